@@ -1,0 +1,105 @@
+// The advertising SDK as the game sees it, and its local stand-in.
+//
+// The stand-in behaves like a real SDK: initialisation and loads complete
+// asynchronously (their callbacks arrive on the game thread in a later frame,
+// timed in real, unscaled seconds), a shown interstitial or rewarded ad covers
+// the screen until it is watched to the end or skipped, and the banner sits at
+// its position. Its Mode makes it slow, failing or offline.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fh {
+
+enum class AdError { NotInitialized, InternalError, InvalidArgument, NoFill, Timeout, AlreadyShowing, Unknown };
+const char* adErrorName(AdError e);
+
+enum class AdShowCompletion { Skipped, Completed, Unknown };
+enum class BannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
+
+struct AdInitListener {
+    std::function<void()> onComplete;
+    std::function<void(AdError, std::string message)> onFailed;
+};
+struct AdLoadListener {
+    std::function<void(std::string unit)> onLoaded;
+    std::function<void(std::string unit, AdError, std::string message)> onFailedToLoad;
+};
+struct AdShowListener {
+    std::function<void(std::string unit, AdError, std::string message)> onFailure;
+    std::function<void(std::string unit)> onStart;
+    std::function<void(std::string unit)> onClick;
+    std::function<void(std::string unit, AdShowCompletion)> onComplete;
+};
+struct BannerLoadListener {
+    std::function<void()> onLoaded;
+    std::function<void(std::string message)> onError;
+};
+struct BannerShowListener {
+    std::function<void()> onClicked;
+    std::function<void()> onHidden;
+    std::function<void()> onShown;
+};
+
+class AdService {
+public:
+    virtual ~AdService() = default;
+    virtual void initialize(std::string gameId, bool testMode, AdInitListener listener) = 0;
+    virtual bool isInitialized() const = 0;
+    virtual void load(std::string unit, AdLoadListener listener) = 0;
+    virtual void show(std::string unit, AdShowListener listener) = 0;
+    virtual void setBannerPosition(BannerPosition p) = 0;
+    virtual void loadBanner(std::string unit, BannerLoadListener listener) = 0;
+    virtual void showBanner(std::string unit, BannerShowListener listener) = 0;
+    virtual void hideBanner(bool destroy = false) = 0;
+
+    // The SDK of this run (the stand-in unless a backend installs another).
+    static AdService& get();
+};
+
+// The local stand-in.
+class LocalAdService : public AdService {
+public:
+    enum class Mode { Ok, Slow, Failing, Offline };
+    explicit LocalAdService(Mode mode = Mode::Ok);
+    ~LocalAdService() override;
+
+    void initialize(std::string gameId, bool testMode, AdInitListener listener) override;
+    bool isInitialized() const override;
+    void load(std::string unit, AdLoadListener listener) override;
+    void show(std::string unit, AdShowListener listener) override;
+    void setBannerPosition(BannerPosition p) override;
+    void loadBanner(std::string unit, BannerLoadListener listener) override;
+    void showBanner(std::string unit, BannerShowListener listener) override;
+    void hideBanner(bool destroy = false) override;
+
+    Mode mode() const;
+    void setMode(Mode m);
+    // Advances the service's own clock (real seconds); delivers due callbacks.
+    void tick(float realSeconds);
+
+    // The full-screen ad now showing, if any ("" when none).
+    const std::string& showing() const;
+    // The player ends it: watched to the end, or skipped.
+    void finishShowing(bool watched);
+    bool bannerVisible() const;
+    BannerPosition bannerPosition() const;
+    const std::string& bannerUnit() const;
+
+    // Counters that tests read.
+    int initRequests() const;
+    int loadRequests(std::string_view unit) const;
+    int showRequests(std::string_view unit) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Parses "ok", "slow", "failing", "offline"; false for anything else.
+bool parseAdMode(std::string_view s, LocalAdService::Mode& out);
+
+}  // namespace fh

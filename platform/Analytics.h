@@ -1,0 +1,55 @@
+// The analytics SDK as the game sees it, and its local stand-in.
+//
+// The dependency check completes on another thread, as the real SDK's does;
+// the continuation runs there. The stand-in's `available` setting decides the
+// status it reports, and `delaySeconds` how long the check takes.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fh {
+
+enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
+                              UnavailableOther };
+const char* dependencyStatusName(DependencyStatus s);
+
+// The SDK's default application handle.
+struct AnalyticsApp {
+    std::string name = "[DEFAULT]";
+};
+
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+    // Calls `done` on another thread once the check has finished.
+    virtual void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) = 0;
+    virtual std::shared_ptr<AnalyticsApp> defaultInstance() = 0;
+    virtual void setAnalyticsCollectionEnabled(bool on) = 0;
+    virtual bool collectionEnabled() const = 0;
+
+    static AnalyticsService& get();
+};
+
+class LocalAnalyticsService : public AnalyticsService {
+public:
+    LocalAnalyticsService();
+    ~LocalAnalyticsService() override;  // joins a check still running
+    void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
+    std::shared_ptr<AnalyticsApp> defaultInstance() override;
+    void setAnalyticsCollectionEnabled(bool on) override;
+    bool collectionEnabled() const override;
+
+    DependencyStatus status = DependencyStatus::Available;
+    float delaySeconds = 0.05f;
+    // Waits for a running check to finish (tests).
+    void join();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fh

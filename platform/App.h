@@ -1,0 +1,46 @@
+// App services: quit, web pages, platform query, screen size and random numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fh {
+
+enum class RuntimePlatform { Android, IPhone, Desktop };
+
+class App {
+public:
+    // Asks the app to quit at the end of this frame: every live component gets
+    // onAppQuit(), then the store is flushed.
+    static void quit();
+    static bool quitRequested();
+    // Hands the address to the system browser as data, never through a shell.
+    // Headless: only recorded.
+    static void openUrl(std::string_view url);
+    static const std::vector<std::string>& openedUrls();
+    static RuntimePlatform platform();
+    static void setPlatform(RuntimePlatform p);  // tests
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void setSize(int w, int h);  // backends
+};
+
+// Seedable random numbers; every draw of the game comes from here.
+class Random {
+public:
+    static void seed(uint32_t s);
+    // Uniform integer in [minInclusive, maxExclusive); minInclusive when the
+    // range is empty.
+    static int range(int minInclusive, int maxExclusive);
+    // Uniform float in [min, max].
+    static float range(float min, float max);
+    static float value();  // [0, 1]
+};
+
+}  // namespace fh

@@ -1,0 +1,87 @@
+// Components: the game's behaviour, attached to scene objects.
+//
+// Lifecycle, in the order the engine calls it:
+//   awake()        at creation: when the object first becomes active in
+//                  hierarchy. For a loaded scene, for every active object before
+//                  any start(); for a spawn, inside the spawn call.
+//   start()        once, just before the component's first update(), only while
+//                  its object is active in hierarchy.
+//   fixedUpdate()  every physics step (0.02 s of game time), before the step.
+//   onCollisionEnter / onTriggerEnter
+//                  contact reports of the physics step, to both objects.
+//   update()       every frame while the object is active in hierarchy.
+//   onDisable()    when the object stops being active in hierarchy (hidden, an
+//                  ancestor hidden, or destroyed while active).
+//   onDestroy()    when the object is removed.
+//   onAppQuit()    when the app quits, to every live component.
+//
+// Timed sequences (run) stop when the object is hidden or destroyed; delayed
+// and repeating calls (invoke, invokeRepeating) stop only with the object's
+// destruction.
+#pragma once
+
+#include <string_view>
+
+#include "platform/Describe.h"
+#include "platform/Object.h"
+#include "platform/Sequence.h"
+
+namespace fh {
+
+class GameObject;
+class Transform;
+struct Contact;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    // The class name the script driver addresses it by ("LevelManager").
+    virtual const char* className() const = 0;
+    // Fields and operations by name (see Describe.h).
+    virtual void describe(Describe&) {}
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onCollisionEnter(const Contact&) {}
+    virtual void onTriggerEnter(const Contact&) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onAppQuit() {}
+
+    // Starts a timed sequence owned by this component; its first step runs now.
+    // On a hidden object it does nothing and returns an empty handle.
+    SequenceHandle run(Sequence seq);
+    void stop(SequenceHandle& h);
+    void stopAllSequences();
+
+    // Calls the operation named `op` (from describe()) after `delay` game
+    // seconds; every request is its own call.
+    void invoke(std::string_view op, float delay);
+    // Calls it every `interval` game seconds, the first time after `firstDelay`.
+    void invokeRepeating(std::string_view op, float firstDelay, float interval);
+    void cancelInvoke(std::string_view op);
+
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+// Declares className() for a component class.
+#define FH_COMPONENT(Name)                                         \
+public:                                                            \
+    static constexpr const char* kClassName = #Name;               \
+    const char* className() const override { return kClassName; }  \
+                                                                   \
+private:
+
+}  // namespace fh

@@ -1,0 +1,26 @@
+// The debug log at three levels, with a sink that tests and the driver read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fh {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void info(std::string_view text);
+    static void warning(std::string_view text);
+    static void error(std::string_view text);
+    static void write(LogLevel level, std::string_view text);
+    // Receives every line as it is written (the driver echoes them). Only one
+    // sink; setting a new one replaces the old. Empty: lines go nowhere.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void setSink(Sink sink);
+};
+
+const char* logLevelName(LogLevel level);  // "info", "warning", "error"
+
+}  // namespace fh

@@ -1,0 +1,60 @@
+// The Bullet world behind Physics, Rigidbody and the colliders. Engine-internal:
+// game code uses Physics.h.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Physics.h"
+
+namespace fh {
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One fixed step: static colliders follow their transforms, Bullet steps
+    // `dt`, dynamic poses are written back to the transforms, and the contacts
+    // that began in this step are queued for takeContacts().
+    void step(float dt);
+
+    struct ContactEvent {
+        Ref<GameObject> a, b;
+        Collider* colliderA = nullptr;
+        Collider* colliderB = nullptr;
+        Vec3 point{};
+        Vec3 normal{};  // on b, pointing towards a
+        bool trigger = false;
+    };
+    std::vector<ContactEvent> takeContacts();
+
+    // Called by the components as their objects come and go.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+
+    void addForce(Rigidbody& b, Vec3 force, ForceMode mode);
+    Vec3 velocity(const Rigidbody& b) const;
+    void setVelocity(Rigidbody& b, Vec3 v);
+    Vec3 angularVelocity(const Rigidbody& b) const;
+    void setAngularVelocity(Rigidbody& b, Vec3 v);
+
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) const;
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);
+
+    // Bodies and colliders now in the world (tests, benchmarks).
+    size_t bodyCount() const;
+    size_t colliderCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fh

@@ -1,0 +1,57 @@
+// Scenes: numbered (0 launch, 1 main, 2 practice, 3 second-weapon target) and
+// named, each built by a function of scenes/.
+//
+// Loading replaces every object except those kept across loads, at the end of
+// the current frame; reloading the active scene builds a fresh copy.
+// Background loading prepares the new scene with its switch held: progress
+// rises to 0.9, stays at exactly 0.9 until allowActivation is set, and the load
+// reports done once the new scene has replaced the old one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fh {
+
+class GameObject;
+
+// What a scene builder gets: a place to create root objects.
+class SceneBuilder {
+public:
+    virtual ~SceneBuilder() = default;
+    virtual GameObject& create(std::string name, GameObject* parent = nullptr) = 0;
+};
+
+using SceneBuild = std::function<void(SceneBuilder&)>;
+
+// Registers the scenes of the game (called once at start-up by the app).
+void registerScene(int index, std::string name, SceneBuild build);
+
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowActivation = true;
+
+private:
+    friend class World;
+    float progress_ = 0;
+    bool done_ = false;
+    int index_ = -1;
+    int framesPrepared_ = 0;
+};
+
+class SceneManager {
+public:
+    static void load(int index);
+    static void load(std::string_view name);
+    static std::shared_ptr<AsyncLoad> loadAsync(int index);
+    static std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
+    static void reload();
+    static int activeIndex();
+    static std::string activeName();
+};
+
+}  // namespace fh

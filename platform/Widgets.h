@@ -1,0 +1,153 @@
+// Interface widgets: rects, canvases, text labels, images, buttons, sliders and
+// a text entry box. Both backends share them; the windowed one draws them and
+// feeds them pointer input, the headless one leaves them as data for the script
+// driver.
+//
+// Layout: every widget object carries a UiRect, placed relative to its parent's
+// rect (or to the canvas) in reference pixels of the canvas (1920 x 1080 by
+// default): the anchor picks a point of the parent rect, `position` offsets the
+// rect's centre from it, `size` is width and height. y grows upwards.
+//
+// Every listener is registered with the handler's name ("Class.operation"), so
+// tools can find the control bound to a handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace fh {
+
+class Camera;
+
+class UiRect : public Component {
+    FH_COMPONENT(UiRect)
+public:
+    Vec2 anchor{0.5f, 0.5f};  // 0..1 in the parent rect
+    Vec2 position{};          // centre offset from the anchor, reference pixels
+    Vec2 size{100, 100};
+};
+
+class Canvas : public Component {
+    FH_COMPONENT(Canvas)
+public:
+    enum class RenderMode { ScreenOverlay, CameraSpace };
+    RenderMode renderMode = RenderMode::ScreenOverlay;
+    Ref<Camera> camera;  // for CameraSpace
+    int sortOrder = 0;
+    Vec2 referenceResolution{1920, 1080};
+    // 0: scale follows the screen width, 1: the height (in between: a blend).
+    float matchWidthOrHeight = 0.5f;
+};
+
+// Listeners under their handler names.
+template <class... Args>
+class Listeners {
+public:
+    struct Entry {
+        std::string handler;
+        std::function<void(Args...)> fn;
+    };
+    void add(std::string handler, std::function<void(Args...)> fn) {
+        entries_.push_back({std::move(handler), std::move(fn)});
+    }
+    void removeAll() { entries_.clear(); }
+    bool bound(std::string_view handler) const {
+        for (auto& e : entries_)
+            if (e.handler == handler) return true;
+        return false;
+    }
+    // Copies first, so a listener may add or remove listeners.
+    void invoke(Args... args) const {
+        auto copy = entries_;
+        for (auto& e : copy) e.fn(args...);
+    }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+class Text : public Component {
+    FH_COMPONENT(Text)
+public:
+    enum class Align { Left, Center, Right };
+    std::string text;  // UTF-8
+    Color color = Color::white();
+    float fontSize = 36;  // reference pixels
+    Align align = Align::Center;
+};
+
+class Image : public Component {
+    FH_COMPONENT(Image)
+public:
+    enum class FillMethod { None, Horizontal, Vertical, Radial };
+    std::string sprite;  // picture name ("" draws a plain rect of `color`)
+    Color color = Color::white();
+    FillMethod fillMethod = FillMethod::None;
+    bool enabled = true;
+    float fillAmount() const { return fill_; }
+    void setFillAmount(float f) { fill_ = clamp01(f); }
+
+private:
+    float fill_ = 1;
+};
+
+class Button : public Component {
+    FH_COMPONENT(Button)
+public:
+    bool interactable = true;
+    Listeners<> onClick;  // press and release on the button
+    Listeners<> onDown;   // pointer pressed on it
+    Listeners<> onUp;     // pointer released after a press on it
+    bool pressed() const { return pressed_; }
+
+    // Pointer events, from the backend's input or the script driver. They do
+    // nothing unless the button is shown and interactable.
+    void pointerDown();
+    void pointerUp();
+    void click();
+
+private:
+    bool pressed_ = false;
+};
+
+class Slider : public Component {
+    FH_COMPONENT(Slider)
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool interactable = true;
+    Listeners<float> onValueChanged;
+    float value() const { return value_; }
+    // Clamps to min..max and notifies the listeners (also when set by code).
+    void setValue(float v);
+
+private:
+    float value_ = 0;
+};
+
+class InputField : public Component {
+    FH_COMPONENT(InputField)
+public:
+    std::string text;  // UTF-8
+    std::string placeholder;
+    size_t characterLimit = 0;  // 0: none
+    bool focused = false;
+    Listeners<std::string> onValueChanged;
+    Listeners<std::string> onEndEdit;
+    // Replaces the text (cut to characterLimit characters) and notifies.
+    void setText(std::string_view t);
+};
+
+// Finds, in the active scene, the shown interactable control bound to handler
+// `handler` (a Button's onClick/onDown/onUp or a Slider). nullptr if none.
+Button* findButtonFor(std::string_view handler, bool includeHidden = false);
+Slider* findSliderFor(std::string_view handler, bool includeHidden = false);
+
+}  // namespace fh
