@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Object.h"
 #include "platform/Ref.h"
 
 namespace fh {
