@@ -5,6 +5,32 @@
 // timed in real, unscaled seconds), a shown interstitial or rewarded ad covers
 // the screen until it is watched to the end or skipped, and the banner sits at
 // its position. Its Mode makes it slow, failing or offline.
+//
+// The stand-in in detail (its clock advances only in tick(), which the engine
+// calls every frame with unscaled seconds):
+// - Every callback is delivered inside tick(), never inside the request; one
+//   queued by a callback waits for the next tick. Each request gets exactly one
+//   answer, in the order the requests were made.
+// - Ok: initialisation completes 0.5 s after the first request (requests made
+//   meanwhile are answered together), a later initialize() is answered at the
+//   next tick; loads complete after 0.75 s. Slow: the same with 5 s steps.
+//   Failing: initialisation succeeds; loads fail after the load time and shows
+//   at once (InternalError), banner loads report an error. Offline: initialize()
+//   is never answered.
+// - Before initialisation, loads and shows fail with NotInitialized (a banner
+//   load reports an error, a banner show does nothing). An empty game id fails
+//   initialisation with InvalidArgument, an empty unit a load.
+// - show() needs a unit whose load has completed (else NoFill); a loaded unit
+//   stays loaded after shows. The ad covers the screen (showing()) from the
+//   show() call until finishShowing(); onStart and onComplete follow at the
+//   next tick. A show while another ad covers the screen fails with
+//   AlreadyShowing. onClick is never called.
+// - showBanner() shows the loaded banner of that unit at once, or as soon as
+//   its load completes; hideBanner() hides it (onHidden) and, with destroy,
+//   unloads it. onShown comes once per hidden-to-visible change.
+// - Listeners are called as long as the service lives, so a requester that may
+//   be destroyed first must capture a weak reference (Ref), not `this`.
+// - setMode() applies to later requests.
 #pragma once
 
 #include <functional>
@@ -87,9 +113,10 @@ public:
     void finishShowing(bool watched);
     bool bannerVisible() const;
     BannerPosition bannerPosition() const;
+    // The unit of the loaded banner ("" when none is loaded).
     const std::string& bannerUnit() const;
 
-    // Counters that tests read.
+    // Counters that tests read; banner requests count under their unit too.
     int initRequests() const;
     int loadRequests(std::string_view unit) const;
     int showRequests(std::string_view unit) const;

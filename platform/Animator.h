@@ -71,8 +71,17 @@ private:
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, bool, std::less<>> triggers_;
+    struct BlendFrom {
+        Ref<GameObject> object;
+        AnimTrack::Property property;
+        Vec3 value;
+    };
+    const AnimClip* findClip(std::string_view name) const;
+    void switchTo(const AnimClip& clip, bool blendIn);
     std::string current_;
     float time_ = 0;
+    float blendElapsed_ = 0;
+    std::vector<BlendFrom> blendFrom_;  // the pose the current clip blends in from
 };
 
 }  // namespace fh

@@ -22,16 +22,22 @@ public:
     static const std::vector<std::string>& openedUrls();
     static RuntimePlatform platform();
     static void setPlatform(RuntimePlatform p);  // tests
+    // Back to the start state: no quit asked, no pages opened, Desktop. A new
+    // Engine calls it, so set the platform after creating the Engine.
+    static void reset();
 };
 
 class Screen {
 public:
     static int width();
     static int height();
-    static void setSize(int w, int h);  // backends
+    static void setSize(int w, int h);  // backends; a new Engine resets it to 1920 x 1080
 };
 
-// Seedable random numbers; every draw of the game comes from here.
+// Seedable random numbers; every draw of the game comes from here. Our own
+// generator (xoshiro128**, seeded through splitmix64) and our own
+// distributions, so a seed gives the same draws on every platform. The Engine
+// seeds it from its config.
 class Random {
 public:
     static void seed(uint32_t s);

@@ -46,6 +46,7 @@ public:
         double position = 0;  // in samples
         float volumeScale = 1;
         bool looping = false;
+        bool oneShot = false;  // from playOneShot; play() restarts only the main voice
     };
     std::vector<Voice>& voices() { return voices_; }
 
@@ -66,12 +67,16 @@ public:
     static const std::vector<AudioEvent>& history();
     static void clearHistory();
     static void record(AudioEvent e);
+    // Moves every voice on by `realSeconds` x pitch; clips that are not
+    // looping end (the engine calls it once a frame with unscaled time).
+    static void advanceVoices(float realSeconds);
 };
 
 class Vibration {
 public:
     static void vibrate();
     static int count();  // vibrations since start
+    static void reset();  // a new Engine starts from 0
 };
 
 }  // namespace fh

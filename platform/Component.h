@@ -18,6 +18,12 @@
 // Timed sequences (run) stop when the object is hidden or destroyed; delayed
 // and repeating calls (invoke, invokeRepeating) stop only with the object's
 // destruction.
+//
+// Once an object is destroyed (even before its removal at the end of the
+// frame) its components get no more frame calls: no start, update,
+// fixedUpdate, contact reports, delayed calls or sequence steps; onDisable and
+// onDestroy still follow at the removal. Components added to an active object
+// get awake() at once and start() before their first update in a later frame.
 #pragma once
 
 #include <string_view>
@@ -65,6 +71,8 @@ public:
     // Calls it every `interval` game seconds, the first time after `firstDelay`.
     void invokeRepeating(std::string_view op, float firstDelay, float interval);
     void cancelInvoke(std::string_view op);
+    // Cancels every delayed and repeating call of this component.
+    void cancelInvoke();
 
     bool started() const { return started_; }
 

@@ -21,7 +21,9 @@
 //      store commits the frame's writes, quit is carried out;
 //  10. the backend draws and presents (windowed).
 // Components, sequences and calls added while a list is walked wait for the
-// next walk.
+// next walk. A wait or delayed call always ends in a later frame than the one
+// that asked for it (so wait(0) is one frame). Inside a fixed step
+// Time::deltaTime() reads the fixed step. After a quit, frame() does nothing.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,19 @@ namespace fh {
 class World;
 class PrefsStore;
 class PhysicsWorld;
+
+// The clocks behind Time (one set per Engine).
+struct TimeState {
+    double time = 0;           // game seconds since start
+    double unscaledTime = 0;   // real seconds since start
+    float deltaTime = 0;       // game seconds of this frame
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    int frameCount = 0;        // frames run; 0 before the first
+    int targetFrameRate = -1;  // -1: as fast as the backend goes
+    double fixedAccumulator = 0;  // game time not yet stepped by physics
+    bool inFixedStep = false;  // deltaTime() reads the fixed step inside one
+};
 
 struct EngineConfig {
     uint32_t seed = 1;
@@ -78,6 +93,7 @@ public:
     PhysicsWorld& physics();
     LocalAdService& ads();
     LocalAnalyticsService& analytics();
+    TimeState& timeState();
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
 

@@ -107,7 +107,10 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
+    // True once destroy() was called with no delay on this object (its removal
+    // follows at the end of the frame).
     bool destroyed() const { return destroyed_; }
+    bool keptAcrossLoads() const { return keptAcrossLoads_; }
     World& world() const { return *world_; }
 
 private:
@@ -121,6 +124,7 @@ private:
     bool destroyed_ = false;
     bool building_ = false;  // inside a template build: lifecycle deferred
     bool keptAcrossLoads_ = false;
+    bool removed_ = false;   // taken out of the world; hooks already ran
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -28,6 +28,8 @@ public:
     // Feeding side (backends, driver).
     static void setAxis(std::string_view name, float value);
     static void setTouches(std::vector<Touch> touches);
+    // No touches, every axis 0 (a new Engine starts so).
+    static void reset();
 };
 
 }  // namespace fh

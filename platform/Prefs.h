@@ -7,6 +7,14 @@
 // current frame's writes and never leaves a half-written file. A file that
 // cannot be read is moved aside to "<path>.corrupt-<n>", logged at error
 // level, and the game starts with a fresh store.
+//
+// Choices of ours: a read of the other type (getInt of a string value) gives
+// 0 or "" too; a write of the other type replaces the value. Keys and strings
+// are bytes (any length, any encoding). The file is SQLite in WAL mode with
+// synchronous=FULL; destroying the store commits what is left. A file that is
+// locked by another process is not moved aside: the store then runs in memory
+// only, with an error logged. Without an Engine, Prefs reads give 0 or "" and
+// writes are dropped.
 #pragma once
 
 #include <cstdint>

@@ -90,8 +90,12 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
+    void emit();
     std::vector<Particle> particles_;
     float sinceEmit_ = 0;
+    bool playing_ = false;
+    // Own generator: effects never shift the game's random draws.
+    uint64_t rng_ = 0x9E3779B97F4A7C15ull;
 };
 
 // The sky material's exposure, the sky's colours and the ambient light.
@@ -104,6 +108,7 @@ public:
     static Color skyTopColor();
     static Color skyHorizonColor();
     static void setSkyColors(Color top, Color horizon);
+    static void reset();  // defaults (a new Engine calls it)
 };
 
 }  // namespace fh

@@ -5,7 +5,11 @@
 // the current frame; reloading the active scene builds a fresh copy.
 // Background loading prepares the new scene with its switch held: progress
 // rises to 0.9, stays at exactly 0.9 until allowActivation is set, and the load
-// reports done once the new scene has replaced the old one.
+// reports done once the new scene has replaced the old one. Progress takes
+// 0.3, 0.6 and 0.9 at the ends of the first three frames; the switch happens at
+// the end of the first frame that finds 0.9 and allowActivation set; then
+// progress reads 1 and isDone true. Unknown scenes are logged at error level
+// and ignored (a background load of one never completes).
 #pragma once
 
 #include <functional>
@@ -26,8 +30,12 @@ public:
 
 using SceneBuild = std::function<void(SceneBuilder&)>;
 
-// Registers the scenes of the game (called once at start-up by the app).
+// Registers the scenes of the game (called once at start-up by the app); a
+// second registration of an index replaces the first.
 void registerScene(int index, std::string name, SceneBuild build);
+bool sceneRegistered(int index);
+const std::string& registeredSceneName(int index);  // "" when none
+int registeredSceneIndex(std::string_view name);     // -1 when none
 
 class AsyncLoad {
 public:

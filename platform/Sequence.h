@@ -29,6 +29,7 @@ public:
         enum class Wait : uint8_t { None, Seconds, Frame };
         Wait waitKind = Wait::None;
         double resumeAt = 0;  // game time, for Wait::Seconds
+        int suspendFrame = 0;  // frame in which the wait began; a wait ends in a later frame
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -130,6 +130,7 @@ public:
 
 private:
     float value_ = 0;
+    bool notifying_ = false;  // a listener that sets the value again does not recurse
 };
 
 class InputField : public Component {
@@ -141,8 +142,10 @@ public:
     bool focused = false;
     Listeners<std::string> onValueChanged;
     Listeners<std::string> onEndEdit;
-    // Replaces the text (cut to characterLimit characters) and notifies.
+    // Replaces the text (cut to characterLimit characters) and notifies onValueChanged.
     void setText(std::string_view t);
+    // The player leaves the box: notifies onEndEdit with the text.
+    void endEdit();
 };
 
 // Finds, in the active scene, the shown interactable control bound to handler

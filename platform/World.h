@@ -12,6 +12,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Sequence.h"
 
 namespace fh {
 
@@ -46,12 +47,45 @@ public:
     void runAnimators(float dt);
     void endOfFrame();  // destroys, scene switch
     void quitAll();     // onAppQuit() for every live component
+    // Removes every object with its onDisable/onDestroy hooks (Engine teardown).
+    void shutdown();
+
+    // The core's own entry points, used by GameObject, Component, spawn and
+    // SceneManager; game code goes through those.
+    GameObject& createObject(std::string name, GameObject* parent);
+    void requestDestroy(GameObject& obj, float delay);
+    // Objects created between begin and end are built: their lifecycle waits,
+    // and at the outermost end every active one gets awake().
+    void beginBuild();
+    void endBuild();
+    void activeChanged(GameObject& obj, bool nowActive);
+    void attached(Component& c);
+    void reparent(GameObject& obj, GameObject* parent);
+    void keepAcrossLoads(GameObject& obj);
+    // Destroy requested for it or an ancestor: it gets no more frame calls.
+    static bool removing(const GameObject& obj);
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+
+    uint64_t startSequence(Component& owner, Sequence::Handle h);  // 0 when it ended at once
+    void stopSequence(uint64_t id);
+    void stopSequencesOf(const Component& owner);
+    size_t runningSequenceCount() const;
+    void scheduleInvoke(Component& owner, std::string_view op, float delay, float interval, bool repeating);
+    void cancelInvokes(const Component& owner, std::string_view op);  // "" cancels all
+    size_t pendingInvokeCount() const;
+
+    void requestLoad(int index);
+    std::shared_ptr<AsyncLoad> requestLoadAsync(int index);
 
     // Implementation state is the core's business.
     struct Impl;
     Impl& impl() { return *impl_; }
 
 private:
+    void removeTree(GameObject& obj);  // onDisable, onDestroy, then out of the tree
+    void unloadScene();                // every root not kept across loads
+    void switchScenes();               // a pending load or a released background load
     std::unique_ptr<Impl> impl_;
 };
 

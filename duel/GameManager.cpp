@@ -1,0 +1,118 @@
+#include "duel/GameManager.h"
+
+#include <string>
+
+#include "duel/Shooting.h"
+#include "frontend/Betscenario.h"
+#include "frontend/inGameUiManager.h"
+#include "platform/Registry.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "services/AdsHandler.h"
+
+fh::Live<GameManager> GameManager::instance;
+FH_LIVE(GameManager, instance)
+
+namespace {
+
+constexpr size_t kWelcomePanel = 23;
+
+void show(const fh::Ref<fh::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+}  // namespace
+
+void GameManager::describe(fh::Describe& d) {
+    d.field("DestroyedObj", DestroyedObj);
+    d.field("Playerfire", Playerfire);
+    d.field("Ai_TpsCam", Ai_TpsCam);
+    d.field("thingstooff", thingstooff);
+    d.field("onlyoneTime", onlyoneTime);
+
+    d.op("EndGame", [this] { EndGame(); });
+    d.op("FinsihGame", [this] { run(FinsihGame()); });
+    d.op("Childfound", [this] { Childfound(); });
+    d.op("okbutton", [this] { okbutton(); });
+}
+
+void GameManager::awake() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        fh::destroy(&gameObject());
+    }
+}
+
+void GameManager::start() {
+    if (instance.get() != this) return;
+    fh::Time::setTargetFrameRate(60);
+    onlyoneTime = true;
+    fh::Prefs::setInt("Playerscore", 0);
+    fh::Prefs::setInt("AIscore", 0);
+}
+
+void GameManager::onAppQuit() { fh::Prefs::flush(); }
+
+void GameManager::EndGame() {
+    if (fh::Prefs::getInt("TpsErr") != 0) return;
+    fh::Prefs::setInt("TpsErr", 1);
+    if (auto* opponent = Shooting::instance.get()) opponent->run(opponent->TPSView());
+}
+
+fh::Sequence GameManager::FinsihGame() {
+    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->HideBannerAd();
+    co_await fh::wait(3.0f);
+
+    for (auto& thing : thingstooff) show(thing, false);
+    const int32_t P = fh::Prefs::getInt("Playerscore");
+    const int32_t A = fh::Prefs::getInt("AIscore");
+    auto* menu = inGameUiManager::instance.get();
+
+    if (A < P) {
+        fh::Log::info("Win" + std::to_string(fh::Prefs::getInt("PlayerPoints")));
+        if (onlyoneTime) {
+            // Without a bet component there is no stake to pay back.
+            auto* bet = Betscenario::bs.get();
+            const int32_t stake = bet ? bet->Bet : 0;
+            fh::Log::info(std::to_string(stake));
+            fh::Prefs::addInt("PlayerPoints", fh::mulSaturating(2, stake));
+            onlyoneTime = false;
+        }
+        show(Ai_TpsCam, false);
+        fh::Time::setTimeScale(1);
+        co_await fh::wait(2.0f);
+
+        if (auto* m = inGameUiManager::instance.get()) m->winscene();
+    } else if (P < A) {
+        fh::Log::info("Loose");
+        if (menu) menu->losescene();
+        show(Ai_TpsCam, false);
+        fh::Time::setTimeScale(1);
+        co_await fh::wait(4.0f);
+    } else {
+        fh::Log::info("Tie");
+        if (menu) menu->Tiescene();
+        show(Ai_TpsCam, false);
+        fh::Time::setTimeScale(1);
+        co_await fh::wait(4.0f);
+    }
+}
+
+void GameManager::Childfound() {
+    auto* broken = DestroyedObj.get();
+    if (!broken) return;
+    auto* first = broken->child(0);
+    if (!first) return;
+    first->transform().setPosition(broken->transform().position() + fh::Vec3{0, 0.12f, -0.1f});
+    first->setActive(true);
+}
+
+void GameManager::okbutton() {
+    auto* menu = inGameUiManager::instance.get();
+    if (!menu) return;
+    menu->privacypolicy();
+    if (kWelcomePanel < menu->Gamepannel.size()) show(menu->Gamepannel[kWelcomePanel], false);
+}

@@ -1,0 +1,32 @@
+// The flying bullet of every shot, the player's and the opponent's: launched at
+// the shooter's aim point, it breaks and scores the first target it touches and
+// is destroyed on its first contact.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace fh {
+class GameObject;
+struct Contact;
+}  // namespace fh
+
+class MoveBullet : public fh::Component {
+    FH_COMPONENT(MoveBullet)
+public:
+    fh::Vec3 hitPoint{};  // set by the shooter right after spawning
+    bool oneTime = false;   // may still show the wrong-shot hint
+    bool oneTime1 = false;  // may still show the right-shot hint: watermelon
+    bool oneTime2 = false;  // chalk stick
+    bool oneTime3 = false;  // fire stick
+    int32_t speed = 0;      // size of the launch force
+
+    void describe(fh::Describe& d) override;
+    void start() override;
+    void onCollisionEnter(const fh::Contact& c) override;
+
+private:
+    void fx_Destroy(fh::GameObject& target);
+};

@@ -1,0 +1,60 @@
+#include "duel/spawner.h"
+
+#include "duel/LevelManager.h"
+#include "shooter/weaponSystem.h"
+
+namespace {
+
+// The refill routine of each slot, by the name it is scheduled under.
+constexpr const char* kRefills[spawner::kSlots] = {"DelaytoRe",  "DelaytoRe1", "DelaytoRe2",
+                                                   "DelaytoRe3", "DelaytoRe4", "DelaytoRe5",
+                                                   "DelaytoRe6", "DelaytoRe7", "DelaytoRe8"};
+
+}  // namespace
+
+void spawner::describe(fh::Describe& d) {
+    d.field("Position", Position);
+    d.field("ObjectsToSpawn", ObjectsToSpawn);
+    d.field("tempNo", tempNo);
+
+    d.opInt("ReSpawnObj", [this](int32_t no) { ReSpawnObj(no); });
+    d.op("DelaytoRe", [this] { DelaytoRe(); });
+    d.op("DelaytoRe1", [this] { DelaytoRe1(); });
+    d.op("DelaytoRe2", [this] { DelaytoRe2(); });
+    d.op("DelaytoRe3", [this] { DelaytoRe3(); });
+    d.op("DelaytoRe4", [this] { DelaytoRe4(); });
+    d.op("DelaytoRe5", [this] { DelaytoRe5(); });
+    d.op("DelaytoRe6", [this] { DelaytoRe6(); });
+    d.op("DelaytoRe7", [this] { DelaytoRe7(); });
+    d.op("DelaytoRe8", [this] { DelaytoRe8(); });
+}
+
+void spawner::ReSpawnObj(int32_t No) {
+    tempNo = No;
+    if (No < 0 || No >= kSlots) return;
+    // While the duel clocks stand still, a broken target stays gone.
+    auto* w = weaponSystem::instance.get();
+    if (!(w && w->Timestopper)) return;
+    invoke(kRefills[No], 5.0f);
+}
+
+void spawner::refill(int32_t slot) {
+    const size_t i = size_t(slot);
+    if (i >= ObjectsToSpawn.size() || i >= Position.size()) return;
+    auto* place = Position[i].get();
+    if (!place || !ObjectsToSpawn[i]) return;
+    fh::GameObject* copy =
+        fh::spawn(ObjectsToSpawn[i], place->transform().position(), place->transform().rotation());
+    if (!copy) return;
+    if (auto* lm = LevelManager::Instance.get()) lm->clones.push_back(copy->ref());
+}
+
+void spawner::DelaytoRe() { refill(0); }
+void spawner::DelaytoRe1() { refill(1); }
+void spawner::DelaytoRe2() { refill(2); }
+void spawner::DelaytoRe3() { refill(3); }
+void spawner::DelaytoRe4() { refill(4); }
+void spawner::DelaytoRe5() { refill(5); }
+void spawner::DelaytoRe6() { refill(6); }
+void spawner::DelaytoRe7() { refill(7); }
+void spawner::DelaytoRe8() { refill(8); }

@@ -1,0 +1,49 @@
+#include "economy/NameTransfer.h"
+
+#include "platform/Prefs.h"
+
+void NameTransfer::describe(fh::Describe& d) {
+    d.field("TheName", TheName);
+    d.field("inputFeild", inputFeild);
+    d.field("TextDisplay", TextDisplay);
+    d.field("playerName", playerName);
+    d.field("TextDisplay2", TextDisplay2);
+    d.field("TextDisplay3", TextDisplay3);
+    d.field("TextDisplay4", TextDisplay4);
+    d.field("ok", ok);
+    d.field("TheCountry", TheCountry);
+    d.field("CountryName", CountryName);
+    d.field("DisplayCountry", DisplayCountry);
+    d.op("StoreName", [this] { StoreName(); });
+    d.op("StoreCountry", [this] { StoreCountry(); });
+    d.op("showbutton", [this] { showbutton(); });
+}
+
+void NameTransfer::start() {
+    if (auto* b = ok.get()) b->interactable = false;
+    showName(fh::Prefs::getString("PlayerName"));
+    if (auto* t = DisplayCountry.get()) t->text = fh::Prefs::getString("CountryName");
+}
+
+void NameTransfer::showName(const std::string& name) {
+    for (auto* label : {&TextDisplay, &playerName, &TextDisplay2, &TextDisplay3, &TextDisplay4})
+        if (auto* t = label->get()) t->text = name;
+}
+
+void NameTransfer::StoreName() {
+    if (auto* box = inputFeild.get()) TheName = box->text;
+    fh::Prefs::setString("PlayerName", TheName);
+    TheName = fh::Prefs::getString("PlayerName");
+    showName(TheName);
+}
+
+void NameTransfer::StoreCountry() {
+    if (auto* t = CountryName.get()) TheCountry = t->text;
+    fh::Prefs::setString("CountryName", TheCountry);
+    TheCountry = fh::Prefs::getString("CountryName");
+    if (auto* t = DisplayCountry.get()) t->text = TheCountry;
+}
+
+void NameTransfer::showbutton() {
+    if (auto* b = ok.get()) b->interactable = true;
+}

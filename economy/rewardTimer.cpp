@@ -1,0 +1,64 @@
+#include "economy/rewardTimer.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+
+void rewardTimer::describe(fh::Describe& d) {
+    d.field("startTime", startTime);
+    d.field("timerText1", timerText1);
+    d.field("timerText2", timerText2);
+    d.field("timer1", timer1);
+    d.field("Claimreward", Claimreward);
+    d.field("Reward", Reward);
+    d.field("TimerPannel", TimerPannel);
+    d.field("once", once);
+    d.op("Claimedreward", [this] { Claimedreward(); });
+    d.op("Timer1", [this] { countdown_ = run(Timer1()); });
+    d.op("FormatText1", [this] { FormatText1(); });
+}
+
+void rewardTimer::start() { countdown_ = run(Timer1()); }
+
+fh::Sequence rewardTimer::Timer1() {
+    timer1 = startTime;
+    do {
+        timer1 -= fh::Time::deltaTime();
+        FormatText1();
+        co_await fh::nextFrame();
+    } while (timer1 > 0);
+}
+
+void rewardTimer::FormatText1() {
+    const int hours = static_cast<int>(timer1 / 3600) % 24;
+    const int minutes = static_cast<int>(timer1 / 60) % 60;
+    const int seconds = static_cast<int>(std::fmod(timer1, 60.0f));
+    // No lead text ahead of the parts: a run-out countdown shows an empty label
+    // while the claim button lights up.
+    std::string text;
+    if (hours > 0) text += std::to_string(hours) + "h ";
+    if (minutes > 0) text += std::to_string(minutes) + "m ";
+    if (seconds > 0) text += std::to_string(seconds) + "s ";
+    if (auto* t = timerText1.get()) t->text = text;
+    if (auto* t = timerText2.get()) t->text = text;
+}
+
+void rewardTimer::update() {
+    if (auto* b = Claimreward.get()) b->interactable = !(timer1 > 0);
+    if (timer1 < 0 && once) {
+        once = false;
+        if (auto* p = TimerPannel.get()) p->setActive(true);
+    }
+}
+
+void rewardTimer::Claimedreward() {
+    const int32_t balance = fh::addSaturating(fh::Prefs::getInt("PlayerPoints"), 500);
+    if (auto* t = Reward.get()) t->text = std::to_string(balance);
+    fh::Prefs::setInt("PlayerPoints", balance);
+    // One countdown at a time, even if a claim comes while one still runs.
+    stop(countdown_);
+    countdown_ = run(Timer1());
+}

@@ -1,0 +1,36 @@
+#include "economy/totalCoins.h"
+
+#include <string>
+
+#include "platform/Prefs.h"
+
+void totalCoins::describe(fh::Describe& d) {
+    d.field("CoinCounter", CoinCounter);
+    d.field("ShopCoinCounter", ShopCoinCounter);
+    d.field("gemsCounter", gemsCounter);
+    d.field("ShopgemsCounter", ShopgemsCounter);
+    d.op("ShowCoins", [this] { ShowCoins(); });
+    d.op("ShowGems", [this] { ShowGems(); });
+}
+
+void totalCoins::start() {
+    if (fh::Prefs::getInt("BC") == 0) {
+        fh::Prefs::setInt("PlayerPoints", 2000);
+        fh::Prefs::setInt("Diamond", 15);
+        fh::Prefs::setInt("BC", 1);
+    }
+    ShowCoins();
+    ShowGems();
+}
+
+void totalCoins::ShowCoins() {
+    const std::string coins = std::to_string(fh::Prefs::getInt("PlayerPoints"));
+    if (auto* t = CoinCounter.get()) t->text = coins;
+    if (auto* t = ShopCoinCounter.get()) t->text = coins;
+}
+
+void totalCoins::ShowGems() {
+    const std::string gems = std::to_string(fh::Prefs::getInt("Diamond"));
+    if (auto* t = gemsCounter.get()) t->text = gems;
+    if (auto* t = ShopgemsCounter.get()) t->text = gems;
+}

@@ -1,0 +1,22 @@
+// The coin and gem displays of the menu and the shop; grants the starting
+// balances (2000 coins, 15 gems) on the very first run.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Widgets.h"
+
+class totalCoins : public fh::Component {
+    FH_COMPONENT(totalCoins)
+public:
+    fh::Ref<fh::Text> CoinCounter;
+    fh::Ref<fh::Text> ShopCoinCounter;
+    fh::Ref<fh::Text> gemsCounter;
+    fh::Ref<fh::Text> ShopgemsCounter;
+
+    void describe(fh::Describe& d) override;
+    void start() override;
+
+    void ShowCoins();
+    void ShowGems();
+};

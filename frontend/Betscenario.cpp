@@ -1,0 +1,121 @@
+#include "frontend/Betscenario.h"
+
+#include <string>
+
+#include "flow/OneShotMusic.h"
+#include "frontend/inGameUiManager.h"
+#include "platform/Prefs.h"
+#include "platform/Registry.h"
+#include "services/AdsHandler.h"
+
+fh::Live<Betscenario> Betscenario::bs;
+FH_LIVE(Betscenario, bs)
+
+namespace {
+
+void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
+    if (auto* o = obj.get()) o->setActive(shown);
+}
+
+void setText(const fh::Ref<fh::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+
+constexpr const char* kOpening[] = {"Opening1", "Opening2", "Opening3"};
+
+struct Door {
+    int32_t bet;
+    size_t index;             // door, effect and "Opening" parameter
+    size_t closed[2];         // parameters set false, in this order
+    size_t hidden[2];         // doors hidden, in this order
+};
+
+constexpr Door kDoors[] = {
+    {500, 0, {1, 2}, {1, 2}},
+    {1000, 1, {0, 2}, {0, 2}},
+    {5000, 2, {1, 0}, {1, 0}},
+};
+
+const Door* doorFor(int32_t bet) {
+    for (auto& d : kDoors)
+        if (d.bet == bet) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+void Betscenario::describe(fh::Describe& d) {
+    d.field("CoinsBet", CoinsBet);
+    d.field("winlosecoins", winlosecoins);
+    d.field("losecoins", losecoins);
+    d.field("lessCoins", lessCoins);
+    d.field("Bet", Bet);
+    d.field("anim", anim);
+    d.field("anim2", anim2);
+    d.field("anim3", anim3);
+    d.field("doorsRemianing", doorsRemianing);
+    d.field("particles", particles);
+    d.field("LOOBY", LOOBY);
+    d.field("canvas", canvas);
+    d.field("oneshot", oneshot);
+    d.op("firstBet", [this] { firstBet(); });
+    d.op("SecondBet", [this] { SecondBet(); });
+    d.op("ThirdBet", [this] { ThirdBet(); });
+    d.op("onclick", [this] { onclick(); });
+    d.op("Betplay", [this] { Betplay(); });
+}
+
+void Betscenario::start() {
+    bs = this;
+    Bet = 0;
+    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowBannerAd();
+}
+
+void Betscenario::firstBet() { Bet = 500; }
+void Betscenario::SecondBet() { Bet = 1000; }
+void Betscenario::ThirdBet() { Bet = 5000; }
+
+void Betscenario::onclick() {
+    const Door* door = doorFor(Bet);
+    if (!door) return;
+    if (fh::Prefs::getInt("PlayerPoints") < Bet) {
+        show(lessCoins, true);
+        return;
+    }
+    fh::Animator* anims[] = {anim.get(), anim2.get(), anim3.get()};
+    if (auto* a = anims[door->index]) a->setBool(kOpening[door->index], true);
+    for (size_t c : door->closed)
+        if (auto* a = anims[c]) a->setBool(kOpening[c], false);
+    if (auto* c = canvas.get()) c->renderMode = fh::Canvas::RenderMode::CameraSpace;
+    if (door->index < particles.size()) show(particles[door->index], true);
+    if (auto* m = oneshot.get()) m->Thundersound();
+    if (door->index < doorsRemianing.size())
+        if (auto* o = doorsRemianing[door->index].get())
+            if (auto* a = o->getComponent<fh::Animator>()) a->enabled = true;
+    for (size_t h : door->hidden)
+        if (h < doorsRemianing.size()) show(doorsRemianing[h], false);
+    if (auto* b = LOOBY.get()) b->interactable = false;
+}
+
+void Betscenario::Betplay() {
+    auto* menu = inGameUiManager::instance.get();
+    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
+    if (!doorFor(Bet)) return;
+    show(lessCoins, false);
+    if (fh::Prefs::getInt("PlayerPoints") < Bet) {
+        show(lessCoins, true);
+        return;
+    }
+    const std::string stake = std::to_string(Bet);
+    setText(CoinsBet, stake);
+    setText(winlosecoins, stake);
+    setText(losecoins, stake);
+    fh::Prefs::addInt("PlayerPoints", -static_cast<int64_t>(Bet));
+    if (menu) {
+        menu->showPanel(3, true);
+        menu->matchingFinished = true;
+        menu->MAtchMakingLobby();
+        menu->showPanel(18, false);
+        menu->showPanel(0, false);
+    }
+}

@@ -1,0 +1,172 @@
+// The menu and panel controller of the main scene: the fixed panel list
+// `Gamepannel` addressed by index, the first-run notices, navigation, the pause
+// flows, the match set-up sequences, the result screens and the hit comments.
+//
+// Reads: AdsHandler::AdsInstance (ad breaks, banner), weaponSystem::instance
+// (Timestopper), LevelManager::Instance (runTimer), GameManager::instance
+// (thingstooff), UiManager_GamePlay::instance (Tps_Cam), CutsceneScript::instance.
+// Read by: the turn controller (once, PraticeMode), the bullet (hitshot,
+// VictoryText), the match end (winscene, losescene, Tiescene, privacypolicy).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+#include "platform/Widgets.h"
+
+class OneShotMusic;
+
+class inGameUiManager : public fh::Component {
+    FH_COMPONENT(inGameUiManager)
+public:
+    static fh::Live<inGameUiManager> instance;
+
+    fh::Ref<fh::AudioSource> audio;
+    fh::Ref<fh::Image> Greenpic;
+    fh::Ref<fh::Image> Greenpic1;
+    fh::Ref<fh::GameObject> WeaponSystem;
+    fh::Ref<fh::GameObject> WeaponSystemPractise;
+    fh::Ref<fh::GameObject> Objects;
+    fh::Ref<fh::GameObject> camera;
+    bool once = false;
+    fh::Ref<fh::GameObject> pathan;
+    fh::Ref<fh::GameObject> TpsCamera;
+    fh::Ref<fh::GameObject> TpsCamera_base;
+    fh::Ref<fh::GameObject> CanvasObj;
+    fh::Ref<fh::GameObject> FxCamera;
+    std::vector<fh::Ref<fh::GameObject>> Gamepannel;
+    std::vector<fh::Ref<fh::Text>> comments;
+    std::vector<fh::Ref<fh::GameObject>> Origionals;
+    fh::Ref<fh::GameObject> CutScene;
+    bool matchingFinished = false;
+    fh::Ref<fh::GameObject> confeti;
+    fh::Ref<fh::Canvas> canvas;
+    fh::Ref<OneShotMusic> music;
+    bool PraticeMode = false;
+    bool MultiplayerMode = false;
+    fh::Ref<fh::Button> PlayBtn;
+
+    // Settings: the hosts of the outside pages.
+    std::string siteAddress = "https://fernhollow.quillet.games";
+    std::string storeAddress = "https://play.google.com";
+
+    // A match of this scene copy has ended and the player went back to the
+    // lobby: the turn controller, match end and weapon are used up, so the
+    // next duel is set up in a fresh copy of the scene.
+    bool lobbyAfterMatch = false;
+
+    void describe(fh::Describe& d) override;
+    void awake() override;
+    void start() override;
+
+    // First-run notices (privacypolicy is also called by GameManager.okbutton).
+    void SetValues();
+    void SetValuesprivacy();
+    void Welcomepanel();
+    void privacypolicy();
+    void privacybutton();
+    void privacyweb();
+    void Termsofservicesweb();
+
+    // Mode choice and navigation handlers.
+    void MultiClick();
+    void PraticeClick();
+    void play();
+    void Lobby();
+    void profile();
+    void Rank();
+    void dailycoins();
+    void comingsoon();
+    void shop();
+    void plusCoins();
+    void plusdiamond();
+    void BackBtn();
+    void RateBtn();
+    void SettingMain();
+    void SettingMainBB();
+    void Controls();
+    void Continue();
+    void ControlBack();
+    void ControlsIngame();
+    void ControlBackInGame();
+    void tutorial();
+    void Resume();
+    void LEftpanel();
+    void RIGHTpanel();
+
+    // Pause flow of a duel.
+    void PauseButton();
+    void RESUMEButton();
+    void SETTINGInGame();
+    void SETTINGInGameBB();
+    void RESTARTButton();
+    void MainMenu();
+    void REQUITButtonNo();
+    void REQUITButtonYes();
+
+    // Pause flow of in-scene practice.
+    void PractisePause();
+    void RESUMEButtonPractise();
+    void practiseSetting();
+    void PractiseSettingBack();
+    void RESTARTButtonPractise();
+    void MainMenuPractise();
+    void REQUITButtonNoPractise();
+    void REQUITButtonYesPractise();
+
+    // Leaving the app and outside pages.
+    void QuitGame();
+    void logoutGame();
+    void RateUs();
+
+    // Close controls of the panels that no other handler hides.
+    void closeRank();
+    void closeProfile();
+    void closeDailycoins();
+    void closeComingsoon();
+    void closeShop();
+    void closeBack();
+    void closeTie();
+    void closeRate();
+
+    // Match set-up.
+    void MAtchMakingLobby();
+    fh::Sequence vspannel();
+    fh::Sequence particles();
+    fh::Sequence showGame();
+    void Easy();
+    void Normal();
+    void Hard();
+    void Lobbymatch();
+
+    // Results, called by the match end.
+    void winscene();
+    void losescene();
+    void Tiescene();
+    // Result-screen handlers.
+    void WinRematch();
+    void winlosepanelRematch();
+    void winlosepanellobby();
+
+    // Called by the bullet on each target hit.
+    void VictoryText(int32_t no);
+    fh::Sequence HideText(int32_t no);
+    fh::Sequence hitshot();
+
+    // Show or hide entry `index` of Gamepannel; an index past the end is a
+    // wiring fault and does nothing.
+    void showPanel(size_t index, bool shown);
+    bool panelShown(size_t index) const;
+
+private:
+    void adBreak();
+    void reloadScene();
+    void setCanvasMode(bool cameraSpace);
+    void chooseDifficulty(const char* stored, size_t variant);
+};

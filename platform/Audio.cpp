@@ -1,0 +1,76 @@
+// Audio sources (headless side: voices and the record of what was played) and
+// vibration.
+#include "platform/Audio.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace fh {
+
+namespace {
+std::vector<AudioEvent>& events() {
+    static std::vector<AudioEvent> e;
+    return e;
+}
+int& vibrations() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+void AudioSource::play() {
+    if (!clip) return;
+    std::erase_if(voices_, [](const Voice& v) { return !v.oneShot; });
+    voices_.push_back(Voice{clip, 0, 1, loop, false});
+    Audio::record({AudioEvent::Kind::Play, gameObject().name, clip->name});
+}
+
+void AudioSource::playOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
+    if (!c) return;
+    Audio::record({AudioEvent::Kind::OneShot, gameObject().name, c->name});
+    voices_.push_back(Voice{std::move(c), 0, volumeScale, false, true});
+}
+
+void AudioSource::stop() {
+    voices_.clear();
+    Audio::record({AudioEvent::Kind::Stop, gameObject().name, clip ? clip->name : std::string()});
+}
+
+bool AudioSource::isPlaying() const { return !voices_.empty(); }
+
+void AudioSource::awake() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() { voices_.clear(); }
+
+const std::vector<AudioEvent>& Audio::history() { return events(); }
+void Audio::clearHistory() { events().clear(); }
+void Audio::record(AudioEvent e) { events().push_back(std::move(e)); }
+
+void Audio::advanceVoices(float realSeconds) {
+    if (!Engine::exists() || realSeconds <= 0) return;
+    for (Component* c : Engine::current().world().componentsOfClass(AudioSource::kClassName)) {
+        auto* src = static_cast<AudioSource*>(c);
+        auto& voices = src->voices();
+        for (auto& v : voices) {
+            if (!v.clip) continue;
+            const double total = double(v.clip->samples.size());
+            v.position += double(realSeconds) * v.clip->sampleRate * std::max(0.0f, src->pitch);
+            if (v.looping && !src->loop) v.looping = false;
+            if (v.looping && total > 0) v.position = std::fmod(v.position, total);
+        }
+        std::erase_if(voices, [](const AudioSource::Voice& v) {
+            return !v.clip || (!v.looping && v.position >= double(v.clip->samples.size()));
+        });
+    }
+}
+
+void Vibration::vibrate() { vibrations()++; }
+int Vibration::count() { return vibrations(); }
+void Vibration::reset() { vibrations() = 0; }
+
+}  // namespace fh

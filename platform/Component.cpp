@@ -1,0 +1,60 @@
+// Component services: sequences, delayed calls, and the awaitables' side.
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace fh {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+SequenceHandle Component::run(Sequence seq) {
+    // Dropping `seq` destroys a sequence that may not start.
+    if (!owner_ || !owner_->activeInHierarchy() || World::removing(*owner_)) return {};
+    Sequence::Handle h = seq.release();
+    if (!h) return {};
+    uint64_t id = owner_->world().startSequence(*this, h);
+    return id ? SequenceHandle(id) : SequenceHandle();
+}
+
+void Component::stop(SequenceHandle& h) {
+    if (owner_ && h) owner_->world().stopSequence(h.id());
+    h = SequenceHandle();
+}
+
+void Component::stopAllSequences() {
+    if (owner_) owner_->world().stopSequencesOf(*this);
+}
+
+void Component::invoke(std::string_view op, float delay) {
+    if (owner_) owner_->world().scheduleInvoke(*this, op, delay, 0, false);
+}
+
+void Component::invokeRepeating(std::string_view op, float firstDelay, float interval) {
+    if (owner_) owner_->world().scheduleInvoke(*this, op, firstDelay, interval, true);
+}
+
+void Component::cancelInvoke(std::string_view op) {
+    if (owner_ && !op.empty()) owner_->world().cancelInvokes(*this, op);
+}
+
+void Component::cancelInvoke() {
+    if (owner_) owner_->world().cancelInvokes(*this, "");
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    const TimeState& t = Engine::current().timeState();
+    p.waitKind = Sequence::promise_type::Wait::Seconds;
+    p.resumeAt = t.time + double(seconds);
+    p.suspendFrame = t.frameCount;
+}
+
+void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.waitKind = Sequence::promise_type::Wait::Frame;
+    p.suspendFrame = Engine::current().timeState().frameCount;
+}
+
+}  // namespace fh

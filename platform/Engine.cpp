@@ -1,0 +1,147 @@
+// The engine: owns the services and runs frames in the order documented in
+// Engine.h.
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace fh {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+struct Engine::Impl {
+    TimeState time;
+    std::unique_ptr<World> world;
+    std::unique_ptr<PrefsStore> prefs;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<LocalAdService> ads;
+    std::unique_ptr<LocalAnalyticsService> analytics;
+    bool quit = false;
+};
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
+    gCurrent = this;
+    Random::seed(config_.seed);
+    App::reset();
+    Screen::setSize(1920, 1080);
+    Input::reset();
+    Audio::clearHistory();
+    Vibration::reset();
+    RenderSettings::reset();
+    impl_->world = std::make_unique<World>();
+    impl_->prefs = std::make_unique<PrefsStore>(config_.prefsPath);
+    impl_->physics = std::make_unique<PhysicsWorld>();
+    impl_->ads = std::make_unique<LocalAdService>(config_.adMode);
+    impl_->analytics = std::make_unique<LocalAnalyticsService>();
+}
+
+Engine::~Engine() {
+    // Objects go first: their colliders and bodies leave the physics world.
+    impl_->world->shutdown();
+    impl_->world.reset();
+    impl_->analytics.reset();
+    impl_->ads.reset();
+    impl_->physics.reset();
+    if (impl_->prefs->dirty()) impl_->prefs->commit();
+    impl_->prefs.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::current() { return *gCurrent; }
+bool Engine::exists() { return gCurrent != nullptr; }
+
+World& Engine::world() { return *impl_->world; }
+PrefsStore& Engine::prefs() { return *impl_->prefs; }
+PhysicsWorld& Engine::physics() { return *impl_->physics; }
+LocalAdService& Engine::ads() { return *impl_->ads; }
+LocalAnalyticsService& Engine::analytics() { return *impl_->analytics; }
+TimeState& Engine::timeState() { return impl_->time; }
+bool Engine::quitting() const { return impl_->quit; }
+
+void Engine::startScene(int index) { impl_->world->buildScene(index); }
+
+namespace {
+
+void dispatchContacts(std::vector<PhysicsWorld::ContactEvent> events) {
+    auto deliver = [](const Ref<GameObject>& to, const Ref<GameObject>& from, Collider* fromCollider,
+                      const PhysicsWorld::ContactEvent& ev, Vec3 normal) {
+        GameObject* self = to.get();
+        if (!self || World::removing(*self) || !self->activeInHierarchy()) return;
+        std::vector<std::weak_ptr<Object>> comps(self->components().begin(), self->components().end());
+        for (auto& w : comps) {
+            auto c = w.lock();
+            if (!c || World::removing(*self) || !self->activeInHierarchy()) return;
+            Contact contact{from.get(), fromCollider, ev.point, normal};
+            auto& comp = static_cast<Component&>(*c);
+            if (ev.trigger)
+                comp.onTriggerEnter(contact);
+            else
+                comp.onCollisionEnter(contact);
+        }
+    };
+    for (auto& ev : events) {
+        deliver(ev.a, ev.b, ev.colliderB, ev, ev.normal);
+        deliver(ev.b, ev.a, ev.colliderA, ev, -ev.normal);
+    }
+}
+
+}  // namespace
+
+void Engine::frame(float unscaledDt) {
+    if (impl_->quit) return;
+    if (backend_ && !backend_->pollInput()) App::quit();
+
+    TimeState& t = impl_->time;
+    float udt = unscaledDt < 0 ? config_.fixedFrameTime : unscaledDt;
+    if (!(udt >= 0)) udt = 0;
+    udt = std::min(udt, Time::kMaxFrameTime);
+    t.frameCount++;
+    t.unscaledDeltaTime = udt;
+    t.deltaTime = udt * t.timeScale;
+    t.unscaledTime += udt;
+    t.time += t.deltaTime;
+
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + 1e-9 >= Time::kFixedStep) {
+        t.fixedAccumulator -= Time::kFixedStep;
+        t.inFixedStep = true;
+        impl_->world->runFixedUpdates();
+        impl_->physics->step(Time::kFixedStep);
+        dispatchContacts(impl_->physics->takeContacts());
+        t.inFixedStep = false;
+    }
+
+    World& w = *impl_->world;
+    w.runStarts();
+    w.runUpdates();
+    w.runInvokes();
+    w.runSequences();
+    w.runAnimators(t.deltaTime);
+    Audio::advanceVoices(udt);
+    impl_->ads->tick(udt);
+    w.endOfFrame();
+    if (impl_->prefs->dirty()) impl_->prefs->commit();
+    if (App::quitRequested()) quitNow();
+    if (backend_ && !impl_->quit) backend_->present();
+}
+
+void Engine::quitNow() {
+    if (impl_->quit) return;
+    impl_->quit = true;
+    impl_->world->quitAll();
+    impl_->prefs->commit();
+}
+
+}  // namespace fh

@@ -1,0 +1,239 @@
+// Render data: procedural meshes, the shown camera, particle bursts and the
+// sky and ambient settings.
+//
+// [SECTION] meshes
+// [SECTION] cameras
+// [SECTION] particles
+// [SECTION] render settings
+#include "platform/Render.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace fh {
+
+// [SECTION] meshes
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct MeshBuilder {
+    Mesh m;
+    uint32_t vertex(Vec3 p, Vec3 n) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        return uint32_t(m.positions.size() - 1);
+    }
+    void tri(uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
+    // A quad a-b-c-d counter-clockwise seen from its front, with one normal.
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+        uint32_t i = vertex(a, n), j = vertex(b, n), k = vertex(c, n), l = vertex(d, n);
+        tri(i, j, k);
+        tri(i, k, l);
+    }
+    // A flat disc at height y facing up (+1) or down (-1).
+    void disc(float radius, float y, float facing, int segments) {
+        Vec3 n{0, facing, 0};
+        uint32_t centre = vertex({0, y, 0}, n);
+        uint32_t first = uint32_t(m.positions.size());
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * kPi * float(s) / float(segments);
+            vertex({radius * std::cos(a), y, radius * std::sin(a)}, n);
+        }
+        for (int s = 0; s < segments; ++s) {
+            uint32_t a = first + uint32_t(s), b = a + 1;
+            if (facing > 0)
+                tri(centre, b, a);
+            else
+                tri(centre, a, b);
+        }
+    }
+    std::shared_ptr<const Mesh> done() { return std::make_shared<const Mesh>(std::move(m)); }
+};
+
+// A ring strip between two heights, radius per end (a cone has 0 at the top).
+void side(MeshBuilder& b, float r0, float y0, float r1, float y1, int segments) {
+    const float slope = (r0 - r1) / std::fmax(1e-6f, y1 - y0);
+    uint32_t first = uint32_t(b.m.positions.size());
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * kPi * float(s) / float(segments);
+        float c = std::cos(a), sn = std::sin(a);
+        Vec3 n = normalize({c, slope, sn});
+        b.vertex({r0 * c, y0, r0 * sn}, n);
+        b.vertex({r1 * c, y1, r1 * sn}, n);
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint32_t i = first + uint32_t(2 * s);
+        b.tri(i, i + 1, i + 2);
+        b.tri(i + 1, i + 3, i + 2);
+    }
+}
+
+// A latitude band of a sphere of `radius` centred at height cy, between polar angles.
+void sphereBand(MeshBuilder& b, float radius, float cy, float theta0, float theta1, int rings, int segments) {
+    uint32_t first = uint32_t(b.m.positions.size());
+    for (int r = 0; r <= rings; ++r) {
+        float th = theta0 + (theta1 - theta0) * float(r) / float(rings);
+        for (int s = 0; s <= segments; ++s) {
+            float ph = 2 * kPi * float(s) / float(segments);
+            Vec3 n{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+            b.vertex(Vec3{0, cy, 0} + n * radius, n);
+        }
+    }
+    const uint32_t row = uint32_t(segments + 1);
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            uint32_t i = first + uint32_t(r) * row + uint32_t(s);
+            b.tri(i, i + 1, i + row);
+            b.tri(i + 1, i + row + 1, i + row);
+        }
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
+    MeshBuilder b;
+    const Vec3 h = size * 0.5f;
+    b.quad({h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});
+    b.quad({-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0});
+    b.quad({-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0});
+    b.quad({-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0});
+    b.quad({h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1});
+    b.quad({-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1});
+    return b.done();
+}
+
+std::shared_ptr<const Mesh> Mesh::sphere(float radius, int rings, int segments) {
+    MeshBuilder b;
+    sphereBand(b, radius, 0, 0, kPi, std::max(2, rings), std::max(3, segments));
+    return b.done();
+}
+
+std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segments) {
+    MeshBuilder b;
+    segments = std::max(3, segments);
+    side(b, radius, -height / 2, radius, height / 2, segments);
+    b.disc(radius, height / 2, 1, segments);
+    b.disc(radius, -height / 2, -1, segments);
+    return b.done();
+}
+
+std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segments) {
+    MeshBuilder b;
+    segments = std::max(3, segments);
+    const float body = std::fmax(0.0f, height - 2 * radius) / 2;
+    const int rings = std::max(2, segments / 3);
+    sphereBand(b, radius, body, 0, kPi / 2, rings, segments);
+    side(b, radius, -body, radius, body, segments);
+    sphereBand(b, radius, -body, kPi / 2, kPi, rings, segments);
+    return b.done();
+}
+
+std::shared_ptr<const Mesh> Mesh::plane(float width, float depth) {
+    MeshBuilder b;
+    const float w = width / 2, d = depth / 2;
+    b.quad({-w, 0, -d}, {-w, 0, d}, {w, 0, d}, {w, 0, -d}, {0, 1, 0});
+    return b.done();
+}
+
+std::shared_ptr<const Mesh> Mesh::cone(float radius, float height, int segments) {
+    MeshBuilder b;
+    segments = std::max(3, segments);
+    side(b, radius, -height / 2, 0, height / 2, segments);
+    b.disc(radius, -height / 2, -1, segments);
+    return b.done();
+}
+
+// [SECTION] cameras
+
+Camera* Camera::shown() {
+    if (!Engine::exists()) return nullptr;
+    Camera* best = nullptr;
+    for (Component* c : Engine::current().world().componentsOfClass(kClassName)) {
+        auto* cam = static_cast<Camera*>(c);
+        if (!cam->enabled || !cam->gameObject().activeInHierarchy() || World::removing(cam->gameObject())) continue;
+        if (!best || cam->depth >= best->depth) best = cam;
+    }
+    return best;
+}
+
+// [SECTION] particles
+
+void ParticleEffect::emit() {
+    auto next = [this] {
+        uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return float((z ^ (z >> 31)) >> 40) / float(1ull << 24);
+    };
+    const Vec3 origin = transform().position();
+    const Quat rot = transform().rotation();
+    const float spread = spreadDegrees * kDegToRad;
+    for (int i = 0; i < count; ++i) {
+        // Uniform over the spherical cap around +y.
+        const float cosT = 1 - next() * (1 - std::cos(spread));
+        const float sinT = std::sqrt(std::fmax(0.0f, 1 - cosT * cosT));
+        const float ph = 2 * kPi * next();
+        const Vec3 dir = rot * Vec3{sinT * std::cos(ph), cosT, sinT * std::sin(ph)};
+        Color c = colors.empty() ? Color::white() : colors[size_t(next() * float(colors.size())) % colors.size()];
+        particles_.push_back({origin, dir * speed, c, 0});
+    }
+    sinceEmit_ = 0;
+}
+
+void ParticleEffect::play() {
+    playing_ = true;
+    emit();
+}
+
+void ParticleEffect::awake() {
+    // Seeded from the object's name, so runs repeat exactly.
+    for (unsigned char ch : gameObject().name) rng_ = (rng_ ^ ch) * 0x100000001B3ull;
+    if (playOnAwake) play();
+}
+
+void ParticleEffect::update() {
+    const float dt = Time::deltaTime();
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+    sinceEmit_ += dt;
+    if (playing_ && loop && sinceEmit_ >= lifetime) emit();
+}
+
+// [SECTION] render settings
+
+namespace {
+struct Sky {
+    float exposure = 1;
+    Color ambient{0.45f, 0.45f, 0.5f, 1};
+    Color top{0.3f, 0.5f, 0.85f, 1};
+    Color horizon{0.75f, 0.85f, 0.95f, 1};
+};
+Sky& sky() {
+    static Sky s;
+    return s;
+}
+}  // namespace
+
+float RenderSettings::skyExposure() { return sky().exposure; }
+void RenderSettings::setSkyExposure(float e) { sky().exposure = e; }
+Color RenderSettings::ambientColor() { return sky().ambient; }
+void RenderSettings::setAmbientColor(Color c) { sky().ambient = c; }
+Color RenderSettings::skyTopColor() { return sky().top; }
+Color RenderSettings::skyHorizonColor() { return sky().horizon; }
+void RenderSettings::setSkyColors(Color top, Color horizon) {
+    sky().top = top;
+    sky().horizon = horizon;
+}
+void RenderSettings::reset() { sky() = Sky{}; }
+
+}  // namespace fh

@@ -1,0 +1,194 @@
+// Timed sequences and delayed calls: the world's two schedules.
+//
+// Both lists are only appended to while they are walked; what is added during
+// a walk waits for the next one, and dead entries are swept after the walk.
+//
+// [SECTION] sequences
+// [SECTION] delayed and repeating calls
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/WorldImpl.h"
+
+namespace fh {
+
+namespace {
+
+void finishIfDone(SequenceEntry& e) {
+    if (e.dead || e.handle.done()) {
+        e.dead = true;
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+void resumeEntry(SequenceEntry& e) {
+    e.executing = true;
+    e.handle.resume();
+    e.executing = false;
+    finishIfDone(e);
+}
+
+void kill(SequenceEntry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    if (!e.executing && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+bool waitOver(const Sequence::promise_type& p, const TimeState& t) {
+    switch (p.waitKind) {
+        case Sequence::promise_type::Wait::None: return true;
+        case Sequence::promise_type::Wait::Frame: return t.frameCount > p.suspendFrame;
+        case Sequence::promise_type::Wait::Seconds:
+            return t.frameCount > p.suspendFrame && t.time >= p.resumeAt;
+    }
+    return true;
+}
+
+}  // namespace
+
+// [SECTION] sequences
+
+uint64_t World::startSequence(Component& owner, Sequence::Handle h) {
+    auto entry = std::make_unique<SequenceEntry>();
+    entry->id = impl_->nextId++;
+    entry->owner = owner.shared_from_this();
+    entry->ownerRaw = &owner;
+    entry->handle = h;
+    SequenceEntry* e = entry.get();
+    impl_->sequences.push_back(std::move(entry));
+    resumeEntry(*e);
+    return e->dead ? 0 : e->id;
+}
+
+void World::stopSequence(uint64_t id) {
+    if (id == 0) return;
+    for (auto& e : impl_->sequences)
+        if (e->id == id) kill(*e);
+}
+
+void World::stopSequencesOf(const Component& owner) {
+    for (auto& e : impl_->sequences)
+        if (e->ownerRaw == &owner) kill(*e);
+}
+
+size_t World::runningSequenceCount() const {
+    return size_t(std::count_if(impl_->sequences.begin(), impl_->sequences.end(),
+                                [](auto& e) { return !e->dead; }));
+}
+
+void World::runSequences() {
+    const TimeState& t = Engine::current().timeState();
+    auto& list = impl_->sequences;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        SequenceEntry& e = *list[i];
+        if (e.dead || !waitOver(e.handle.promise(), t)) continue;
+        auto owner = e.owner.lock();
+        if (!owner) {
+            kill(e);
+            continue;
+        }
+        GameObject& o = e.ownerRaw->gameObject();
+        if (removing(o) || !o.activeInHierarchy()) {
+            kill(e);
+            continue;
+        }
+        resumeEntry(e);
+    }
+    std::erase_if(list, [](auto& e) { return e->dead && !e->executing; });
+}
+
+// [SECTION] delayed and repeating calls
+
+namespace {
+
+// Finds the argument-free operation `name` in a component's description.
+class OpFinder : public Describe {
+public:
+    explicit OpFinder(std::string_view name) : name_(name) {}
+    void fieldPtr(const char*, FieldPtr) override {}
+    void operation(const char* name, Operation op) override {
+        if (found || name_ != name) return;
+        if (auto* f = std::get_if<std::function<void()>>(&op)) found = std::move(*f);
+    }
+    std::function<void()> found;
+
+private:
+    std::string_view name_;
+};
+
+}  // namespace
+
+void World::scheduleInvoke(Component& owner, std::string_view op, float delay, float interval, bool repeating) {
+    OpFinder finder(op);
+    owner.describe(finder);
+    if (!finder.found) {
+        Log::error(std::string(owner.className()) + ": no operation named \"" + std::string(op) +
+                   "\" to call later (list it in describe() with d.op)");
+        return;
+    }
+    const TimeState& t = Engine::current().timeState();
+    InvokeEntry e;
+    e.id = impl_->nextId++;
+    e.owner = owner.shared_from_this();
+    e.ownerRaw = &owner;
+    e.op = std::string(op);
+    e.fn = std::move(finder.found);
+    e.due = t.time + std::max(0.0f, delay);
+    e.interval = interval;
+    e.repeating = repeating;
+    e.scheduledFrame = t.frameCount;
+    impl_->invokes.push_back(std::move(e));
+}
+
+void World::cancelInvokes(const Component& owner, std::string_view op) {
+    for (auto& e : impl_->invokes)
+        if (e.ownerRaw == &owner && (op.empty() || e.op == op)) e.cancelled = true;
+}
+
+size_t World::pendingInvokeCount() const {
+    return size_t(std::count_if(impl_->invokes.begin(), impl_->invokes.end(),
+                                [](auto& e) { return !e.cancelled; }));
+}
+
+void World::runInvokes() {
+    const TimeState& t = Engine::current().timeState();
+    auto& list = impl_->invokes;
+    const size_t n = list.size();
+    // Picks the earliest due call each time, so calls (and the repeats of a
+    // repeating call after a long frame) run in the order they fall due.
+    for (;;) {
+        size_t best = n;
+        for (size_t i = 0; i < n; ++i) {
+            const InvokeEntry& e = list[i];
+            if (e.cancelled || e.scheduledFrame >= t.frameCount || e.due > t.time) continue;
+            if (best == n || e.due < list[best].due) best = i;
+        }
+        if (best == n) break;
+        InvokeEntry& e = list[best];
+        auto owner = e.owner.lock();
+        if (!owner || removing(e.ownerRaw->gameObject())) {
+            e.cancelled = true;
+            continue;
+        }
+        std::function<void()> fn = e.fn;
+        if (!e.repeating) {
+            e.cancelled = true;
+        } else if (e.interval > 0) {
+            e.due += e.interval;
+        } else {
+            e.scheduledFrame = t.frameCount;  // no interval: once a frame
+        }
+        fn();
+    }
+    std::erase_if(list, [](auto& e) { return e.cancelled; });
+}
+
+}  // namespace fh

@@ -1,0 +1,31 @@
+// Time reads the running Engine's clocks; without one it reads a stopped clock.
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace fh {
+
+namespace {
+TimeState& clocks() {
+    static TimeState stopped;
+    return Engine::exists() ? Engine::current().timeState() : stopped;
+}
+}  // namespace
+
+float Time::deltaTime() {
+    const TimeState& t = clocks();
+    return t.inFixedStep ? kFixedStep : t.deltaTime;
+}
+float Time::unscaledDeltaTime() { return clocks().unscaledDeltaTime; }
+double Time::time() { return clocks().time; }
+double Time::unscaledTime() { return clocks().unscaledTime; }
+float Time::timeScale() { return clocks().timeScale; }
+void Time::setTimeScale(float s) { clocks().timeScale = std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, 100.0f); }
+int Time::frameCount() { return clocks().frameCount; }
+void Time::setTargetFrameRate(int fps) { clocks().targetFrameRate = fps; }
+int Time::targetFrameRate() { return clocks().targetFrameRate; }
+
+}  // namespace fh

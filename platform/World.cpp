@@ -1,0 +1,353 @@
+// The scene world: object trees, the lifecycle, the frame walks and removal.
+//
+// [SECTION] tree walks
+// [SECTION] objects and the tree
+// [SECTION] lifecycle
+// [SECTION] frame walks
+// [SECTION] destroy and end of frame
+// [SECTION] quit and shutdown
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/WorldImpl.h"
+
+namespace fh {
+
+// [SECTION] tree walks
+
+void collectActive(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeSelf()) return;
+    out.push_back(&o);
+    for (auto& c : o.children()) collectActive(*c, out);
+}
+
+void collectAll(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (auto& c : o.children()) collectAll(*c, out);
+}
+
+namespace {
+
+// Active objects that still take frame calls, in scene order.
+std::vector<GameObject*> liveActiveObjects(const std::vector<std::shared_ptr<GameObject>>& roots) {
+    std::vector<GameObject*> out;
+    for (auto& r : roots) collectActive(*r, out);
+    std::erase_if(out, [](GameObject* o) { return World::removing(*o); });
+    return out;
+}
+
+}  // namespace
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+
+World::~World() {
+    for (auto& s : impl_->sequences)
+        if (s->handle) s->handle.destroy();
+}
+
+const std::vector<std::shared_ptr<GameObject>>& World::roots() const { return impl_->roots; }
+
+void World::forEachActive(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> all;
+    for (auto& r : impl_->roots) collectActive(*r, all);
+    for (auto* o : all) fn(*o);
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> all;
+    for (auto& r : impl_->roots) collectAll(*r, all);
+    for (auto* o : all) fn(*o);
+}
+
+std::vector<Component*> World::componentsOfClass(std::string_view className) const {
+    std::vector<Component*> out;
+    forEachObject([&](GameObject& o) {
+        for (auto& c : o.components())
+            if (className == c->className()) out.push_back(c.get());
+    });
+    return out;
+}
+
+int World::activeSceneIndex() const { return impl_->sceneIndex; }
+const std::string& World::activeSceneName() const { return impl_->sceneName; }
+
+// [SECTION] objects and the tree
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    std::shared_ptr<GameObject> o(new GameObject(*this, std::move(name)));
+    if (impl_->buildDepth > 0) {
+        o->building_ = true;
+        impl_->built.push_back(o);
+    }
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    } else {
+        impl_->roots.push_back(o);
+    }
+    return *o;
+}
+
+void World::reparent(GameObject& obj, GameObject* parent) {
+    auto self = std::static_pointer_cast<GameObject>(obj.shared_from_this());
+    if (GameObject* old = obj.parent_) {
+        std::erase(old->children_, self);
+    } else {
+        auto& roots = impl_->roots;
+        auto it = std::find(roots.begin(), roots.end(), self);
+        if (it != roots.end()) {
+            if (size_t(it - roots.begin()) < impl_->keptCount) impl_->keptCount--;
+            roots.erase(it);
+        }
+    }
+    obj.parent_ = parent;
+    if (parent) {
+        obj.keptAcrossLoads_ = false;
+        parent->children_.push_back(self);
+    } else {
+        impl_->roots.push_back(self);
+    }
+}
+
+void World::keepAcrossLoads(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    if (root->keptAcrossLoads_ || root->removed_) return;
+    auto& roots = impl_->roots;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == root; });
+    if (it == roots.end()) return;
+    auto keep = *it;
+    roots.erase(it);
+    roots.insert(roots.begin() + std::ptrdiff_t(impl_->keptCount), keep);
+    impl_->keptCount++;
+    root->keptAcrossLoads_ = true;
+}
+
+bool World::removing(const GameObject& obj) {
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (o->destroyed() || o->removed_) return true;
+    return false;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto* o : liveActiveObjects(impl_->roots))
+        if (o->tag == tag) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    auto all = liveActiveObjects(impl_->roots);
+    std::erase_if(all, [&](GameObject* o) { return o->tag != tag; });
+    return all;
+}
+
+// [SECTION] lifecycle
+
+void World::beginBuild() { impl_->buildDepth++; }
+
+void World::endBuild() {
+    if (impl_->buildDepth <= 0 || --impl_->buildDepth > 0) return;
+    auto built = std::move(impl_->built);
+    impl_->built.clear();
+    std::vector<std::shared_ptr<GameObject>> objects;
+    for (auto& w : built)
+        if (auto o = w.lock()) {
+            auto go = std::static_pointer_cast<GameObject>(o);
+            go->building_ = false;
+            objects.push_back(go);
+        }
+    // Every object of the build first exists whole, then the active ones wake.
+    for (auto& o : objects) {
+        if (o->removed_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy()) break;
+            Component& c = *o->components_[i];
+            if (c.awoken_) continue;
+            c.awoken_ = true;
+            c.awake();
+        }
+    }
+}
+
+void World::attached(Component& c) {
+    GameObject& o = c.gameObject();
+    if (o.building_ || o.removed_ || c.awoken_ || !o.activeInHierarchy()) return;
+    c.awoken_ = true;
+    c.awake();
+}
+
+void World::activeChanged(GameObject& obj, bool nowActive) {
+    if (obj.removed_) return;
+    std::vector<GameObject*> objs;
+    if (nowActive) {
+        collectActive(obj, objs);
+        for (auto* o : objs) {
+            if (o->building_) continue;
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                if (!o->activeInHierarchy()) break;
+                Component& c = *o->components_[i];
+                if (c.awoken_) continue;
+                c.awoken_ = true;
+                c.awake();
+            }
+        }
+        return;
+    }
+    // obj is inactive now; what was active below it is what its active-self chain reaches.
+    objs.push_back(&obj);
+    for (auto& ch : obj.children()) collectActive(*ch, objs);
+    for (auto* o : objs) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            stopSequencesOf(c);
+            if (c.awoken_) c.onDisable();
+        }
+    }
+}
+
+// [SECTION] frame walks
+
+void World::runStarts() {
+    std::vector<Component*> todo;
+    for (auto* o : liveActiveObjects(impl_->roots))
+        for (auto& c : o->components())
+            if (c->awoken_ && !c->started_) todo.push_back(c.get());
+    for (auto* c : todo) {
+        if (c->started_ || !c->gameObject().activeInHierarchy() || removing(c->gameObject())) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+namespace {
+
+template <class Fn>
+void walkStarted(const std::vector<std::shared_ptr<GameObject>>& roots, Fn fn) {
+    std::vector<Component*> todo;
+    for (auto* o : liveActiveObjects(roots))
+        for (auto& c : o->components())
+            if (c->started()) todo.push_back(c.get());
+    for (auto* c : todo) {
+        GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy() || World::removing(o)) continue;
+        fn(*c);
+    }
+}
+
+}  // namespace
+
+void World::runUpdates() {
+    walkStarted(impl_->roots, [](Component& c) { c.update(); });
+}
+
+void World::runFixedUpdates() {
+    walkStarted(impl_->roots, [](Component& c) { c.fixedUpdate(); });
+}
+
+void World::runAnimators(float dt) {
+    std::vector<Animator*> todo;
+    for (auto* o : liveActiveObjects(impl_->roots))
+        for (auto& c : o->components())
+            if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->awoken_) todo.push_back(a);
+    for (auto* a : todo)
+        if (a->gameObject().activeInHierarchy() && !removing(a->gameObject())) a->advance(dt);
+}
+
+// [SECTION] destroy and end of frame
+
+void World::requestDestroy(GameObject& obj, float delay) {
+    if (obj.removed_ || obj.destroyed_) return;
+    if (delay > 0) {
+        impl_->delayedDestroys.push_back({obj.shared_from_this(), Time::time() + delay});
+        return;
+    }
+    obj.destroyed_ = true;
+    impl_->destroyQueue.push_back(obj.shared_from_this());
+}
+
+void World::removeTree(GameObject& obj) {
+    if (obj.removed_) return;
+    auto keep = obj.shared_from_this();
+    if (obj.activeInHierarchy()) {
+        obj.activeSelf_ = false;  // the hooks below see it leaving
+        activeChanged(obj, false);
+    }
+    std::vector<GameObject*> all;
+    collectAll(obj, all);
+    for (auto* o : all) o->removed_ = true;
+    for (auto* o : all)
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->awoken_) o->components_[i]->onDestroy();
+    for (auto* o : all)
+        for (auto& c : o->components_) {
+            stopSequencesOf(*c);
+            cancelInvokes(*c, "");
+        }
+    auto self = std::static_pointer_cast<GameObject>(keep);
+    if (GameObject* p = obj.parent_) {
+        std::erase(p->children_, self);
+        obj.parent_ = nullptr;
+    } else {
+        auto& roots = impl_->roots;
+        auto it = std::find(roots.begin(), roots.end(), self);
+        if (it != roots.end()) {
+            if (size_t(it - roots.begin()) < impl_->keptCount) impl_->keptCount--;
+            roots.erase(it);
+        }
+    }
+}
+
+void World::endOfFrame() {
+    // Hooks may destroy more; a few passes take those too.
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<std::weak_ptr<Object>> batch = std::move(impl_->destroyQueue);
+        impl_->destroyQueue.clear();
+        double now = Time::time();
+        auto& delayed = impl_->delayedDestroys;
+        for (auto it = delayed.begin(); it != delayed.end();) {
+            if (it->due <= now) {
+                batch.push_back(it->object);
+                it = delayed.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (batch.empty()) break;
+        for (auto& w : batch)
+            if (auto o = w.lock()) removeTree(static_cast<GameObject&>(*o));
+    }
+    switchScenes();
+}
+
+// [SECTION] quit and shutdown
+
+void World::quitAll() {
+    std::vector<std::weak_ptr<Object>> comps;
+    forEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) comps.push_back(c);
+    });
+    for (auto& w : comps)
+        if (auto c = w.lock()) static_cast<Component&>(*c).onAppQuit();
+}
+
+void World::shutdown() {
+    for (int pass = 0; pass < 8 && !impl_->roots.empty(); ++pass) {
+        auto roots = impl_->roots;
+        for (auto& r : roots) removeTree(*r);
+    }
+    impl_->roots.clear();
+    impl_->keptCount = 0;
+    impl_->destroyQueue.clear();
+    impl_->delayedDestroys.clear();
+    impl_->invokes.clear();
+    for (auto& s : impl_->sequences)
+        if (s->handle) s->handle.destroy();
+    impl_->sequences.clear();
+}
+
+}  // namespace fh

@@ -1,0 +1,71 @@
+// The world's state, shared by the core's sources (World.cpp, Scheduler.cpp,
+// Scene.cpp). Engine-internal.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/World.h"
+
+namespace fh {
+
+struct SequenceEntry {
+    uint64_t id = 0;
+    std::weak_ptr<Object> owner;  // the Component
+    Component* ownerRaw = nullptr;
+    Sequence::Handle handle{};
+    bool dead = false;
+    bool executing = false;  // a stop while it runs destroys it once it suspends
+};
+
+struct InvokeEntry {
+    uint64_t id = 0;
+    std::weak_ptr<Object> owner;
+    const Component* ownerRaw = nullptr;
+    std::string op;
+    std::function<void()> fn;
+    double due = 0;
+    float interval = 0;
+    bool repeating = false;
+    int scheduledFrame = 0;  // calls fire in a later frame than the request
+    bool cancelled = false;
+};
+
+struct DelayedDestroy {
+    std::weak_ptr<Object> object;
+    double due = 0;
+};
+
+struct World::Impl {
+    std::vector<std::shared_ptr<GameObject>> roots;  // kept ones first
+    size_t keptCount = 0;
+    int sceneIndex = -1;
+    std::string sceneName;
+
+    int buildDepth = 0;
+    std::vector<std::weak_ptr<Object>> built;
+
+    std::vector<std::weak_ptr<Object>> destroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+
+    std::vector<std::unique_ptr<SequenceEntry>> sequences;
+    std::vector<InvokeEntry> invokes;
+    uint64_t nextId = 1;
+
+    int pendingLoad = -1;
+    std::deque<std::shared_ptr<AsyncLoad>> asyncLoads;
+};
+
+// Depth first, scene order, objects active in hierarchy below (and with) `o`.
+void collectActive(GameObject& o, std::vector<GameObject*>& out);
+// Depth first, every object below (and with) `o`.
+void collectAll(GameObject& o, std::vector<GameObject*>& out);
+
+}  // namespace fh

@@ -1,0 +1,139 @@
+// The shooting range of scene 1: ground, backdrop and walls that take misses,
+// the nine target slots with their spawner, the starting targets, the
+// opponent's spawn point, the range's difficulty variants and the hidden
+// in-scene practice objects.
+#include <cmath>
+#include <string>
+
+#include "duel/spawner.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "scenes/MainSceneParts.h"
+#include "scenes/Meshes.h"
+#include "scenes/Targets.h"
+#include "scenes/Tuning.h"
+
+namespace {
+
+using fh::Vec3;
+
+// A static box that takes misses: a mesh and a collider of the same size.
+fh::GameObject& solid(fh::GameObject& parent, std::string name, Vec3 size, fh::Color c, Vec3 pos) {
+    fh::GameObject& o = meshes::part(parent, std::move(name), fh::Mesh::box(size), c, pos);
+    o.addComponent<fh::BoxCollider>().size = size;
+    return o;
+}
+
+TargetKind kindOf(int slot) { return static_cast<TargetKind>(tuning::range::slotKind[slot]); }
+
+Respawn respawnOf(int slot) {
+    return slot < tuning::range::firstDestroyRespawnSlot ? Respawn::WhenHidden : Respawn::WhenDestroyed;
+}
+
+// Where slot N's target stands: its row's stand top, at its column's yaw from the eye.
+Vec3 slotPosition(int slot) {
+    const auto& row = tuning::range::rows[slot / 3];
+    const float yaw = tuning::range::columnYaw[slot % 3] * fh::kDegToRad;
+    return {std::tan(yaw) * row.distance, row.standTop, row.distance};
+}
+
+void buildGroundAndWalls(MainSceneParts& p, fh::GameObject& range) {
+    using namespace tuning::range;
+    // The ground's origin is its surface: the player controller stands the rig on it.
+    fh::GameObject& ground = meshes::part(range, "Ground", fh::Mesh::plane(groundWidth, groundDepth), meshes::kGrass,
+                                          {0, 0, groundDepth / 2 - 10});
+    ground.tag = "Ground";
+    auto& gc = ground.addComponent<fh::BoxCollider>();
+    gc.size = {groundWidth, 1, groundDepth};
+    gc.center = {0, -0.5f, 0};
+    p.ground = &ground;
+
+    meshes::part(range, "Lane", fh::Mesh::plane(7, 22), meshes::kSand, {0, 0.01f, 11});
+    solid(range, "Berm", {groundWidth, 6, 3}, fh::Color{0.45f, 0.38f, 0.28f, 1}, {0, 3, backdropDistance});
+    solid(range, "Backstop", {14, 4, 0.3f}, meshes::kDarkWood, {0, 2, backdropDistance - 1.8f});
+    for (int s : {-1, 1}) {
+        solid(range, "SideWall", {0.4f, 2.5f, 34}, meshes::kStone, {s * 8.0f, 1.25f, 13});
+        for (int i = 0; i < 6; ++i) {
+            fh::GameObject& t = meshes::tree(range, 4.5f + (i % 3) * 1.2f);
+            t.transform().setLocalPosition({s * (11.0f + (i % 2) * 2.5f), 0, 2.0f + 5.5f * i});
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        fh::GameObject& f = meshes::fencePost(range);
+        f.transform().setLocalPosition({-6.0f + 2.4f * i, 0, -1.5f});
+    }
+}
+
+void buildStands(fh::GameObject& range) {
+    using namespace tuning::range;
+    for (int r = 0; r < 3; ++r) {
+        const Row& row = rows[r];
+        const float width = 2 * std::tan(9 * fh::kDegToRad) * row.distance;
+        fh::GameObject& stand = meshes::group(range, "Stand" + std::to_string(r), {0, 0, row.distance});
+        // Top board, taking misses; two posts below it.
+        solid(stand, "Board", {width, 0.06f, 0.6f}, meshes::kWood, {0, row.standTop - 0.03f, 0});
+        for (int s : {-1, 1})
+            solid(stand, "Post", {0.1f, row.standTop - 0.06f, 0.1f}, meshes::kDarkWood,
+                  {s * (width / 2 - 0.1f), (row.standTop - 0.06f) / 2, 0});
+    }
+}
+
+void buildSlotsAndTargets(MainSceneParts& p, fh::GameObject& range) {
+    fh::GameObject& sp = fh::createObject("Spawner", &range);
+    sp.tag = "Spawner";
+    auto& spawn = sp.addComponent<spawner>();
+    p.spawnerObject = &sp;
+    p.rangeSpawner = &spawn;
+
+    fh::GameObject& targets = meshes::group(range, "Targets");
+    for (int slot = 0; slot < spawner::kSlots; ++slot) {
+        fh::GameObject& place = meshes::group(sp, "Slot" + std::to_string(slot), slotPosition(slot));
+        fh::Template t = slotTemplate(kindOf(slot), respawnOf(slot), slot);
+        spawn.Position.push_back(place.ref());
+        spawn.ObjectsToSpawn.push_back(t);
+        p.slotPlaces.push_back(&place);
+        p.slotTemplates.push_back(t);
+
+        fh::GameObject& holder = meshes::group(targets, "Target" + std::to_string(slot), slotPosition(slot));
+        buildTarget(holder, kindOf(slot), respawnOf(slot), slot);
+        p.startTargets.push_back(&holder);
+    }
+}
+
+// Bunting over the range, one colour set per difficulty.
+void buildVariants(MainSceneParts& p, fh::GameObject& range) {
+    const fh::Color cloth[3] = {{0.3f, 0.75f, 0.3f, 1}, {0.95f, 0.75f, 0.15f, 1}, {0.85f, 0.15f, 0.15f, 1}};
+    const char* names[3] = {"RangeEasy", "RangeNormal", "RangeDifficult"};
+    for (int v = 0; v < 3; ++v) {
+        fh::GameObject& g = meshes::group(range, names[v]);
+        for (int s : {-1, 1}) {
+            fh::GameObject& f = meshes::flag(g, cloth[v]);
+            f.transform().setLocalPosition({s * 6.5f, 0, 18});
+        }
+        g.setActive(false);
+        p.rangeVariants.push_back(&g);
+    }
+}
+
+void buildPracticeObjects(MainSceneParts& p, fh::GameObject& range) {
+    fh::GameObject& g = meshes::group(range, "PracticeObjects");
+    meshes::part(g, "PracticeSign", fh::Mesh::box({2.2f, 0.6f, 0.08f}), fh::Color{0.2f, 0.45f, 0.8f, 1},
+                 {0, 3.4f, 16.5f});
+    g.setActive(false);
+    p.practiceObjects = &g;
+}
+
+}  // namespace
+
+void buildRange(MainSceneParts& p) {
+    fh::GameObject& range = p.builder.create("Range");
+    p.range = &range;
+    buildGroundAndWalls(p, range);
+    buildStands(range);
+    buildSlotsAndTargets(p, range);
+    buildVariants(p, range);
+    buildPracticeObjects(p, range);
+
+    fh::GameObject& spawnPos = meshes::group(range, "OpponentSpawn", tuning::range::opponentSpawn);
+    p.opponentSpawnPos = &spawnPos;
+}

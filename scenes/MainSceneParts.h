@@ -1,0 +1,122 @@
+// What the builders of the main scene hand each other: the objects and
+// components one builder makes and another wires. Pointers are valid only while
+// the scene is being built (the scene owns everything they point to).
+//
+// Build order (buildMainScene): managers, range, player rig, display hub,
+// opponents, menus, then the cross wiring. A builder fills its own members and
+// may read those of the builders before it.
+#pragma once
+
+#include <vector>
+
+#include "platform/Template.h"
+
+namespace fh {
+class SceneBuilder;
+class GameObject;
+class Canvas;
+class Camera;
+class Button;
+class Image;
+class Slider;
+class Text;
+class AudioSource;
+}  // namespace fh
+
+class LevelManager;
+class GameManager;
+class UiManager_GamePlay;
+class AudioManager;
+class weaponSystem;
+class playerController;
+class timeManager;
+class spawner;
+class CamShake;
+class inGameUiManager;
+
+struct MainSceneParts {
+    explicit MainSceneParts(fh::SceneBuilder& b) : builder(b) {}
+    fh::SceneBuilder& builder;
+
+    // Managers (buildManagers).
+    fh::GameObject* managers = nullptr;
+    LevelManager* levelManager = nullptr;
+    GameManager* gameManager = nullptr;
+    AudioManager* audioManager = nullptr;
+    timeManager* slowMotion = nullptr;
+
+    // The range (buildRange).
+    fh::GameObject* range = nullptr;
+    fh::GameObject* ground = nullptr;
+    fh::GameObject* spawnerObject = nullptr;
+    spawner* rangeSpawner = nullptr;
+    std::vector<fh::GameObject*> slotPlaces;   // nine
+    std::vector<fh::Template> slotTemplates;   // nine
+    std::vector<fh::GameObject*> startTargets; // the holders standing at the start (OldThings)
+    fh::GameObject* opponentSpawnPos = nullptr;
+    fh::GameObject* practiceObjects = nullptr; // in-scene practice objects, hidden
+    std::vector<fh::GameObject*> rangeVariants; // decor per difficulty: 0 easy, 1 normal, 2 difficult
+
+    // The player's rig (buildPlayerRig).
+    fh::GameObject* playerRig = nullptr;
+    playerController* player = nullptr;
+    fh::GameObject* tpsController = nullptr;
+    fh::GameObject* tpsCam = nullptr;
+    fh::GameObject* fpsController = nullptr;
+    fh::GameObject* fpsCam = nullptr;
+    fh::Camera* fpsCamera = nullptr;
+    CamShake* camShake = nullptr;
+    fh::GameObject* weaponRig = nullptr;
+    weaponSystem* weapon = nullptr;
+    fh::GameObject* muzzle = nullptr;
+    fh::GameObject* crosshair = nullptr;
+    fh::GameObject* weaponModel = nullptr;
+    fh::AudioSource* gunShot = nullptr;
+
+    // The display hub and the in-match interface (buildDisplayHub).
+    fh::GameObject* hubObject = nullptr;
+    UiManager_GamePlay* hub = nullptr;
+    fh::GameObject* canvasObject = nullptr;
+    fh::Canvas* canvas = nullptr;
+    fh::GameObject* gamePlayPanel = nullptr;
+    fh::GameObject* gamePlayPanelAi = nullptr;
+    fh::Button* fireButton = nullptr;
+    fh::Button* aimButton = nullptr;
+    fh::Button* reloadButton = nullptr;
+    fh::Button* holdBreathButton = nullptr;
+    fh::Image* fireFill = nullptr;
+    fh::Text* timerText = nullptr;
+    fh::Text* timeOutText = nullptr;
+    fh::Image* playerTimeBar = nullptr;
+    fh::Image* aiTimeBar = nullptr;
+    fh::GameObject* tutorialPanel = nullptr;
+    fh::GameObject* aimTutorial = nullptr;
+    fh::GameObject* shootTutorial = nullptr;
+    fh::GameObject* rightShoot = nullptr;
+    fh::GameObject* wrongShoot = nullptr;
+    fh::Text* ammoCounter = nullptr;
+    fh::Text* aiAmmoCounter = nullptr;  // the opponents write their counter here
+    fh::Template muzzleFlash;
+    fh::Template bulletHole;
+    fh::Slider* sensitivitySlider = nullptr;
+
+    // The opponent's cameras, shown at the hand-over (buildOpponentView).
+    fh::GameObject* aiTpsCam = nullptr;
+    fh::GameObject* aiFpsCam = nullptr;
+    fh::GameObject* aiFpsController = nullptr;
+
+    // Objects shown only while a duel is on (GameManager.thingstooff).
+    std::vector<fh::GameObject*> duelOnly;
+
+    // The menus (buildMainMenus, scenes/MainMenus.cpp).
+    fh::GameObject* menusObject = nullptr;
+    inGameUiManager* menus = nullptr;
+};
+
+// The builders of the main scene, in the order buildMainScene runs them.
+void buildManagers(MainSceneParts& p);
+void buildRange(MainSceneParts& p);
+void buildPlayerRig(MainSceneParts& p);
+void buildDisplayHub(MainSceneParts& p);
+void buildOpponentView(MainSceneParts& p);
+void buildMainMenus(MainSceneParts& p);

@@ -1,0 +1,76 @@
+// Low-poly models of the range, built from the engine's procedural shapes with a
+// colour each. Every builder adds mesh children under `parent` and returns the
+// model's root; colliders, tags and layers are the callers' business, so a model
+// can serve as a standing target, a template or a broken piece.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Render.h"
+
+namespace fh {
+class GameObject;
+}
+
+namespace meshes {
+
+// Palette.
+constexpr fh::Color kMelonGreen{0.16f, 0.52f, 0.18f, 1};
+constexpr fh::Color kMelonStripe{0.08f, 0.30f, 0.10f, 1};
+constexpr fh::Color kMelonFlesh{0.93f, 0.25f, 0.30f, 1};
+constexpr fh::Color kChalkWhite{0.95f, 0.95f, 0.92f, 1};
+constexpr fh::Color kFireRed{0.78f, 0.12f, 0.08f, 1};
+constexpr fh::Color kFlame{1.0f, 0.72f, 0.12f, 1};
+constexpr fh::Color kWood{0.55f, 0.37f, 0.20f, 1};
+constexpr fh::Color kDarkWood{0.36f, 0.23f, 0.12f, 1};
+constexpr fh::Color kGrass{0.34f, 0.56f, 0.26f, 1};
+constexpr fh::Color kSand{0.80f, 0.72f, 0.52f, 1};
+constexpr fh::Color kStone{0.55f, 0.55f, 0.58f, 1};
+constexpr fh::Color kGunMetal{0.18f, 0.19f, 0.21f, 1};
+constexpr fh::Color kSkin{0.86f, 0.66f, 0.52f, 1};
+constexpr fh::Color kPlayerShirt{0.20f, 0.36f, 0.70f, 1};
+constexpr fh::Color kOpponentShirt{0.70f, 0.20f, 0.22f, 1};
+constexpr fh::Color kTrousers{0.22f, 0.22f, 0.26f, 1};
+
+// One shape as a child of `parent`.
+fh::GameObject& part(fh::GameObject& parent, std::string name, std::shared_ptr<const fh::Mesh> mesh,
+                     fh::Color color, fh::Vec3 localPos = {}, fh::Vec3 localEuler = {},
+                     fh::Vec3 localScale = {1, 1, 1});
+// A group node with no shape.
+fh::GameObject& group(fh::GameObject& parent, std::string name, fh::Vec3 localPos = {},
+                      fh::Vec3 localEuler = {});
+
+// Targets, standing on their base at the local origin.
+constexpr float kMelonRadius = 0.17f;
+constexpr float kChalkRadius = 0.045f;
+constexpr float kChalkHeight = 0.36f;
+constexpr float kFireRadius = 0.04f;
+constexpr float kFireHeight = 0.46f;
+fh::GameObject& watermelon(fh::GameObject& parent);
+fh::GameObject& chalk(fh::GameObject& parent);
+fh::GameObject& fireStick(fh::GameObject& parent);
+
+// Broken pieces of each kind: `index` picks the piece's shape.
+fh::GameObject& melonPiece(fh::GameObject& parent, int index);
+fh::GameObject& chalkPiece(fh::GameObject& parent, int index);
+fh::GameObject& fireStickPiece(fh::GameObject& parent, int index);
+
+// Range furniture.
+constexpr float kTableHeight = 0.9f;
+fh::GameObject& table(fh::GameObject& parent, float width);  // top at kTableHeight
+fh::GameObject& fencePost(fh::GameObject& parent);
+fh::GameObject& tree(fh::GameObject& parent, float height);
+fh::GameObject& flag(fh::GameObject& parent, fh::Color cloth);
+
+// People and the gun.
+fh::GameObject& gun(fh::GameObject& parent);                      // points along +z
+fh::GameObject& person(fh::GameObject& parent, fh::Color shirt);  // feet at the origin, facing +z
+
+// Effects.
+fh::GameObject& bulletBall(fh::GameObject& parent);
+fh::GameObject& holeMark(fh::GameObject& parent);
+fh::GameObject& crosshairDot(fh::GameObject& parent);
+
+}  // namespace meshes

@@ -1,0 +1,117 @@
+// The player's rig in scene 1: the body that stands on the ground (first child),
+// the third-person character and camera, the first-person sight camera with its
+// shake and the weapon in view, the muzzle, the crosshair, and the weapon
+// component itself (always running, so the clock gate is cleared at load).
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "scenes/Clips.h"
+#include "scenes/MainSceneParts.h"
+#include "scenes/Meshes.h"
+#include "scenes/Tuning.h"
+#include "shooter/CamShake.h"
+#include "shooter/playerController.h"
+#include "shooter/weaponSystem.h"
+
+namespace {
+
+using fh::AnimClip;
+using fh::AnimKey;
+using fh::AnimTrack;
+
+// The character's rifle: held low at rest, raised to the shoulder while "Aim" is set.
+fh::Animator& addAimPose(fh::GameObject& character) {
+    auto& anim = character.addComponent<fh::Animator>();
+    auto pose = [](const char* name, fh::Vec3 euler) {
+        AnimClip c;
+        c.name = name;
+        c.length = 0.25f;
+        c.loop = false;
+        c.tracks.push_back(AnimTrack{"Rifle", AnimTrack::Property::LocalEuler, {AnimKey{0, euler}, AnimKey{0.25f, euler}}});
+        return c;
+    };
+    anim.clips.push_back(pose("Idle", {35, 20, 0}));
+    anim.clips.push_back(pose("Aim", {0, 0, 0}));
+    anim.blend = 0.2f;
+    anim.rule = [](fh::Animator& a) { return std::string(a.getBool("Aim") ? "Aim" : "Idle"); };
+    return anim;
+}
+
+fh::Camera& addCamera(fh::GameObject& o, int depth) {
+    auto& c = o.addComponent<fh::Camera>();
+    c.depth = depth;
+    c.fieldOfView = 55;
+    return c;
+}
+
+}  // namespace
+
+void buildPlayerRig(MainSceneParts& p) {
+    using namespace tuning::player;
+    fh::GameObject& rig = p.builder.create("Player");
+    rig.transform().setLocalPosition(rigPosition);
+    auto& pc = rig.addComponent<playerController>();
+    pc.mouseSenstivity = mouseSenstivity;
+    pc.SpeedModifier = SpeedModifier;
+    p.playerRig = &rig;
+    p.player = &pc;
+
+    // Child 0 stands on the ground; everything that should stay on it hangs below.
+    fh::GameObject& body = meshes::group(rig, "Body", {0, -rigPosition.y, 0});
+    fh::GameObject& tps = meshes::group(body, "Tps_Controller");
+    meshes::person(tps, meshes::kPlayerShirt);
+    fh::GameObject& rifle = meshes::group(tps, "Rifle", {0.22f, 1.35f, 0.2f});
+    meshes::gun(rifle);
+    pc.anim_Player = &addAimPose(tps);
+    p.tpsController = &tps;
+
+    fh::GameObject& tpsCam = meshes::group(rig, "Tps_Cam", tpsCamOffset, {tpsCamPitch, 0, 0});
+    addCamera(tpsCam, 0);
+    p.tpsCam = &tpsCam;
+
+    // The sight camera sits at local (0, 0) of its eye, so the shake jitters it about its rest.
+    fh::GameObject& eye = meshes::group(rig, "Eye", {0, eyeHeight - rigPosition.y, 0});
+    fh::GameObject& fpsCam = meshes::group(eye, "Fps_Cam");
+    p.fpsCamera = &addCamera(fpsCam, 1);
+    p.camShake = &fpsCam.addComponent<CamShake>();
+    p.fpsCam = &fpsCam;
+
+    fh::GameObject& fpsController = meshes::group(fpsCam, "Fps_Controller");
+    fh::GameObject& model = meshes::group(fpsController, "WeaponModel", {0.13f, -0.15f, 0.32f});
+    meshes::gun(model);
+    meshes::part(model, "Hand", fh::Mesh::box({0.07f, 0.08f, 0.1f}), meshes::kSkin, {0.0f, -0.07f, -0.05f});
+    p.fpsController = &fpsController;
+    p.weaponModel = &model;
+
+    // The muzzle does not kick with the model: shots go where the sight looks.
+    fh::GameObject& muzzle = meshes::group(fpsCam, "attackPoint", tuning::weapon::muzzleOffset);
+    p.muzzle = &muzzle;
+
+    fh::GameObject& crosshair = p.builder.create("Crosshair");
+    crosshair.layer = fh::kIgnoreRaycastLayer;
+    meshes::crosshairDot(crosshair);
+    p.crosshair = &crosshair;
+
+    fh::GameObject& weaponObj = meshes::group(rig, "WeaponSystem");
+    auto& gunShot = weaponObj.addComponent<fh::AudioSource>();
+    gunShot.clip = clips::gunShot();
+    gunShot.volume = tuning::audio::sfxVolume;
+    p.gunShot = &gunShot;
+    auto& w = weaponObj.addComponent<weaponSystem>();
+    using namespace tuning::weapon;
+    w.reloadTime = reloadTime;
+    w.timeBetweenShots = timeBetweenShots;
+    w.megazineSize = megazineSize;
+    w.readyToShoot = readyToShootAtStart;
+    w.upRecoil = upRecoil;
+    w.camShakeMagnitude = camShakeMagnitude;
+    w.camShakeDuration = camShakeDuration;
+    w.FpsCamera = p.fpsCamera;
+    w.attackPoint = muzzle.ref();
+    w.croshair = crosshair.ref();
+    w.weapon_Model = model.ref();
+    w.camShake = p.camShake;
+    p.weaponRig = &weaponObj;
+    p.weapon = &w;
+}

@@ -1,0 +1,82 @@
+#include "scenes/Targets.h"
+
+#include <string>
+
+#include "duel/RespawnDestroyObj.h"
+#include "duel/RespawnObj.h"
+#include "duel/addForce.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "scenes/Meshes.h"
+#include "scenes/Tuning.h"
+
+const char* targetTag(TargetKind k) {
+    switch (k) {
+        case TargetKind::Watermelon: return "Watermelon";
+        case TargetKind::Chalk: return "Chalk";
+        case TargetKind::FireStick: return "FireStick";
+    }
+    return "Untagged";
+}
+
+void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32_t slot) {
+    fh::GameObject& body = fh::createObject(targetTag(kind), &holder);
+    body.tag = targetTag(kind);
+    body.layer = fh::kTargetLayer;
+    switch (kind) {
+        case TargetKind::Watermelon: {
+            meshes::watermelon(body);
+            auto& c = body.addComponent<fh::SphereCollider>();
+            c.radius = meshes::kMelonRadius;
+            c.center = {0, meshes::kMelonRadius, 0};
+            break;
+        }
+        case TargetKind::Chalk: {
+            meshes::chalk(body);
+            auto& c = body.addComponent<fh::CylinderCollider>();
+            c.radius = meshes::kChalkRadius;
+            c.height = meshes::kChalkHeight;
+            c.center = {0, meshes::kChalkHeight / 2, 0};
+            break;
+        }
+        case TargetKind::FireStick: {
+            meshes::fireStick(body);
+            auto& c = body.addComponent<fh::CylinderCollider>();
+            c.radius = meshes::kFireRadius;
+            c.height = meshes::kFireHeight;
+            c.center = {0, meshes::kFireHeight / 2, 0};
+            break;
+        }
+    }
+    if (respawn == Respawn::WhenHidden) holder.addComponent<RespawnObj>().ObjectNo = slot;
+    if (respawn == Respawn::WhenDestroyed) holder.addComponent<RespawnDestroyObj>().ObjectNo = slot;
+}
+
+fh::Template slotTemplate(TargetKind kind, Respawn respawn, int32_t slot) {
+    std::string name = std::string(targetTag(kind)) + " slot " + std::to_string(slot);
+    return fh::Template(name, [=](fh::GameObject& root) { buildTarget(root, kind, respawn, slot); });
+}
+
+fh::Template brokenTemplate(TargetKind kind) {
+    std::string name = std::string(targetTag(kind)) + " broken";
+    return fh::Template(name, [kind](fh::GameObject& root) {
+        for (int i = 0; i < tuning::pieces::count; ++i) {
+            // Pieces start apart so their colliders do not overlap; addForce scatters them.
+            const float a = 90.0f * i;
+            fh::Vec3 offset{0.07f * (i % 2 ? 1.0f : -1.0f), 0.12f + 0.05f * (i / 2), 0.07f * (i < 2 ? 1.0f : -1.0f)};
+            fh::GameObject& piece = meshes::group(root, "Piece", offset, {0, a, 0});
+            piece.layer = fh::kIgnoreRaycastLayer;
+            switch (kind) {
+                case TargetKind::Watermelon: meshes::melonPiece(piece, i); break;
+                case TargetKind::Chalk: meshes::chalkPiece(piece, i); break;
+                case TargetKind::FireStick: meshes::fireStickPiece(piece, i); break;
+            }
+            auto& box = piece.addComponent<fh::BoxCollider>();
+            box.size = {0.08f, 0.06f, 0.08f};
+            auto& rb = piece.addComponent<fh::Rigidbody>();
+            rb.mass = tuning::pieces::pieceMass;
+            rb.drag = 0.5f;
+            piece.addComponent<addForce>();
+        }
+    });
+}

@@ -1,0 +1,107 @@
+// Every value the scenes set on components, in one place, grouped by component.
+// Distances are metres, times seconds of game time, angles degrees.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Math.h"
+
+namespace tuning {
+
+// The turn controller.
+namespace level {
+constexpr float playerClock = 60;  // whole seconds: the end-of-clock path needs them
+constexpr float aiClock = 60;
+constexpr int32_t rounds = 3;
+constexpr int32_t practiceRounds = 300;
+constexpr int32_t watermelonPoints = 100;
+constexpr int32_t chalkPoints = 500;
+constexpr int32_t fireStickPoints = 1000;
+constexpr float clockBarStartFill = 1;
+}  // namespace level
+
+// The player's duel weapon.
+namespace weapon {
+constexpr float reloadTime = 1.0f;
+constexpr float timeBetweenShots = 0.6f;
+constexpr int32_t megazineSize = 5;  // cut to the duel allowance at set-up
+constexpr bool readyToShootAtStart = false;  // the first aim makes it ready
+constexpr fh::Vec3 upRecoil{-6, 0, 0};       // the muzzle kicks up
+constexpr float camShakeMagnitude = 0.04f;
+constexpr float camShakeDuration = 0.15f;
+constexpr fh::Vec3 muzzleOffset{0.12f, -0.10f, 0.45f};  // from the sight camera
+}  // namespace weapon
+
+// The player's rig and view.
+namespace player {
+constexpr float mouseSenstivity = 1;
+constexpr float SpeedModifier = 0.01f;
+constexpr fh::Vec3 rigPosition{0, 0.5f, 0};
+constexpr float eyeHeight = 1.6f;  // above the ground
+constexpr fh::Vec3 tpsCamOffset{0.6f, 2.1f, -2.6f};
+constexpr float tpsCamPitch = 12;
+constexpr float sensitivityMin = 0;
+constexpr float sensitivityMax = 2;
+constexpr float sensitivityStart = 1;  // divisor 1
+}  // namespace player
+
+// Slow motion.
+namespace slowmo {
+constexpr float slowDownFactor = 0.05f;
+constexpr float slowDownLength = 2;
+constexpr float breath_slowDownLength = 2;
+}  // namespace slowmo
+
+// The flying bullet.
+namespace bullet {
+constexpr int32_t speed = 60;   // launch force, one physics step long
+constexpr float mass = 0.02f;   // so the launch gives 60 m/s
+constexpr float radius = 0.03f;
+}  // namespace bullet
+
+// Broken targets.
+namespace pieces {
+constexpr float pieceMass = 1.0f;  // the pushes of addForce then give a few m/s
+constexpr int count = 4;
+}  // namespace pieces
+
+// The range: nine slots on three tables down range, every one within the
+// look cone (yaw within 10, pitch within 15 of the start view).
+namespace range {
+constexpr float groundWidth = 60;
+constexpr float groundDepth = 90;
+constexpr float backdropDistance = 30;
+// Three rows of three slots; a row is a stand at a distance, its targets at
+// three yaw angles seen from the player's eye. Rows differ in height, so no
+// target hides another.
+struct Row {
+    float distance;  // along +z from the eye
+    float standTop;  // height of the stand's top above the ground
+};
+constexpr Row rows[3] = {{10, 0.9f}, {13, 1.45f}, {16, 2.05f}};
+constexpr float columnYaw[3] = {-5, 0, 5};
+// Kinds by slot (0 watermelon, 1 chalk, 2 fire stick), row by row.
+constexpr int slotKind[9] = {0, 0, 1, 0, 2, 0, 1, 2, 1};
+// Slots 0..5 come back as soon as they are broken (while the clocks run);
+// the far row only once the range is cleared.
+constexpr int firstDestroyRespawnSlot = 6;
+constexpr fh::Vec3 opponentSpawn{-2.5f, 0, 0.5f};
+}  // namespace range
+
+// Volumes (sliders start where the sources start).
+namespace audio {
+constexpr float sfxVolume = 0.8f;
+constexpr float uiVolume = 0.7f;
+constexpr float musicVolume = 0.4f;
+constexpr float masterVolume = 1.0f;
+}  // namespace audio
+
+// The opponents: one template per difficulty.
+namespace opponent {
+constexpr float range = 40;  // aiming-ray length: the rack stands about 14 m away
+constexpr float reloadTime = 1.0f;
+constexpr int32_t megazineSize = 3;
+constexpr int32_t speed = 0;  // no launch push: the opponent stands
+}  // namespace opponent
+
+}  // namespace tuning

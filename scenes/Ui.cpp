@@ -1,0 +1,76 @@
+#include "scenes/Ui.h"
+
+#include "platform/GameObject.h"
+
+namespace ui {
+
+fh::GameObject& rect(fh::GameObject& parent, std::string name, fh::Vec2 anchor, fh::Vec2 position, fh::Vec2 size) {
+    fh::GameObject& o = fh::createObject(std::move(name), &parent);
+    auto& r = o.addComponent<fh::UiRect>();
+    r.anchor = anchor;
+    r.position = position;
+    r.size = size;
+    return o;
+}
+
+fh::Canvas& canvas(fh::GameObject& object, int sortOrder) {
+    auto& r = object.addComponent<fh::UiRect>();
+    r.size = {1920, 1080};
+    auto& c = object.addComponent<fh::Canvas>();
+    c.sortOrder = sortOrder;
+    return c;
+}
+
+fh::GameObject& panel(fh::GameObject& parent, std::string name, fh::Color backdrop) {
+    fh::GameObject& o = rect(parent, std::move(name), kCentre, {}, {1920, 1080});
+    auto& img = o.addComponent<fh::Image>();
+    img.color = backdrop;
+    img.enabled = backdrop.a > 0;
+    return o;
+}
+
+fh::Text& label(fh::GameObject& parent, std::string name, std::string text, fh::Vec2 anchor, fh::Vec2 position,
+                fh::Vec2 size, float fontSize, fh::Color color) {
+    auto& t = rect(parent, std::move(name), anchor, position, size).addComponent<fh::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+fh::Image& image(fh::GameObject& parent, std::string name, fh::Color color, fh::Vec2 anchor, fh::Vec2 position,
+                 fh::Vec2 size) {
+    auto& img = rect(parent, std::move(name), anchor, position, size).addComponent<fh::Image>();
+    img.color = color;
+    return img;
+}
+
+fh::Button& button(fh::GameObject& parent, std::string name, std::string caption, fh::Vec2 anchor,
+                   fh::Vec2 position, fh::Vec2 size, fh::Color color) {
+    fh::GameObject& o = rect(parent, std::move(name), anchor, position, size);
+    o.addComponent<fh::Image>().color = color;
+    auto& b = o.addComponent<fh::Button>();
+    if (!caption.empty()) label(o, "Caption", std::move(caption), kCentre, {}, size, size.y * 0.42f);
+    return b;
+}
+
+void onClick(fh::Button& b, std::string handler, std::function<void()> fn) { b.onClick.add(std::move(handler), std::move(fn)); }
+void onDown(fh::Button& b, std::string handler, std::function<void()> fn) { b.onDown.add(std::move(handler), std::move(fn)); }
+void onUp(fh::Button& b, std::string handler, std::function<void()> fn) { b.onUp.add(std::move(handler), std::move(fn)); }
+
+fh::Slider& slider(fh::GameObject& parent, std::string name, fh::Vec2 anchor, fh::Vec2 position, float minValue,
+                   float maxValue, float value) {
+    fh::GameObject& o = rect(parent, std::move(name), anchor, position, {480, 40});
+    image(o, "Track", fh::Color{0.25f, 0.25f, 0.3f, 1}, kCentre, {}, {480, 14});
+    auto& s = o.addComponent<fh::Slider>();
+    s.minValue = minValue;
+    s.maxValue = maxValue;
+    s.setValue(value);
+    return s;
+}
+
+void onChange(fh::Slider& s, std::string handler, std::function<void()> fn) {
+    s.onValueChanged.add(std::move(handler), [fn = std::move(fn)](float) { fn(); });
+}
+
+}  // namespace ui

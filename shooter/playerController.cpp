@@ -1,0 +1,133 @@
+#include "shooter/playerController.h"
+
+#include <algorithm>
+
+#include "frontend/UiManager_GamePlay.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+
+fh::Live<playerController> playerController::instance;
+FH_LIVE(playerController, instance)
+
+namespace {
+
+constexpr float kPitchLimit = 15;
+constexpr float kYawLimit = 10;
+
+void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
+    if (auto* o = obj.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+void playerController::describe(fh::Describe& d) {
+    d.field("canMove", canMove);
+    d.field("mouseSenstivity", mouseSenstivity);
+    d.field("X_Axis", X_Axis);
+    d.field("Y_Axis", Y_Axis);
+    d.field("anim_Player", anim_Player);
+    d.field("SpeedModifier", SpeedModifier);
+    d.field("isFPS", isFPS);
+
+    d.op("Aim", [this] { Aim(); });
+    d.op("startTPS", [this] { run(startTPS()); });
+    d.op("startFPS", [this] { run(startFPS()); });
+}
+
+void playerController::awake() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        fh::destroy(&gameObject());
+    }
+}
+
+void playerController::start() {
+    canMove = true;
+    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->gamePlayPanel_Ai, false);
+}
+
+void playerController::update() {
+    if (!canMove) return;
+    groundSnap();
+    readInput();
+    lookRotation();
+}
+
+void playerController::groundSnap() {
+    const fh::Vec3 down = -transform().up();
+    hit = fh::Physics::raycast(transform().position(), down);
+    if (!hit) return;
+    auto* ground = hit->object.get();
+    if (!ground || ground->tag != "Ground") return;
+    // The child stands at the ground object's own height, not at the ray's contact point.
+    if (auto* feet = gameObject().child(0)) {
+        fh::Vec3 p = feet->transform().position();
+        p.y = ground->transform().position().y;
+        feet->transform().setPosition(p);
+    }
+}
+
+void playerController::readInput() {
+    if (fh::Input::touchCount() == 0) {
+        // A divisor of 0 would turn the look into infinities; such a frame turns nothing.
+        if (mouseSenstivity == 0) return;
+        Y_Axis += fh::Input::getAxis("Horizontal") / mouseSenstivity;
+        X_Axis -= fh::Input::getAxis("Vertical") / mouseSenstivity;
+        return;
+    }
+    touch = fh::Input::getTouch(0);
+    if (touch.phase == fh::TouchPhase::Moved)
+        transform().translate({touch.deltaPosition.x * SpeedModifier, touch.deltaPosition.y * SpeedModifier, 0});
+    X_Axis = std::clamp(X_Axis, -kPitchLimit, kPitchLimit);
+    Y_Axis = std::clamp(Y_Axis, -kYawLimit, kYawLimit);
+}
+
+void playerController::lookRotation() {
+    X_Axis = std::clamp(X_Axis, -kPitchLimit, kPitchLimit);
+    Y_Axis = std::clamp(Y_Axis, -kYawLimit, kYawLimit);
+    if (auto* ui = UiManager_GamePlay::instance.get())
+        if (auto* look = ui->cameraBase.get()) look->transform().setRotation(fh::Quat::euler(X_Axis, Y_Axis, 0));
+}
+
+void playerController::Aim() {
+    if (isFPS)
+        run(startTPS());
+    else
+        run(startFPS());
+}
+
+fh::Sequence playerController::startFPS() {
+    if (auto* anim = anim_Player.get()) anim->setBool("Aim", true);
+    co_await fh::wait(0.5f);
+    if (auto* ui = UiManager_GamePlay::instance.get()) {
+        ui->cameraBase = ui->Fps_Cam;
+        show(ui->Tps_Cam, false);
+        show(ui->Fps_Cam, true);
+        show(ui->Tps_Controller, false);
+        show(ui->Fps_Controller, true);
+        if (auto* fire = ui->fire_Button.get()) fire->interactable = true;
+        if (auto* breath = ui->holdbreath_Button.get()) breath->gameObject().setActive(true);
+    }
+    isFPS = true;
+}
+
+fh::Sequence playerController::startTPS() {
+    if (auto* ui = UiManager_GamePlay::instance.get()) {
+        ui->cameraBase = ui->Fps_Cam;
+        show(ui->Fps_Cam, false);
+        show(ui->Tps_Cam, true);
+        show(ui->Fps_Controller, false);
+        show(ui->Tps_Controller, true);
+    }
+    if (auto* anim = anim_Player.get()) anim->setBool("Aim", true);
+    co_await fh::wait(0.01f);
+    if (auto* anim = anim_Player.get()) anim->setBool("Aim", false);
+    if (auto* ui = UiManager_GamePlay::instance.get()) {
+        if (auto* fire = ui->fire_Button.get()) fire->interactable = false;
+        if (auto* breath = ui->holdbreath_Button.get()) breath->gameObject().setActive(false);
+    }
+    isFPS = false;
+}

@@ -1,0 +1,102 @@
+#include "shooter/timeManager.h"
+
+#include "frontend/UiManager_GamePlay.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+#include "shooter/playerController.h"
+
+fh::Live<timeManager> timeManager::instance;
+FH_LIVE(timeManager, instance)
+
+namespace {
+
+void setBreathButtonInteractable(bool on) {
+    if (auto* ui = UiManager_GamePlay::instance.get())
+        if (auto* b = ui->holdbreath_Button.get()) b->interactable = on;
+}
+
+void scaleLookDivisor(float factor) {
+    if (auto* pc = playerController::instance.get()) pc->mouseSenstivity *= factor;
+}
+
+}  // namespace
+
+void timeManager::describe(fh::Describe& d) {
+    d.field("slowDownFactor", slowDownFactor);
+    d.field("slowDownLength", slowDownLength);
+    d.field("breath_slowDownLength", breath_slowDownLength);
+    d.field("originalSlowdownLength", originalSlowdownLength);
+    d.field("slowMotion", slowMotion);
+    d.field("breathHold_resetTimer", breathHold_resetTimer);
+    d.field("breathAbilityUsing", breathAbilityUsing);
+    d.field("canUseBreathAbility", canUseBreathAbility);
+    d.field("timer", timer);
+
+    d.op("doSlowMotion", [this] { doSlowMotion(); });
+    d.op("doSlowMotion_breath", [this] { doSlowMotion_breath(); });
+}
+
+void timeManager::awake() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.get() != this) {
+        fh::destroy(&gameObject());
+    }
+}
+
+void timeManager::start() { originalSlowdownLength = slowDownLength; }
+
+void timeManager::update() {
+    if (slowMotion) {
+        recover();
+        if (fh::Time::timeScale() == 1.0f) {
+            setBreathButtonInteractable(true);
+            slowMotion = false;
+        }
+    }
+    if (breathAbilityUsing) {
+        recover();
+        // The button stays off: the cool-down gives it back.
+        if (fh::Time::timeScale() == 1.0f) {
+            breathAbilityUsing = false;
+            slowDownLength = originalSlowdownLength;
+        }
+    }
+    if (!canUseBreathAbility) {
+        timer += fh::Time::deltaTime();
+        if (timer >= breathHold_resetTimer) {
+            scaleLookDivisor(0.5f);
+            setBreathButtonInteractable(true);
+            canUseBreathAbility = true;
+            timer = 0;
+        }
+    }
+}
+
+// The scale climbs back in real time, so the recovery itself is not slowed.
+void timeManager::recover() {
+    float scale = 1;
+    if (slowDownLength > 0)
+        scale = fh::clamp01(fh::Time::timeScale() + (1 / slowDownLength) * fh::Time::unscaledDeltaTime());
+    fh::Time::setTimeScale(scale);
+}
+
+void timeManager::doSlowMotion() {
+    if (breathAbilityUsing) return;
+    setBreathButtonInteractable(false);
+    fh::Time::setTimeScale(slowDownFactor);
+    slowMotion = true;
+}
+
+void timeManager::doSlowMotion_breath() {
+    if (!canUseBreathAbility) return;
+    setBreathButtonInteractable(false);
+    fh::Time::setTimeScale(slowDownFactor);
+    slowDownLength = breath_slowDownLength;
+    scaleLookDivisor(2);
+    breathAbilityUsing = true;
+    canUseBreathAbility = false;
+}
