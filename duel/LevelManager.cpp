@@ -26,6 +26,10 @@ void show(const fh::Ref<fh::GameObject>& o, bool on) {
     if (auto* g = o.get()) g->setActive(on);
 }
 
+void showHub(fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
+    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->*object, on);
+}
+
 void writeTimerText(const char* text, fh::Color color) {
     auto* ui = UiManager_GamePlay::instance.get();
     if (!ui) return;
@@ -161,8 +165,6 @@ void LevelManager::switchTurns() {
 }
 
 fh::Sequence LevelManager::startAiTurn() {
-    auto* ui = UiManager_GamePlay::instance.get();
-
     player_Turn = false;
     Destorryitems();
     if (levelTimer_SecondsAi > 0) {
@@ -171,50 +173,42 @@ fh::Sequence LevelManager::startAiTurn() {
     }
     co_await fh::wait(0.5f);
 
-    ui = UiManager_GamePlay::instance.get();
     if (auto* pc = playerController::instance.get()) pc->canMove = false;
-    if (ui) {
-        show(ui->gamePlayPanel, false);
-        show(ui->gamePlayPanel_Ai, true);
-    }
+    showHub(&UiManager_GamePlay::gamePlayPanel, false);
+    showHub(&UiManager_GamePlay::gamePlayPanel_Ai, true);
     if (auto* pc = playerController::instance.get()) pc->run(pc->startTPS());
     co_await fh::wait(2.0f);
 
     strikeRate = 0;
     ai_Turn = true;
     writeTimerText("Player 2 Turn!", fh::Color::white());
-    {
-        const std::string difficulty = fh::Prefs::getString("PlayerDifficulty");
-        const fh::Template* opponent = nullptr;
-        if (difficulty == "Easy") opponent = &Easy;
-        else if (difficulty == "Normal") opponent = &Medium;
-        else if (difficulty == "Difficult") opponent = &Hard;
-        if (opponent && *opponent) {
-            fh::Vec3 at = SpwamPos.get() ? SpwamPos->transform().position() : fh::Vec3{};
-            fh::spawn(*opponent, at);
-        }
-    }
+    spawnOpponent();
     co_await fh::wait(2.0f);
 
-    ui = UiManager_GamePlay::instance.get();
-    if (ui) {
-        show(ui->Tps_Cam, false);
-        show(ui->Tps_Controller, false);
-        show(ui->AI_TpsCam, true);
-        show(ui->Tps_Controller, true);
-    }
+    showHub(&UiManager_GamePlay::Tps_Cam, false);
+    showHub(&UiManager_GamePlay::Tps_Controller, false);
+    showHub(&UiManager_GamePlay::AI_TpsCam, true);
+    showHub(&UiManager_GamePlay::Tps_Controller, true);
     co_await fh::wait(1.0f);
 
-    ui = UiManager_GamePlay::instance.get();
-    if (ui) {
-        show(ui->AI_TpsCam, false);
-        show(ui->Tps_Controller, false);
-        show(ui->AI_FpsCam, true);
-        show(ui->AI_FpsController, true);
-    }
+    showHub(&UiManager_GamePlay::AI_TpsCam, false);
+    showHub(&UiManager_GamePlay::Tps_Controller, false);
+    showHub(&UiManager_GamePlay::AI_FpsCam, true);
+    showHub(&UiManager_GamePlay::AI_FpsController, true);
     co_await fh::nextFrame();
 
     runTimer = true;
+}
+
+// The stored difficulty picks the opponent; any other word spawns none.
+void LevelManager::spawnOpponent() {
+    const std::string difficulty = fh::Prefs::getString("PlayerDifficulty");
+    const fh::Template* opponent = nullptr;
+    if (difficulty == "Easy") opponent = &Easy;
+    else if (difficulty == "Normal") opponent = &Medium;
+    else if (difficulty == "Difficult") opponent = &Hard;
+    auto* at = SpwamPos.get();
+    if (opponent && *opponent && at) fh::spawn(*opponent, at->transform().position());
 }
 
 void LevelManager::Destorryitems() {

@@ -79,6 +79,7 @@ public:
     fh::Sequence startAiTurn();
 
 private:
+    void spawnOpponent();
     void showMessage(const std::string& text);
     fh::Sequence hideMessageLater();
 };

@@ -5,4 +5,6 @@
 
 class OffPanel : public fh::Component {
     FH_COMPONENT(OffPanel)
+public:
+    void describe(fh::Describe& d) override;
 };

@@ -84,6 +84,7 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.field("PraticeMode", PraticeMode);
     d.field("MultiplayerMode", MultiplayerMode);
     d.field("PlayBtn", PlayBtn);
+    d.field("LoadingScreen", LoadingScreen);
     d.field("siteAddress", siteAddress);
     d.field("storeAddress", storeAddress);
     d.field("lobbyAfterMatch", lobbyAfterMatch);
@@ -138,6 +139,7 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.op("QuitGame", [this] { QuitGame(); });
     d.op("logoutGame", [this] { logoutGame(); });
     d.op("RateUs", [this] { RateUs(); });
+    d.op("PractiseScene", [this] { PractiseScene(); });
     d.op("closeRank", [this] { closeRank(); });
     d.op("closeProfile", [this] { closeProfile(); });
     d.op("closeDailycoins", [this] { closeDailycoins(); });
@@ -468,15 +470,13 @@ void inGameUiManager::RateUs() {
     fh::App::openUrl(storeAddress + "/store/apps/details?id=com.quillet.fernhollow");
 }
 
+void inGameUiManager::PractiseScene() { show(LoadingScreen, true); }
+
 // ---------------------------------------------------------------- [SECTION] close controls
 
 void inGameUiManager::closeRank() { showPanel(kRankList, false); }
 
-// The profile hid the main menu when it opened.
-void inGameUiManager::closeProfile() {
-    showPanel(kProfile, false);
-    showPanel(kMainMenu, true);
-}
+void inGameUiManager::closeProfile() { showPanel(kProfile, false); }
 
 void inGameUiManager::closeDailycoins() { showPanel(kDailyCoins, false); }
 void inGameUiManager::closeComingsoon() { showPanel(kComingSoon, false); }

@@ -51,6 +51,7 @@ public:
     bool PraticeMode = false;
     bool MultiplayerMode = false;
     fh::Ref<fh::Button> PlayBtn;
+    fh::Ref<fh::GameObject> LoadingScreen;  // the practice scene's loading screen
 
     // Settings: the hosts of the outside pages.
     std::string siteAddress = "https://fernhollow.quillet.games";
@@ -124,6 +125,8 @@ public:
     void QuitGame();
     void logoutGame();
     void RateUs();
+    // Shows the loading screen, which loads the practice scene.
+    void PractiseScene();
 
     // Close controls of the panels that no other handler hides.
     void closeRank();

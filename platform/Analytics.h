@@ -3,6 +3,13 @@
 // The dependency check completes on another thread, as the real SDK's does;
 // the continuation runs there. The stand-in's `available` setting decides the
 // status it reports, and `delaySeconds` how long the check takes.
+//
+// Each check is a thread of its own that sleeps `delaySeconds` and then calls
+// `done` there; `status` and `delaySeconds` are read when the check is asked
+// for. defaultInstance(), setAnalyticsCollectionEnabled() and
+// collectionEnabled() may be called from any thread. join() and the
+// destructor wait for every check still running, so a continuation never
+// outlives the service.
 #pragma once
 
 #include <atomic>
@@ -44,7 +51,7 @@ public:
 
     DependencyStatus status = DependencyStatus::Available;
     float delaySeconds = 0.05f;
-    // Waits for a running check to finish (tests).
+    // Waits for every running check to finish (tests, shutdown).
     void join();
 
 private:

@@ -10,6 +10,7 @@ namespace {
 struct AppState {
     bool quitRequested = false;
     std::vector<std::string> urls;
+    std::function<void(const std::string&)> opener;
     RuntimePlatform platform = RuntimePlatform::Desktop;
     int width = 1920;
     int height = 1080;
@@ -62,7 +63,12 @@ Rng& rng() {
 
 void App::quit() { app().quitRequested = true; }
 bool App::quitRequested() { return app().quitRequested; }
-void App::openUrl(std::string_view url) { app().urls.emplace_back(url); }
+void App::openUrl(std::string_view url) {
+    AppState& s = app();
+    s.urls.emplace_back(url);
+    if (s.opener) s.opener(s.urls.back());
+}
+void App::setUrlOpener(std::function<void(const std::string&)> opener) { app().opener = std::move(opener); }
 const std::vector<std::string>& App::openedUrls() { return app().urls; }
 RuntimePlatform App::platform() { return app().platform; }
 void App::setPlatform(RuntimePlatform p) { app().platform = p; }

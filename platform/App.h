@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     // Headless: only recorded.
     static void openUrl(std::string_view url);
     static const std::vector<std::string>& openedUrls();
+    // The windowed backend hands addresses on to the system browser through it.
+    static void setUrlOpener(std::function<void(const std::string&)> opener);
     static RuntimePlatform platform();
     static void setPlatform(RuntimePlatform p);  // tests
     // Back to the start state: no quit asked, no pages opened, Desktop. A new

@@ -21,15 +21,16 @@ int& vibrations() {
 }
 }  // namespace
 
+// A source on a hidden object stays silent, as on any engine.
 void AudioSource::play() {
-    if (!clip) return;
+    if (!clip || !gameObject().activeInHierarchy()) return;
     std::erase_if(voices_, [](const Voice& v) { return !v.oneShot; });
     voices_.push_back(Voice{clip, 0, 1, loop, false});
     Audio::record({AudioEvent::Kind::Play, gameObject().name, clip->name});
 }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
-    if (!c) return;
+    if (!c || !gameObject().activeInHierarchy()) return;
     Audio::record({AudioEvent::Kind::OneShot, gameObject().name, c->name});
     voices_.push_back(Voice{std::move(c), 0, volumeScale, false, true});
 }

@@ -30,7 +30,8 @@ public:
     bool mute = false;
     bool playOnAwake = false;
 
-    // From the start of `clip`; a playing source restarts.
+    // From the start of `clip`; a playing source restarts. Play and playOneShot
+    // do nothing on a hidden object, and hiding a source silences it.
     void play();
     // Overlapping play of `c` at volume x volumeScale; stop() ends these too.
     void playOneShot(std::shared_ptr<const AudioClip> c, float volumeScale = 1);

@@ -1,8 +1,8 @@
 // Component services: sequences, delayed calls, and the awaitables' side.
 #include "platform/Component.h"
 
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace fh {
@@ -45,16 +45,15 @@ void Component::cancelInvoke() {
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
-    const TimeState& t = Engine::current().timeState();
     p.waitKind = Sequence::promise_type::Wait::Seconds;
-    p.resumeAt = t.time + double(seconds);
-    p.suspendFrame = t.frameCount;
+    p.resumeAt = Time::time() + double(seconds);
+    p.suspendFrame = Time::frameCount();
 }
 
 void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     p.waitKind = Sequence::promise_type::Wait::Frame;
-    p.suspendFrame = Engine::current().timeState().frameCount;
+    p.suspendFrame = Time::frameCount();
 }
 
 }  // namespace fh

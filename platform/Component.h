@@ -4,6 +4,8 @@
 //   awake()        at creation: when the object first becomes active in
 //                  hierarchy. For a loaded scene, for every active object before
 //                  any start(); for a spawn, inside the spawn call.
+//   onEnable()     right after awake(), and again every time the object
+//                  becomes active in hierarchy after it was hidden.
 //   start()        once, just before the component's first update(), only while
 //                  its object is active in hierarchy.
 //   fixedUpdate()  every physics step (0.02 s of game time), before the step.
@@ -11,7 +13,8 @@
 //                  contact reports of the physics step, to both objects.
 //   update()       every frame while the object is active in hierarchy.
 //   onDisable()    when the object stops being active in hierarchy (hidden, an
-//                  ancestor hidden, or destroyed while active).
+//                  ancestor hidden, or destroyed while active); pairs with
+//                  onEnable().
 //   onDestroy()    when the object is removed.
 //   onAppQuit()    when the app quits, to every live component.
 //
@@ -50,6 +53,7 @@ public:
     virtual void describe(Describe&) {}
 
     virtual void awake() {}
+    virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}
     virtual void fixedUpdate() {}
@@ -81,6 +85,7 @@ private:
     friend class World;
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
+    bool enabled_ = false;  // onEnable ran and onDisable has not yet
     bool started_ = false;
 };
 

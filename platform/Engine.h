@@ -9,9 +9,11 @@
 //   1. the backend feeds input (the script driver feeds it between frames);
 //   2. time advances: unscaled dt (capped at 1/3 s), game dt = unscaled x scale;
 //   3. physics: as many fixed steps of 0.02 s of game time as the accumulated
-//      game time demands; each step: fixedUpdate() of every active component,
-//      static colliders follow their transforms, the Bullet step, poses written
-//      back, then contact reports (collision, trigger) in the order found;
+//      game time demands; each step: fixedUpdate() of every active component
+//      that has started, static colliders follow their transforms, the Bullet
+//      step, poses written back, then contact reports (collision, trigger) in
+//      the order found, to every component of both objects (an object destroyed
+//      or hidden meanwhile gets no more reports);
 //   4. start() of every active component that has not started;
 //   5. update() of every active component, in scene order (depth first);
 //   6. delayed and repeating calls that are due, in the order they fall due;

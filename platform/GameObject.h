@@ -4,7 +4,9 @@
 // Active in hierarchy = active-self of the object and of every ancestor.
 // setActive(true/false) is "show"/"hide". Destroying an object queues it (and
 // its children) for removal at the end of the current frame; weak handles to
-// it read empty from then on.
+// it read empty from then on, and finders (findWithTag) skip it at once.
+// Scene order is depth first, roots kept across loads first. setParent refuses
+// (with an error in the log) to put an object under itself or its own child.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The physics components and Physics: thin fronts of the engine's PhysicsWorld.
 #include "platform/Physics.h"
 
 #include "platform/Engine.h"
@@ -5,23 +6,71 @@
 
 namespace fh {
 
-void Rigidbody::addForce(Vec3 force, ForceMode mode) { Engine::current().physics().addForce(*this, force, mode); }
-Vec3 Rigidbody::velocity() const { return Engine::current().physics().velocity(*this); }
-void Rigidbody::setVelocity(Vec3 v) { Engine::current().physics().setVelocity(*this, v); }
-Vec3 Rigidbody::angularVelocity() const { return Engine::current().physics().angularVelocity(*this); }
-void Rigidbody::setAngularVelocity(Vec3 v) { Engine::current().physics().setAngularVelocity(*this, v); }
-void Rigidbody::awake() { Engine::current().physics().addBody(*this); }
-void Rigidbody::onDisable() { Engine::current().physics().removeBody(*this); }
-void Rigidbody::onDestroy() { Engine::current().physics().removeBody(*this); }
+namespace {
 
-void Collider::awake() { Engine::current().physics().addCollider(*this); }
-void Collider::onDisable() { Engine::current().physics().removeCollider(*this); }
-void Collider::onDestroy() { Engine::current().physics().removeCollider(*this); }
+// Components may outlive the engine's physics in teardown; then there is nothing to tell.
+PhysicsWorld* physics() { return Engine::exists() ? &Engine::current().physics() : nullptr; }
 
-Vec3 Physics::gravity() { return Engine::current().physics().gravity(); }
-void Physics::setGravity(Vec3 g) { Engine::current().physics().setGravity(g); }
+}  // namespace
+
+void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+    if (auto* p = physics()) p->addForce(*this, force, mode);
+}
+
+Vec3 Rigidbody::velocity() const {
+    auto* p = physics();
+    return p ? p->velocity(*this) : Vec3{};
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    if (auto* p = physics()) p->setVelocity(*this, v);
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    auto* p = physics();
+    return p ? p->angularVelocity(*this) : Vec3{};
+}
+
+void Rigidbody::setAngularVelocity(Vec3 v) {
+    if (auto* p = physics()) p->setAngularVelocity(*this, v);
+}
+
+void Rigidbody::awake() {
+    if (auto* p = physics()) p->addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+    if (auto* p = physics()) p->removeBody(*this);
+}
+
+void Rigidbody::onDestroy() {
+    if (auto* p = physics()) p->forgetBody(*this);
+}
+
+void Collider::awake() {
+    if (auto* p = physics()) p->addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (auto* p = physics()) p->removeCollider(*this);
+}
+
+void Collider::onDestroy() {
+    if (auto* p = physics()) p->forgetCollider(*this);
+}
+
+Vec3 Physics::gravity() {
+    auto* p = physics();
+    return p ? p->gravity() : Vec3{0, -9.81f, 0};
+}
+
+void Physics::setGravity(Vec3 g) {
+    if (auto* p = physics()) p->setGravity(g);
+}
+
 std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {
-    return Engine::current().physics().raycast(origin, direction, maxDistance, layerMask);
+    auto* p = physics();
+    return p ? p->raycast(origin, direction, maxDistance, layerMask) : std::nullopt;
 }
 
 }  // namespace fh

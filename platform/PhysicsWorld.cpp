@@ -1,28 +1,808 @@
+// The Bullet world behind Physics.
+//
+// [SECTION] records    what we know of each Rigidbody and Collider
+// [SECTION] shapes     Bullet shapes from collider fields and world scale
+// [SECTION] sync       the Bullet world brought in line with the scene
+// [SECTION] step       forces, the Bullet step, write-back, contact reports
+// [SECTION] queries    ray casts, velocities, counts
+//
+// Components only register and unregister; everything else is decided in
+// sync(), which runs before every step and every ray cast: an object is in
+// the Bullet world exactly while it is active in hierarchy and not being
+// destroyed, static colliders take their transforms' poses, and a body whose
+// transform was moved by code is teleported there (keeping its velocity).
+//
+// A collider belongs to the nearest Rigidbody on its object or an ancestor
+// (one compound shape per body, child poses taken when the body is built);
+// otherwise it is static. Trigger colliders always stand alone: on a body's
+// object tree they follow their transform as kinematic objects. Following a
+// mainstream engine, collisions are reported when at least one side is a
+// dynamic body, triggers when at least one side has a body; two static
+// colliders never meet.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/World.h"
 
 namespace fh {
 
-struct PhysicsWorld::Impl {
-    Vec3 gravity{0, -9.81f, 0};
+namespace {
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 toFh(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat toFh(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+// Collision filter groups: two static colliders never pair.
+constexpr int kDynamicGroup = 1;
+constexpr int kKinematicGroup = 2;
+constexpr int kStaticGroup = 4;
+constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup;
+
+constexpr float kDefaultMargin = 0.04f;
+constexpr float kMinDimension = 1e-4f;
+// A manifold point this close counts as touching; farther ones are Bullet's look-ahead.
+constexpr float kTouchDistance = 1e-3f;
+// Bodies smaller than this get continuous collision detection by themselves.
+constexpr float kSmallBody = 0.1f;
+// "Unlimited" ray length: far beyond any range, short enough to keep float precision.
+constexpr float kRayCap = 10000.0f;
+
+enum class ShapeKind { Box, Sphere, Capsule, Cylinder };
+
+// What a collider's Bullet shape was built from; a change means a rebuild.
+struct ShapeKey {
+    ShapeKind kind = ShapeKind::Box;
+    Vec3 dims{};    // box: half extents; others: radius, half height, 0
+    Vec3 offset{};  // the scaled centre, in the object's frame
+    bool trigger = false;
+    bool operator==(const ShapeKey&) const = default;
 };
 
+Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+float atLeast(float v) { return std::max(v, kMinDimension); }
+
+ShapeKey shapeKeyOf(const Collider& c, Vec3 worldScale) {
+    ShapeKey k;
+    Vec3 s = absScale(worldScale);
+    k.offset = scale(worldScale, c.center);
+    k.trigger = c.isTrigger;
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+        k.kind = ShapeKind::Box;
+        k.dims = {atLeast(std::fabs(b->size.x) * s.x * 0.5f), atLeast(std::fabs(b->size.y) * s.y * 0.5f),
+                  atLeast(std::fabs(b->size.z) * s.z * 0.5f)};
+    } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+        k.kind = ShapeKind::Sphere;
+        k.dims = {atLeast(std::fabs(sp->radius) * std::max({s.x, s.y, s.z})), 0, 0};
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+        k.kind = ShapeKind::Capsule;
+        float r = atLeast(std::fabs(cap->radius) * std::max(s.x, s.z));
+        float half = std::fabs(cap->height) * s.y * 0.5f;
+        k.dims = {r, std::max(half, r), 0};  // a capsule is never shorter than its sphere
+    } else if (auto* cyl = dynamic_cast<const CylinderCollider*>(&c)) {
+        k.kind = ShapeKind::Cylinder;
+        k.dims = {atLeast(std::fabs(cyl->radius) * std::max(s.x, s.z)), atLeast(std::fabs(cyl->height) * s.y * 0.5f), 0};
+    }
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
+    switch (k.kind) {
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(k.dims.x);
+        case ShapeKind::Capsule: return std::make_unique<btCapsuleShape>(k.dims.x, 2 * (k.dims.y - k.dims.x));
+        case ShapeKind::Box:
+        case ShapeKind::Cylinder: {
+            std::unique_ptr<btConvexInternalShape> shape;
+            btVector3 half = k.kind == ShapeKind::Box ? toBt(k.dims) : btVector3(k.dims.x, k.dims.y, k.dims.x);
+            if (k.kind == ShapeKind::Box)
+                shape = std::make_unique<btBoxShape>(half);
+            else
+                shape = std::make_unique<btCylinderShape>(half);
+            // The margin lies inside the shape; thin targets need a thin one.
+            float smallest = std::min({k.dims.x, k.dims.y, k.kind == ShapeKind::Box ? k.dims.z : k.dims.x});
+            shape->setMargin(std::min(kDefaultMargin, 0.25f * smallest));
+            return shape;
+        }
+    }
+    return nullptr;
+}
+
+// Whether `local` (in the collider's frame, centre at the origin) lies inside the shape.
+bool insideShape(const ShapeKey& k, Vec3 p) {
+    switch (k.kind) {
+        case ShapeKind::Box: return std::fabs(p.x) < k.dims.x && std::fabs(p.y) < k.dims.y && std::fabs(p.z) < k.dims.z;
+        case ShapeKind::Sphere: return dot(p, p) < k.dims.x * k.dims.x;
+        case ShapeKind::Capsule: {
+            float reach = k.dims.y - k.dims.x;
+            Vec3 q{p.x, p.y - std::clamp(p.y, -reach, reach), p.z};
+            return dot(q, q) < k.dims.x * k.dims.x;
+        }
+        case ShapeKind::Cylinder: return std::fabs(p.y) < k.dims.y && p.x * p.x + p.z * p.z < k.dims.x * k.dims.x;
+    }
+    return false;
+}
+
+struct Pose {
+    Vec3 position{};
+    Quat rotation{};
+    bool operator==(const Pose&) const = default;
+};
+
+Pose poseOf(const GameObject& go) { return {go.transform().position(), go.transform().rotation()}; }
+
+btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
+
+}  // namespace
+
+// [SECTION] records
+
+namespace {
+
+struct BodyRec;
+
+// Which record a Bullet object stands for (its user pointer).
+enum class Owner { Collider, Body };
+
+struct ColRec {
+    Ref<Collider> ref;
+    Collider* c = nullptr;
+    Ref<GameObject> goRef;
+    GameObject* go = nullptr;
+    bool active = false;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    BodyRec* attached = nullptr;  // part of this body's compound
+    bool follower = false;        // a trigger on a body's object tree
+    std::unique_ptr<btRigidBody> solo;
+    bool soloInWorld = false;
+    Pose soloPose;
+
+    bool alive() const { return static_cast<bool>(ref) && static_cast<bool>(goRef); }
+};
+
+struct Settings {
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool useGravity = false, kinematic = false, continuous = false;
+    bool operator==(const Settings&) const = default;
+};
+
+struct BodyRec {
+    Ref<Rigidbody> ref;
+    Rigidbody* rb = nullptr;
+    Ref<GameObject> goRef;
+    GameObject* go = nullptr;
+    bool active = false;
+    bool dirty = true;
+    std::vector<ColRec*> parts;  // by compound child index
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // a body without colliders still falls
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    Settings applied;
+    bool settingsApplied = false;
+    Pose written;    // the transform's pose as of our last write or teleport
+    Pose simulated;  // Bullet's pose as of our last write
+    Vec3 pendingForce{}, pendingAcceleration{}, pendingImpulse{}, pendingVelocityChange{};
+    std::optional<Vec3> presetVelocity, presetAngularVelocity;  // set before the body is built
+
+    bool alive() const { return static_cast<bool>(ref) && static_cast<bool>(goRef); }
+    void clearPending() {
+        pendingForce = pendingAcceleration = pendingImpulse = pendingVelocityChange = {};
+    }
+};
+
+Settings settingsOf(const Rigidbody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.continuous};
+}
+
+float damping(float perSecond) { return perSecond > 0 ? 1.0f - std::exp(-perSecond) : 0.0f; }
+
+bool activeInScene(const GameObject& go) { return go.activeInHierarchy() && !World::removing(go); }
+
+using PairKey = std::pair<const btCollisionObject*, const btCollisionObject*>;
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColRec>> colliders;  // in registration order
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::unordered_map<const Collider*, ColRec*> colliderIndex;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
+    std::unordered_map<const GameObject*, BodyRec*> bodyOfObject;
+    // Shapes that a compound may still point at until its body is rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::set<PairKey> touching;
+    std::vector<ContactEvent> contacts;
+
+    Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    ~Impl() {
+        for (auto& c : colliders) takeOut(*c);
+        for (auto& b : bodies) takeOut(*b);
+    }
+
+    void forgetPairs(const btCollisionObject* o) {
+        std::erase_if(touching, [o](const PairKey& k) { return k.first == o || k.second == o; });
+    }
+    void takeOut(ColRec& c) {
+        if (c.solo && c.soloInWorld) {
+            world.removeRigidBody(c.solo.get());
+            forgetPairs(c.solo.get());
+        }
+        c.soloInWorld = false;
+    }
+    void takeOut(BodyRec& b) {
+        if (b.body && b.inWorld) {
+            world.removeRigidBody(b.body.get());
+            forgetPairs(b.body.get());
+        }
+        b.inWorld = false;
+    }
+    void retire(std::unique_ptr<btCollisionShape> s) {
+        if (s) retired.push_back(std::move(s));
+    }
+    void detach(ColRec& c) {
+        if (!c.attached) return;
+        std::erase(c.attached->parts, &c);
+        c.attached->dirty = true;
+        c.attached = nullptr;
+    }
+
+    void eraseCollider(ColRec* c) {
+        takeOut(*c);
+        detach(*c);
+        retire(std::move(c->shape));
+        colliderIndex.erase(c->c);
+        std::erase_if(colliders, [c](const std::unique_ptr<ColRec>& r) { return r.get() == c; });
+    }
+    void eraseBody(BodyRec* b) {
+        takeOut(*b);
+        for (auto& c : colliders)
+            if (c->attached == b) c->attached = nullptr;
+        bodyIndex.erase(b->rb);
+        if (auto it = bodyOfObject.find(b->go); it != bodyOfObject.end() && it->second == b) bodyOfObject.erase(it);
+        std::erase_if(bodies, [b](const std::unique_ptr<BodyRec>& r) { return r.get() == b; });
+    }
+
+    BodyRec* bodyAbove(GameObject* go) const {
+        for (GameObject* o = go; o; o = o->parent())
+            if (auto it = bodyOfObject.find(o); it != bodyOfObject.end() && it->second->active) return it->second;
+        return nullptr;
+    }
+
+    void sync();
+    void syncCollider(ColRec& c);
+    void syncBody(BodyRec& b);
+    void buildBody(BodyRec& b);
+    void applySettings(BodyRec& b, bool force);
+    void addBodyToWorld(BodyRec& b);
+    void step(float dt);
+    void applyPending(BodyRec& b, float dt);
+    void writeBack(BodyRec& b);
+    void collectContacts();
+
+    struct Side {
+        GameObject* object = nullptr;
+        Collider* collider = nullptr;
+        bool trigger = false, dynamic = false, hasBody = false;
+    };
+    Side sideOf(const btCollisionObject* o, int childIndex) const;
+};
+
+// [SECTION] sync
+
+void PhysicsWorld::Impl::sync() {
+    // Components freed without their hooks (teardown in another order) are simply dropped.
+    std::vector<ColRec*> deadColliders;
+    for (auto& c : colliders)
+        if (!c->alive()) deadColliders.push_back(c.get());
+    for (auto* c : deadColliders) eraseCollider(c);
+    std::vector<BodyRec*> deadBodies;
+    for (auto& b : bodies)
+        if (!b->alive()) deadBodies.push_back(b.get());
+    for (auto* b : deadBodies) eraseBody(b);
+
+    for (auto& b : bodies) {
+        bool active = activeInScene(*b->go);
+        if (b->active != active) b->dirty = true;
+        b->active = active;
+    }
+    for (auto& c : colliders) syncCollider(*c);
+    for (auto& b : bodies) syncBody(*b);
+    retired.clear();
+}
+
+void PhysicsWorld::Impl::syncCollider(ColRec& c) {
+    bool active = activeInScene(*c.go);
+    BodyRec* above = active ? bodyAbove(c.go) : nullptr;
+    BodyRec* owner = c.c->isTrigger ? nullptr : above;
+    bool follower = c.c->isTrigger && above;
+    c.active = active;
+    if (!active) {
+        takeOut(c);
+        detach(c);
+        return;
+    }
+    if (owner != c.attached) {
+        detach(c);
+        takeOut(c);
+        if (owner) {
+            owner->parts.push_back(&c);
+            owner->dirty = true;
+        }
+        c.attached = owner;
+    }
+    ShapeKey key = shapeKeyOf(*c.c, c.go->transform().lossyScale());
+    if (!c.shape || !(key == c.key) || follower != c.follower) {
+        takeOut(c);
+        c.solo.reset();
+        retire(std::move(c.shape));
+        c.key = key;
+        c.follower = follower;
+        c.shape = makeShape(key);
+        if (c.attached) c.attached->dirty = true;
+    }
+    if (c.attached) return;
+
+    Pose pose = poseOf(*c.go);
+    pose.position += pose.rotation * c.key.offset;
+    if (!c.solo) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+        c.solo = std::make_unique<btRigidBody>(info);
+        c.solo->setUserPointer(&c);
+        c.solo->setUserIndex(int(Owner::Collider));
+        int flags = c.solo->getCollisionFlags();
+        if (c.key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.follower) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        c.solo->setCollisionFlags(flags);
+        if (c.follower) c.solo->setActivationState(DISABLE_DEACTIVATION);
+        c.solo->setWorldTransform(toBt(pose));
+        c.solo->setInterpolationWorldTransform(toBt(pose));
+        c.soloPose = pose;
+    }
+    if (!(pose == c.soloPose)) {
+        c.solo->setWorldTransform(toBt(pose));
+        if (!c.follower) c.solo->setInterpolationWorldTransform(toBt(pose));
+        c.soloPose = pose;
+        if (c.soloInWorld) world.updateSingleAabb(c.solo.get());
+    }
+    if (!c.soloInWorld) {
+        if (c.follower)
+            world.addRigidBody(c.solo.get(), kKinematicGroup, kAllGroups);
+        else
+            world.addRigidBody(c.solo.get(), kStaticGroup, kDynamicGroup | kKinematicGroup);
+        c.soloInWorld = true;
+    }
+}
+
+void PhysicsWorld::Impl::buildBody(BodyRec& b) {
+    btVector3 velocity(0, 0, 0), spin(0, 0, 0);
+    bool keepMotion = b.inWorld && b.body;
+    if (keepMotion) {
+        velocity = b.body->getLinearVelocity();
+        spin = b.body->getAngularVelocity();
+    }
+    takeOut(b);
+    Pose bodyPose = poseOf(*b.go);
+    auto compound = std::make_unique<btCompoundShape>();
+    bool centred = true;
+    for (ColRec* part : b.parts) {
+        Pose p = poseOf(*part->go);
+        Quat inv = bodyPose.rotation.inverse();
+        Vec3 offset = inv * (p.position + p.rotation * part->key.offset - bodyPose.position);
+        btTransform local(toBt(inv * p.rotation), toBt(offset));
+        centred = centred && local.getOrigin().length2() < 1e-12f && local.getRotation().getAngle() < 1e-6f;
+        compound->addChildShape(local, part->shape.get());
+    }
+    if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
+    // Bullet sweeps only convex shapes, so the common single centred collider
+    // is used as it is and keeps continuous collision detection.
+    btCollisionShape* shape = compound.get();
+    if (b.parts.empty())
+        shape = b.placeholder.get();
+    else if (b.parts.size() == 1 && centred)
+        shape = b.parts[0]->shape.get();
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(int(Owner::Body));
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.body->setCollisionShape(shape);
+    }
+    retire(std::unique_ptr<btCollisionShape>(b.compound.release()));
+    b.compound = std::move(compound);
+    b.body->setWorldTransform(toBt(bodyPose));
+    b.body->setInterpolationWorldTransform(toBt(bodyPose));
+    b.written = b.simulated = bodyPose;
+    applySettings(b, true);
+    if (keepMotion) {
+        b.body->setLinearVelocity(velocity);
+        b.body->setAngularVelocity(spin);
+    } else {
+        // Shown again, or new: it starts at rest unless code asked for a velocity.
+        b.body->setLinearVelocity(toBt(b.presetVelocity.value_or(Vec3{})));
+        b.body->setAngularVelocity(toBt(b.presetAngularVelocity.value_or(Vec3{})));
+        b.presetVelocity.reset();
+        b.presetAngularVelocity.reset();
+    }
+    b.body->setInterpolationLinearVelocity(b.body->getLinearVelocity());
+    b.body->setInterpolationAngularVelocity(b.body->getAngularVelocity());
+    b.dirty = false;
+    addBodyToWorld(b);
+}
+
+void PhysicsWorld::Impl::applySettings(BodyRec& b, bool force) {
+    Settings s = settingsOf(*b.rb);
+    if (!force && b.settingsApplied && s == b.applied) return;
+    bool regroup = b.inWorld && b.settingsApplied && s.kinematic != b.applied.kinematic;
+    if (regroup) takeOut(b);
+    btRigidBody& body = *b.body;
+    btCollisionShape* shape = body.getCollisionShape();
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (s.kinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        body.setCollisionFlags(flags);
+        btScalar mass = std::max(s.mass, 1e-6f);
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+    }
+    body.updateInertiaTensor();
+    body.setDamping(damping(s.drag), damping(s.angularDrag));
+    int bodyFlags = body.getFlags();
+    if (s.useGravity) {
+        body.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(world.getGravity());
+    } else {
+        body.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    // Continuous collision: sweep a sphere a little smaller than the body when it
+    // moves more than its own half size in one step.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 extent = hi - lo;
+    float smallest = float(std::min({extent.x(), extent.y(), extent.z()})) * 0.5f;
+    float largest = float(std::max({extent.x(), extent.y(), extent.z()}));
+    if (!s.kinematic && (s.continuous || largest < kSmallBody)) {
+        body.setCcdMotionThreshold(smallest);
+        body.setCcdSweptSphereRadius(smallest * 0.8f);
+    } else {
+        body.setCcdMotionThreshold(0);
+        body.setCcdSweptSphereRadius(0);
+    }
+    b.applied = s;
+    b.settingsApplied = true;
+    if (regroup) addBodyToWorld(b);
+}
+
+void PhysicsWorld::Impl::addBodyToWorld(BodyRec& b) {
+    if (b.inWorld) return;
+    int mask = b.parts.empty() ? 0 : kAllGroups;
+    world.addRigidBody(b.body.get(), b.applied.kinematic ? kKinematicGroup : kDynamicGroup, mask);
+    if (!b.applied.useGravity) b.body->setGravity(btVector3(0, 0, 0));
+    b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::syncBody(BodyRec& b) {
+    if (!b.active) {
+        takeOut(b);
+        b.clearPending();
+        return;
+    }
+    if (b.dirty || !b.body || !b.inWorld) {
+        buildBody(b);
+        return;
+    }
+    applySettings(b, false);
+    Pose now = poseOf(*b.go);
+    if (now == b.written) return;
+    // Moved by code (or animation): a kinematic body follows (Bullet derives its
+    // velocity from the move), a dynamic one is teleported.
+    b.body->setWorldTransform(toBt(now));
+    if (!b.applied.kinematic) b.body->setInterpolationWorldTransform(toBt(now));
+    b.written = b.simulated = now;
+    world.updateSingleAabb(b.body.get());
+}
+
+// [SECTION] step
+
+void PhysicsWorld::Impl::applyPending(BodyRec& b, float dt) {
+    Vec3 force = b.pendingForce, accel = b.pendingAcceleration, impulse = b.pendingImpulse, dv = b.pendingVelocityChange;
+    b.clearPending();
+    if (!b.inWorld || b.applied.kinematic) return;
+    float invMass = float(b.body->getInvMass());
+    Vec3 change = force * (dt * invMass) + accel * dt + impulse * invMass + dv;
+    if (change == Vec3{}) return;
+    b.body->setLinearVelocity(b.body->getLinearVelocity() + toBt(change));
+    b.body->activate(true);
+}
+
+void PhysicsWorld::Impl::writeBack(BodyRec& b) {
+    if (!b.inWorld || b.applied.kinematic) return;
+    const btTransform& t = b.body->getWorldTransform();
+    Pose p{toFh(t.getOrigin()), toFh(t.getRotation())};
+    // A body at rest leaves its transform (and its Euler angles as written) alone.
+    if (p == b.simulated) return;
+    b.simulated = p;
+    Transform& tr = b.go->transform();
+    tr.setPosition(p.position);
+    tr.setRotation(p.rotation);
+    b.written = poseOf(*b.go);
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+    sync();
+    for (auto& b : bodies) applyPending(*b, dt);
+    if (dt > 0) world.stepSimulation(dt, 0, dt);
+    for (auto& b : bodies) writeBack(*b);
+    collectContacts();
+}
+
+PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(const btCollisionObject* o, int childIndex) const {
+    Side s;
+    if (o->getUserIndex() == int(Owner::Collider)) {
+        auto* c = static_cast<ColRec*>(o->getUserPointer());
+        s.object = c->go;
+        s.collider = c->c;
+        s.trigger = c->key.trigger;
+        s.hasBody = c->follower;
+        return s;
+    }
+    auto* b = static_cast<BodyRec*>(o->getUserPointer());
+    s.object = b->go;
+    if (!b->parts.empty()) {
+        size_t i = childIndex >= 0 && size_t(childIndex) < b->parts.size() ? size_t(childIndex) : 0;
+        s.collider = b->parts[i]->c;
+    }
+    s.dynamic = !b->applied.kinematic;
+    s.hasBody = true;
+    return s;
+}
+
+void PhysicsWorld::Impl::collectContacts() {
+    std::set<PairKey> now;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        PairKey key = std::minmax(o0, o1);
+        if (now.count(key)) continue;
+        // Touching: a point at (or inside) the surface, or one the solver pushed on.
+        // A fast body is stopped by Bullet's look-ahead contacts before it ever
+        // reaches the surface, and that stop is its hit.
+        int best = -1;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& cp = m->getContactPoint(p);
+            if (cp.getDistance() > kTouchDistance && cp.getAppliedImpulse() <= 0) continue;
+            if (best < 0 || cp.getDistance() < m->getContactPoint(best).getDistance()) best = p;
+        }
+        bool was = touching.count(key) > 0;
+        if (!was && best < 0) continue;
+        const btManifoldPoint& pt = m->getContactPoint(best < 0 ? 0 : best);
+        now.insert(key);
+        if (was) continue;
+        Side a = sideOf(o0, pt.m_index0), b = sideOf(o1, pt.m_index1);
+        bool trigger = a.trigger || b.trigger;
+        bool report = trigger ? (a.hasBody || b.hasBody) : (a.dynamic || b.dynamic);
+        if (!report) continue;
+        ContactEvent ev;
+        ev.a = Ref<GameObject>(a.object);
+        ev.b = Ref<GameObject>(b.object);
+        ev.colliderA = a.collider;
+        ev.colliderB = b.collider;
+        ev.point = toFh(pt.getPositionWorldOnB());
+        ev.normal = toFh(pt.m_normalWorldOnB);
+        ev.trigger = trigger;
+        contacts.push_back(std::move(ev));
+    }
+    touching = std::move(now);
+}
+
+// [SECTION] the interface
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::step(float) {}
-std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::takeContacts() { return {}; }
-void PhysicsWorld::addCollider(Collider&) {}
-void PhysicsWorld::removeCollider(Collider&) {}
-void PhysicsWorld::addBody(Rigidbody&) {}
-void PhysicsWorld::removeBody(Rigidbody&) {}
-void PhysicsWorld::addForce(Rigidbody&, Vec3, ForceMode) {}
-Vec3 PhysicsWorld::velocity(const Rigidbody&) const { return {}; }
-void PhysicsWorld::setVelocity(Rigidbody&, Vec3) {}
-Vec3 PhysicsWorld::angularVelocity(const Rigidbody&) const { return {}; }
-void PhysicsWorld::setAngularVelocity(Rigidbody&, Vec3) {}
-std::optional<RayHit> PhysicsWorld::raycast(Vec3, Vec3, float, uint32_t) const { return std::nullopt; }
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
-void PhysicsWorld::setGravity(Vec3 g) { impl_->gravity = g; }
-size_t PhysicsWorld::bodyCount() const { return 0; }
-size_t PhysicsWorld::colliderCount() const { return 0; }
+
+void PhysicsWorld::step(float dt) { impl_->step(dt); }
+
+std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::takeContacts() { return std::exchange(impl_->contacts, {}); }
+
+void PhysicsWorld::addCollider(Collider& c) {
+    auto& m = *impl_;
+    if (m.colliderIndex.count(&c)) return;
+    auto rec = std::make_unique<ColRec>();
+    rec->ref = Ref<Collider>(&c);
+    rec->c = &c;
+    rec->go = &c.gameObject();
+    rec->goRef = Ref<GameObject>(rec->go);
+    m.colliderIndex[&c] = rec.get();
+    m.colliders.push_back(std::move(rec));
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    // Hidden: sync() takes it out and brings it back when shown; hidden now means out now.
+    if (auto it = impl_->colliderIndex.find(&c); it != impl_->colliderIndex.end()) {
+        impl_->takeOut(*it->second);
+        impl_->detach(*it->second);
+    }
+}
+
+void PhysicsWorld::forgetCollider(Collider& c) {
+    if (auto it = impl_->colliderIndex.find(&c); it != impl_->colliderIndex.end()) impl_->eraseCollider(it->second);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    auto& m = *impl_;
+    if (m.bodyIndex.count(&b)) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->ref = Ref<Rigidbody>(&b);
+    rec->rb = &b;
+    rec->go = &b.gameObject();
+    rec->goRef = Ref<GameObject>(rec->go);
+    m.bodyIndex[&b] = rec.get();
+    m.bodyOfObject.emplace(rec->go, rec.get());  // the first body of an object is the one
+    m.bodies.push_back(std::move(rec));
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    if (auto it = impl_->bodyIndex.find(&b); it != impl_->bodyIndex.end()) {
+        impl_->takeOut(*it->second);
+        it->second->dirty = true;
+        it->second->clearPending();
+    }
+}
+
+void PhysicsWorld::forgetBody(Rigidbody& b) {
+    if (auto it = impl_->bodyIndex.find(&b); it != impl_->bodyIndex.end()) impl_->eraseBody(it->second);
+}
+
+// [SECTION] queries
+
+void PhysicsWorld::addForce(Rigidbody& b, Vec3 force, ForceMode mode) {
+    auto it = impl_->bodyIndex.find(&b);
+    if (it == impl_->bodyIndex.end()) return;
+    BodyRec& r = *it->second;
+    if (!activeInScene(*r.go)) return;
+    switch (mode) {
+        case ForceMode::Force: r.pendingForce += force; break;
+        case ForceMode::Acceleration: r.pendingAcceleration += force; break;
+        case ForceMode::Impulse: r.pendingImpulse += force; break;
+        case ForceMode::VelocityChange: r.pendingVelocityChange += force; break;
+    }
+}
+
+Vec3 PhysicsWorld::velocity(const Rigidbody& b) const {
+    auto it = impl_->bodyIndex.find(&b);
+    if (it == impl_->bodyIndex.end()) return {};
+    const BodyRec& r = *it->second;
+    if (r.body && r.inWorld) return toFh(r.body->getLinearVelocity());
+    return r.presetVelocity.value_or(Vec3{});
+}
+
+void PhysicsWorld::setVelocity(Rigidbody& b, Vec3 v) {
+    auto it = impl_->bodyIndex.find(&b);
+    if (it == impl_->bodyIndex.end()) return;
+    BodyRec& r = *it->second;
+    if (r.body && r.inWorld) {
+        r.body->setLinearVelocity(toBt(v));
+        r.body->activate(true);
+    } else {
+        r.presetVelocity = v;
+    }
+}
+
+Vec3 PhysicsWorld::angularVelocity(const Rigidbody& b) const {
+    auto it = impl_->bodyIndex.find(&b);
+    if (it == impl_->bodyIndex.end()) return {};
+    const BodyRec& r = *it->second;
+    if (r.body && r.inWorld) return toFh(r.body->getAngularVelocity());
+    return r.presetAngularVelocity.value_or(Vec3{});
+}
+
+void PhysicsWorld::setAngularVelocity(Rigidbody& b, Vec3 v) {
+    auto it = impl_->bodyIndex.find(&b);
+    if (it == impl_->bodyIndex.end()) return;
+    BodyRec& r = *it->second;
+    if (r.body && r.inWorld) {
+        r.body->setAngularVelocity(toBt(v));
+        r.body->activate(true);
+    } else {
+        r.presetAngularVelocity = v;
+    }
+}
+
+namespace {
+
+// Closest hit that is not a trigger, is on a layer of the mask and does not contain the origin.
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, Vec3 origin)
+        : ClosestRayResultCallback(from, to), mask(mask), origin(origin) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        ColRec* c = nullptr;
+        const btCollisionObject* o = r.m_collisionObject;
+        if (o->getUserIndex() == int(Owner::Collider)) {
+            c = static_cast<ColRec*>(o->getUserPointer());
+        } else {
+            auto* b = static_cast<BodyRec*>(o->getUserPointer());
+            int i = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+            if (i >= 0 && size_t(i) < b->parts.size()) c = b->parts[size_t(i)];
+        }
+        if (!c || c->key.trigger) return m_closestHitFraction;
+        int layer = c->go->layer;
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return m_closestHitFraction;
+        Pose p = poseOf(*c->go);
+        Vec3 local = p.rotation.inverse() * (origin - p.position) - c->key.offset;
+        if (insideShape(c->key, local)) return m_closestHitFraction;
+        hit = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    uint32_t mask;
+    Vec3 origin;
+    ColRec* hit = nullptr;
+};
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) const {
+    impl_->sync();
+    Vec3 dir = normalize(direction);
+    if (dir == Vec3{} || !(maxDistance > 0)) return std::nullopt;
+    float length = std::min(maxDistance, kRayCap);
+    btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+    RayCallback cb(from, to, layerMask, origin);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.hit) return std::nullopt;
+    RayHit hit;
+    hit.point = toFh(cb.m_hitPointWorld);
+    hit.normal = normalize(toFh(cb.m_hitNormalWorld));
+    hit.distance = float(cb.m_closestHitFraction) * length;
+    hit.object = Ref<GameObject>(cb.hit->go);
+    hit.collider = cb.hit->c;
+    return hit;
+}
+
+Vec3 PhysicsWorld::gravity() const { return toFh(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    auto& m = *impl_;
+    m.world.setGravity(toBt(g));
+    for (auto& b : m.bodies)
+        if (b->body && b->applied.useGravity) b->body->setGravity(toBt(g));
+}
+
+size_t PhysicsWorld::bodyCount() const {
+    impl_->sync();
+    return size_t(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
+                                [](const std::unique_ptr<BodyRec>& b) { return b->inWorld; }));
+}
+
+size_t PhysicsWorld::colliderCount() const {
+    impl_->sync();
+    return size_t(std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](const std::unique_ptr<ColRec>& c) {
+        return c->soloInWorld || (c->attached && c->attached->inWorld);
+    }));
+}
 
 }  // namespace fh

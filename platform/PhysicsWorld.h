@@ -22,6 +22,10 @@ public:
     // that began in this step are queued for takeContacts().
     void step(float dt);
 
+    // One event per pair that began touching in the step, in the order Bullet
+    // found them; the engine delivers it to the components of both objects.
+    // An object is the body's object for a collider that is part of a body,
+    // else the collider's own object.
     struct ContactEvent {
         Ref<GameObject> a, b;
         Collider* colliderA = nullptr;
@@ -32,11 +36,15 @@ public:
     };
     std::vector<ContactEvent> takeContacts();
 
-    // Called by the components as their objects come and go.
+    // Called by the components as their objects come and go: add at creation,
+    // remove when hidden (the world takes it back in when the object is shown
+    // again), forget when destroyed.
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    void forgetCollider(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
+    void forgetBody(Rigidbody& b);
 
     void addForce(Rigidbody& b, Vec3 force, ForceMode mode);
     Vec3 velocity(const Rigidbody& b) const;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/WorldImpl.h"
@@ -41,12 +40,11 @@ void kill(SequenceEntry& e) {
     }
 }
 
-bool waitOver(const Sequence::promise_type& p, const TimeState& t) {
+bool waitOver(const Sequence::promise_type& p, int frame, double now) {
     switch (p.waitKind) {
         case Sequence::promise_type::Wait::None: return true;
-        case Sequence::promise_type::Wait::Frame: return t.frameCount > p.suspendFrame;
-        case Sequence::promise_type::Wait::Seconds:
-            return t.frameCount > p.suspendFrame && t.time >= p.resumeAt;
+        case Sequence::promise_type::Wait::Frame: return frame > p.suspendFrame;
+        case Sequence::promise_type::Wait::Seconds: return frame > p.suspendFrame && now >= p.resumeAt;
     }
     return true;
 }
@@ -84,12 +82,13 @@ size_t World::runningSequenceCount() const {
 }
 
 void World::runSequences() {
-    const TimeState& t = Engine::current().timeState();
+    const int frame = Time::frameCount();
+    const double now = Time::time();
     auto& list = impl_->sequences;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         SequenceEntry& e = *list[i];
-        if (e.dead || !waitOver(e.handle.promise(), t)) continue;
+        if (e.dead || !waitOver(e.handle.promise(), frame, now)) continue;
         auto owner = e.owner.lock();
         if (!owner) {
             kill(e);
@@ -134,17 +133,16 @@ void World::scheduleInvoke(Component& owner, std::string_view op, float delay, f
                    "\" to call later (list it in describe() with d.op)");
         return;
     }
-    const TimeState& t = Engine::current().timeState();
     InvokeEntry e;
     e.id = impl_->nextId++;
     e.owner = owner.shared_from_this();
     e.ownerRaw = &owner;
     e.op = std::string(op);
     e.fn = std::move(finder.found);
-    e.due = t.time + std::max(0.0f, delay);
+    e.due = Time::time() + std::max(0.0f, delay);
     e.interval = interval;
     e.repeating = repeating;
-    e.scheduledFrame = t.frameCount;
+    e.scheduledFrame = Time::frameCount();
     impl_->invokes.push_back(std::move(e));
 }
 
@@ -159,7 +157,8 @@ size_t World::pendingInvokeCount() const {
 }
 
 void World::runInvokes() {
-    const TimeState& t = Engine::current().timeState();
+    const int frame = Time::frameCount();
+    const double now = Time::time();
     auto& list = impl_->invokes;
     const size_t n = list.size();
     // Picks the earliest due call each time, so calls (and the repeats of a
@@ -168,7 +167,7 @@ void World::runInvokes() {
         size_t best = n;
         for (size_t i = 0; i < n; ++i) {
             const InvokeEntry& e = list[i];
-            if (e.cancelled || e.scheduledFrame >= t.frameCount || e.due > t.time) continue;
+            if (e.cancelled || e.scheduledFrame >= frame || e.due > now) continue;
             if (best == n || e.due < list[best].due) best = i;
         }
         if (best == n) break;
@@ -184,7 +183,7 @@ void World::runInvokes() {
         } else if (e.interval > 0) {
             e.due += e.interval;
         } else {
-            e.scheduledFrame = t.frameCount;  // no interval: once a frame
+            e.scheduledFrame = frame;  // no interval: once a frame
         }
         fn();
     }

@@ -12,7 +12,8 @@
 // first frame at which enough game time has passed. Sequences resume after the
 // frame steps, in the order they were started. A sequence stops when its owner's
 // object is hidden or destroyed, or when stopped through its handle; stopping
-// destroys the coroutine frame and its locals at once.
+// destroys the coroutine frame and its locals at once (a sequence stopped from
+// inside its own step finishes that step and is destroyed where it would wait).
 #pragma once
 
 #include <coroutine>

@@ -46,7 +46,9 @@ void Button::pointerDown() {
 void Button::pointerUp() {
     const bool wasPressed = pressed_;
     pressed_ = false;
-    if (!wasPressed || !usable(*this)) return;
+    // A press may itself make the button non-interactable (the fire button
+    // does); its release still arrives, or the hold would never end.
+    if (!wasPressed || !gameObject().activeInHierarchy()) return;
     onUp.invoke();
 }
 

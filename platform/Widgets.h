@@ -108,7 +108,8 @@ public:
     bool pressed() const { return pressed_; }
 
     // Pointer events, from the backend's input or the script driver. They do
-    // nothing unless the button is shown and interactable.
+    // nothing unless the button is shown and interactable; a release after a
+    // press only needs the button shown (the press may have disabled it).
     void pointerDown();
     void pointerUp();
     void click();
@@ -125,7 +126,9 @@ public:
     bool interactable = true;
     Listeners<float> onValueChanged;
     float value() const { return value_; }
-    // Clamps to min..max and notifies the listeners (also when set by code).
+    // Clamps to min..max and notifies the listeners (also when set by code, and
+    // also when the value stays the same); a listener that sets the value again
+    // is not notified again.
     void setValue(float v);
 
 private:

@@ -12,7 +12,6 @@
 
 #include "platform/Animator.h"
 #include "platform/Component.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/WorldImpl.h"
 
@@ -162,23 +161,32 @@ void World::endBuild() {
             objects.push_back(go);
         }
     // Every object of the build first exists whole, then the active ones wake.
-    for (auto& o : objects) {
-        if (o->removed_) continue;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (!o->activeInHierarchy()) break;
-            Component& c = *o->components_[i];
-            if (c.awoken_) continue;
-            c.awoken_ = true;
-            c.awake();
-        }
+    for (auto& o : objects)
+        if (!o->removed_) wake(*o);
+}
+
+void World::wake(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy()) return;
+        wake(*o.components_[i]);
     }
+}
+
+void World::wake(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ || !o.activeInHierarchy() || o.removed_) return;
+    c.enabled_ = true;
+    c.onEnable();
 }
 
 void World::attached(Component& c) {
     GameObject& o = c.gameObject();
-    if (o.building_ || o.removed_ || c.awoken_ || !o.activeInHierarchy()) return;
-    c.awoken_ = true;
-    c.awake();
+    if (o.building_ || o.removed_ || !o.activeInHierarchy()) return;
+    wake(c);
 }
 
 void World::activeChanged(GameObject& obj, bool nowActive) {
@@ -186,16 +194,8 @@ void World::activeChanged(GameObject& obj, bool nowActive) {
     std::vector<GameObject*> objs;
     if (nowActive) {
         collectActive(obj, objs);
-        for (auto* o : objs) {
-            if (o->building_) continue;
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                if (!o->activeInHierarchy()) break;
-                Component& c = *o->components_[i];
-                if (c.awoken_) continue;
-                c.awoken_ = true;
-                c.awake();
-            }
-        }
+        for (auto* o : objs)
+            if (!o->building_) wake(*o);
         return;
     }
     // obj is inactive now; what was active below it is what its active-self chain reaches.
@@ -205,7 +205,9 @@ void World::activeChanged(GameObject& obj, bool nowActive) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             stopSequencesOf(c);
-            if (c.awoken_) c.onDisable();
+            if (!c.enabled_) continue;
+            c.enabled_ = false;
+            c.onDisable();
         }
     }
 }

@@ -83,6 +83,8 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    void wake(GameObject& obj);   // awake (first time) and onEnable of its components
+    void wake(Component& c);
     void removeTree(GameObject& obj);  // onDisable, onDestroy, then out of the tree
     void unloadScene();                // every root not kept across loads
     void switchScenes();               // a pending load or a released background load

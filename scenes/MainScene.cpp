@@ -43,6 +43,7 @@ void buildManagers(MainSceneParts& p) {
     auto& light = sun.addComponent<fh::Light>();
     light.intensity = 1.1f;
     light.color = {1, 0.96f, 0.88f, 1};
+    p.sun = &light;
     fh::RenderSettings::setAmbientColor({0.42f, 0.45f, 0.52f, 1});
     fh::RenderSettings::setSkyColors({0.28f, 0.50f, 0.86f, 1}, {0.78f, 0.86f, 0.95f, 1});
     fh::RenderSettings::setSkyExposure(1);

@@ -9,10 +9,10 @@
 
 #include <vector>
 
+#include "platform/Scene.h"
 #include "platform/Template.h"
 
 namespace fh {
-class SceneBuilder;
 class GameObject;
 class Canvas;
 class Camera;
@@ -21,6 +21,7 @@ class Image;
 class Slider;
 class Text;
 class AudioSource;
+class Light;
 }  // namespace fh
 
 class LevelManager;
@@ -44,6 +45,7 @@ struct MainSceneParts {
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     timeManager* slowMotion = nullptr;
+    fh::Light* sun = nullptr;  // the first duel's cutscene dims and restores it
 
     // The range (buildRange).
     fh::GameObject* range = nullptr;
@@ -80,6 +82,10 @@ struct MainSceneParts {
     fh::Canvas* canvas = nullptr;
     fh::GameObject* gamePlayPanel = nullptr;
     fh::GameObject* gamePlayPanelAi = nullptr;
+    fh::GameObject* controlsRight = nullptr;  // the in-duel controls, right-handed (menu panel 10)
+    fh::GameObject* controlsLeft = nullptr;   // the same, left-handed (menu panel 9)
+    fh::GameObject* menuSettingsSliders = nullptr;  // volume sliders for the menu settings panel
+    fh::GameObject* duelSettingsSliders = nullptr;  // volume and look sliders for the in-duel settings panel
     fh::Button* fireButton = nullptr;
     fh::Button* aimButton = nullptr;
     fh::Button* reloadButton = nullptr;
@@ -95,7 +101,6 @@ struct MainSceneParts {
     fh::GameObject* rightShoot = nullptr;
     fh::GameObject* wrongShoot = nullptr;
     fh::Text* ammoCounter = nullptr;
-    fh::Text* aiAmmoCounter = nullptr;  // the opponents write their counter here
     fh::Template muzzleFlash;
     fh::Template bulletHole;
     fh::Slider* sensitivitySlider = nullptr;

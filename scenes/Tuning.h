@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -96,12 +97,60 @@ constexpr float musicVolume = 0.4f;
 constexpr float masterVolume = 1.0f;
 }  // namespace audio
 
-// The opponents: one template per difficulty.
+// The opponents: one template per difficulty. Each brings its own rack of
+// targets (the player's are cleared at the hand-over and come back only while
+// the clocks run) and sweeps its muzzle across it; every sweep crosses the whole
+// rack, so a standing target is always met within a second.
 namespace opponent {
-constexpr float range = 40;  // aiming-ray length: the rack stands about 14 m away
+constexpr float range = 40;        // aiming-ray length
 constexpr float reloadTime = 1.0f;
 constexpr int32_t megazineSize = 3;
-constexpr int32_t speed = 0;  // no launch push: the opponent stands
+constexpr int32_t speed = 0;       // no launch push: the opponent stands
+constexpr fh::Vec3 shoulder{0.2f, 1.45f, 0};  // the muzzle pivot, from the feet
+constexpr float rackDistance = 7;  // from the pivot, along +z
+constexpr float rackTop = 1.25f;   // target bases; their middles sit near the pivot's height
+constexpr float blend = 0.1f;
+
+struct RackTarget {
+    int kind;   // 0 watermelon, 1 chalk, 2 fire stick
+    float yaw;  // seen from the pivot
+};
+struct SweepKey {
+    float time;
+    float yaw;
+    float pitch;
+};
+struct Profile {
+    std::vector<RackTarget> rack;
+    // "Idle" before the first attack, then "Attack0".."Attack2" by Attackindex.
+    std::vector<SweepKey> idle, attack[3];
+};
+
+// Wide, fast sweeps over a rack of mostly watermelons: the ray is on a target
+// only now and then, and mostly on the cheapest kind.
+inline const Profile easy{
+    {{0, -12}, {0, -4}, {1, 4}, {0, 12}},
+    {{0, -26, 0}, {1, 26, 0}, {2, -26, 0}},
+    {{{0, -26, 0}, {1, 26, 0}},
+     {{0, 26, 0}, {1, -26, 0}},
+     {{0, -26, 0}, {0.5f, 26, 0}, {1, -26, 0}}},
+};
+// A mixed rack, narrower sweeps that slow down over the middle.
+inline const Profile medium{
+    {{0, -9}, {1, -4.5f}, {2, 0}, {1, 4.5f}, {0, 9}},
+    {{0, -14, 0}, {1, 14, 0}, {2, -14, 0}},
+    {{{0, -14, 0}, {0.3f, -2, 0}, {0.7f, 2, 0}, {1, 14, 0}},
+     {{0, 14, 0}, {0.3f, 2, 0}, {0.7f, -2, 0}, {1, -14, 0}},
+     {{0, -14, 0}, {0.5f, 14, 0}, {1, -14, 0}}},
+};
+// Fire sticks and chalk, with the sweeps resting on the fire sticks.
+inline const Profile hard{
+    {{2, -6}, {1, -3}, {2, 0}, {1, 3}, {2, 6}, {0, -10}, {0, 10}},
+    {{0, -12, 0}, {1, 12, 0}, {2, -12, 0}},
+    {{{0, -6, 0}, {0.25f, -6, 0}, {0.4f, 0, 0}, {0.6f, 0, 0}, {0.75f, 6, 0}, {1, 6, 0}},
+     {{0, 6, 0}, {0.25f, 6, 0}, {0.4f, 0, 0}, {0.6f, 0, 0}, {0.75f, -6, 0}, {1, -6, 0}},
+     {{0, 0, 0}, {0.3f, 0, 0}, {0.5f, -6, 0}, {0.7f, 6, 0}, {1, 0, 0}}},
+};
 }  // namespace opponent
 
 }  // namespace tuning

@@ -128,7 +128,9 @@ void weaponSystem::update() {
     auto* lm = LevelManager::Instance.get();
     if (lm && lm->giveExtraBullet) {
         availableAmmo = fh::addSaturating(availableAmmo, 1);
-        Reload();
+        // A refill already on its way takes the extra bullet along; a second one
+        // landing after it would empty the freshly loaded magazine again.
+        if (!reloading) Reload();
         run(lerpFillImage(reloadTime - 0.1f));
         if (auto* counter = megazine_Counter.get()) counter->color = fh::Color::white();
         lm->giveExtraBullet = false;

@@ -17,6 +17,7 @@
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Engine.h"
+#include "platform/World.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -44,6 +45,24 @@ public:
 };
 
 inline bool shown(const fh::GameObject* o) { return o && o->activeInHierarchy(); }
+
+// Calls an argument-free operation by the name the component lists, as a
+// control bound to that handler would.
+inline bool callOp(fh::Component& c, const std::string& name) {
+    struct Finder : fh::Describe {
+        std::string want;
+        std::function<void()> found;
+        void fieldPtr(const char*, fh::FieldPtr) override {}
+        void operation(const char* n, fh::Operation op) override {
+            if (auto* f = std::get_if<std::function<void()>>(&op); f && want == n) found = *f;
+        }
+    } finder;
+    finder.want = name;
+    c.describe(finder);
+    if (!finder.found) return false;
+    finder.found();
+    return true;
+}
 
 // The duel's managers and the scene objects the duel rules switch.
 struct Rig {

@@ -62,7 +62,7 @@ protected:
     int bullets() const { return int(fh::findAllWithTag("Bullet").size()); }
     // Only the opponent and the duel rules it needs stay in play.
     void keepOnlyTheOpponent() {
-        keepOnlyTheOpponent();
+        r.menuObj->setActive(false);
         r.weaponObj->setActive(false);
     }
 };

@@ -57,7 +57,9 @@ TEST_P(PlayerClock, TicksOncePerSecondAndEndsTheTurnAtZero) {
     EXPECT_FLOAT_EQ(r.lm->levelTimer_Seconds, c.expectSeconds);
     EXPECT_EQ(r.lm->player_Turn, c.expectPlayerTurn);
     EXPECT_EQ(shown(&r.timeOut->gameObject()), c.expectTimeOutNotice);
-    if (c.expectTimeOutNotice) EXPECT_EQ(r.timeOut->text, "Time Out");
+    if (c.expectTimeOutNotice) {
+        EXPECT_EQ(r.timeOut->text, "Time Out");
+    }
     if (!c.expectPlayerTurn) {
         // The hand-over's first step writes over "TIMES's UP!" in the same frame.
         EXPECT_EQ(r.timerText->text, "Out of Ammo!");
@@ -251,7 +253,9 @@ TEST_P(Strikes, BonusesComeWithTheThirteenthAndFourteenthHitInARow) {
     EXPECT_EQ(r.score1->text, std::to_string(c.expectPoints));
     EXPECT_EQ(fh::Prefs::getInt("Playerscore"), c.expectPoints);
     EXPECT_EQ(r.lm->giveExtraBullet, c.expectExtraBullet);
-    if (c.hits - c.missAfter >= 14) EXPECT_EQ(r.message->text, "3X! you got an EXTRA BULLET.");
+    if (c.hits - c.missAfter >= 14) {
+        EXPECT_EQ(r.message->text, "3X! you got an EXTRA BULLET.");
+    }
     seconds(2.1f);
     EXPECT_EQ(shown(&r.message->gameObject()), c.messageStays);
 }

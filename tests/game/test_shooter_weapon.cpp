@@ -481,3 +481,23 @@ TEST_F(ShooterWeaponTest, AimRayIsTheMuzzleRay) {
     EXPECT_TRUE(near(o, {1, 2, 3}));
     EXPECT_TRUE(near(d, {1, 0, 0}));
 }
+
+TEST_F(ShooterWeaponTest, ExtraBulletDuringAReloadRidesAlongWithIt) {
+    build({.megazineSize = 2, .levelAmmo = 3, .reloadTime = 1});
+    frames(1);
+    fireAndRefill();
+    fireOnce();
+    ASSERT_TRUE(w->reloading);
+    seconds(0.3f);
+    lm->giveExtraBullet = true;
+    frames(1);
+    EXPECT_EQ(w->availableAmmo, 2);
+    seconds(0.8f);
+    EXPECT_FALSE(w->reloading);
+    EXPECT_EQ(w->megazineSize, 2);
+    EXPECT_EQ(w->bulletLefts_Megazine, 2);
+    EXPECT_EQ(w->availableAmmo, 0);
+    seconds(1.5f);  // no second refill empties the magazine again
+    EXPECT_EQ(w->bulletLefts_Megazine, 2);
+    EXPECT_EQ(counter->text, " 2 / 2");
+}

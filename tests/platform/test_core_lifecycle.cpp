@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core_probe.h"
+#include "platform/App.h"
 #include "platform/Ref.h"
 
 using namespace fh;
@@ -49,7 +50,8 @@ TEST_F(Lifecycle, StartRunsBeforeTheFirstFrameAfterTheWholeSceneIsCreated) {
     engine.world().roots()[1]->setActive(true);
     EXPECT_EQ(journal(), (std::vector<std::string>{"H.awake"}));
     engine.frame();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"H.start", "A.update", "B.update", "H.update", "C.update"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"H.awake", "H.start", "A.update", "B.update", "H.update", "C.update"}));
 }
 
 TEST_F(Lifecycle, SpawnedCopyIsCreatedInsideTheSpawnSoTheSpawnerCanSetFields) {
@@ -75,17 +77,18 @@ TEST_F(Lifecycle, SpawnedCopyIsCreatedInsideTheSpawnSoTheSpawnerCanSetFields) {
     EXPECT_EQ(second->transform().position(), (Vec3{0, 5, 0}));
 }
 
+class Spawner : public Component {
+    FH_COMPONENT(Spawner)
+public:
+    void update() override {
+        if (done) return;
+        done = true;
+        createObject("Late").addComponent<Probe>();
+    }
+    bool done = false;
+};
+
 TEST_F(Lifecycle, ComponentsAddedDuringTheUpdateWalkStartInTheNextFrame) {
-    class Spawner : public Component {
-        FH_COMPONENT(Spawner)
-    public:
-        void update() override {
-            if (done) return;
-            done = true;
-            createObject("Late").addComponent<Probe>();
-        }
-        bool done = false;
-    };
     Engine engine;
     createObject("S").addComponent<Spawner>();
     engine.frame();
@@ -128,6 +131,31 @@ TEST_F(Lifecycle, HiddenObjectIsDisabledOnceAndOnlyDestroyedAtRemoval) {
     destroy(&o);
     engine.frame();
     EXPECT_EQ(journal(), (std::vector<std::string>{"O.onDisable", "O.onDestroy"}));
+}
+
+class Toggle : public Component {
+    FH_COMPONENT(Toggle)
+public:
+    int enables = 0, disables = 0;
+    void onEnable() override { ++enables; }
+    void onDisable() override { ++disables; }
+};
+
+TEST_F(Lifecycle, EnableAndDisablePairAcrossHideShowAndAncestors) {
+    Engine engine;
+    GameObject& parent = createObject("P");
+    Toggle& t = createObject("C", &parent).addComponent<Toggle>();
+    EXPECT_EQ(t.enables, 1);
+    parent.setActive(false);
+    EXPECT_EQ(t.disables, 1);
+    t.gameObject().setActive(false);  // already out of the hierarchy: nothing
+    parent.setActive(true);
+    EXPECT_EQ(t.enables, 1);
+    t.gameObject().setActive(true);
+    EXPECT_EQ(t.enables, 2);
+    t.gameObject().setParent(nullptr);
+    EXPECT_EQ(t.enables, 2);
+    EXPECT_EQ(t.disables, 1);
 }
 
 TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {

@@ -1,0 +1,363 @@
+// [SECTION] lines and errors
+// [SECTION] time
+// [SECTION] controls and calls
+// [SECTION] input and aiming
+// [SECTION] set-up
+// [SECTION] queries
+#include "app/Driver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/Fields.h"
+#include "platform/Ads.h"
+#include "platform/App.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "shooter/playerController.h"
+#include "shooter/weaponSystem.h"
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; `rest` keeps the remainder, trimmed.
+std::string_view word(std::string_view s, std::string_view& rest) {
+    s = trim(s);
+    size_t end = s.find_first_of(" \t");
+    rest = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
+    return s.substr(0, end);
+}
+
+// A '#' at the start of a word begins a comment, except inside a JSON string
+// ("Class#K" has its '#' inside a word).
+std::string_view stripComment(std::string_view s) {
+    bool quoted = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"' && (i == 0 || s[i - 1] != '\\')) quoted = !quoted;
+        if (!quoted && s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
+    }
+    return s;
+}
+
+template <class T>
+bool number(std::string_view s, T& out) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+// [SECTION] lines and errors
+
+Driver::Driver(fh::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    fh::Log::setSink([this](fh::LogLevel level, std::string_view text) {
+        out_ << "log " << fh::logLevelName(level) << ": " << text << "\n";
+    });
+}
+
+Driver::~Driver() { fh::Log::setSink({}); }
+
+void Driver::error(const std::string& why) {
+    failed_ = true;
+    out_ << "error: " << why << "\n";
+}
+
+void Driver::runScript(std::istream& in) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) runLine(line);
+    out_.flush();
+}
+
+bool Driver::runLine(std::string_view raw) {
+    std::string_view rest;
+    std::string_view cmd = word(raw, rest);
+    // The text of `type` is the rest of the line as is; elsewhere '#' starts a comment.
+    if (cmd != "type") {
+        cmd = word(stripComment(raw), rest);
+    }
+    if (cmd.empty()) return !quit_;
+
+    if (cmd == "wait") cmdWait(rest);
+    else if (cmd == "frames") cmdFrames(rest);
+    else if (cmd == "click" || cmd == "down" || cmd == "up") cmdButton(cmd, rest);
+    else if (cmd == "call") cmdCall(rest);
+    else if (cmd == "slide") cmdSlide(rest);
+    else if (cmd == "type") cmdType(rest);
+    else if (cmd == "axis") cmdAxis(rest);
+    else if (cmd == "drag") cmdDrag(rest);
+    else if (cmd == "aim") cmdAim(rest);
+    else if (cmd == "set") cmdSet(rest);
+    else if (cmd == "setpref") cmdSetpref(rest);
+    else if (cmd == "adwatch") cmdAdEnd(true);
+    else if (cmd == "adskip") cmdAdEnd(false);
+    else if (cmd == "screenshot") error("screenshot needs the window (not in --headless)");
+    else if (cmd == "get") queryGet(rest);
+    else if (cmd == "pref") queryPref(rest);
+    else if (cmd == "panel") queryPanel(rest);
+    else if (cmd == "scene") out_ << "scene " << engine_.world().activeSceneIndex() << "\n";
+    else if (cmd == "timescale") out_ << "timescale " << driver::formatFloat(fh::Time::timeScale()) << "\n";
+    else if (cmd == "time") out_ << "time " << driver::formatFloat(float(fh::Time::unscaledTime())) << "\n";
+    else if (cmd == "ad") {
+        const std::string& unit = engine_.ads().showing();
+        out_ << (unit.empty() ? "ad none" : "ad showing " + unit) << "\n";
+    } else if (cmd == "quit") {
+        engine_.quitNow();
+        quit_ = true;
+    } else {
+        error("unknown command '" + std::string(cmd) + "'");
+    }
+    return !quit_;
+}
+
+// [SECTION] time
+
+void Driver::frames(int n) {
+    for (int i = 0; i < n && !engine_.quitting(); ++i) engine_.frame();
+    if (engine_.quitting()) quit_ = true;
+}
+
+void Driver::cmdWait(std::string_view args) {
+    float s = 0;
+    if (!number(args, s) || s < 0) return error("wait needs a number of seconds, got '" + std::string(args) + "'");
+    // Whole frames of the fixed real frame time, enough to cover S seconds.
+    const double dt = engine_.config().fixedFrameTime;
+    frames(int(std::ceil(double(s) / dt - 1e-6)));
+}
+
+void Driver::cmdFrames(std::string_view args) {
+    int n = 0;
+    if (!number(args, n) || n < 0) return error("frames needs a whole number, got '" + std::string(args) + "'");
+    frames(n);
+}
+
+// [SECTION] controls and calls
+
+void Driver::cmdButton(std::string_view verb, std::string_view handler) {
+    if (handler.empty()) return error(std::string(verb) + " needs a handler name");
+    if (verb == "up") {
+        // The release goes to the control that was pressed, even if the press
+        // made it non-interactable.
+        fh::Button* b = fh::findButtonFor(handler, true);
+        if (!b || !b->pressed()) return error("up: no pressed control bound to " + std::string(handler));
+        b->pointerUp();
+        return;
+    }
+    fh::Button* b = fh::findButtonFor(handler);
+    if (!b) return error(std::string(verb) + ": no shown, interactable control bound to " + std::string(handler));
+    if (verb == "down") {
+        b->pointerDown();
+        return;
+    }
+    b->pointerDown();
+    b->pointerUp();
+    b->click();
+}
+
+void Driver::cmdCall(std::string_view args) {
+    std::string_view arg;
+    std::string_view handler = word(args, arg);
+    driver::Address a;
+    std::string why;
+    if (!driver::parseAddress(handler, a, why)) return error("call: " + why);
+    fh::Component* c = driver::resolve(a, why);
+    if (!c) return error("call " + std::string(handler) + ": " + (why.empty() ? "no live " + a.className : why));
+    std::optional<std::string> value;
+    if (!arg.empty()) value = std::string(arg);
+    if (!driver::callOperation(*c, a.member, value, why)) error("call: " + why);
+}
+
+void Driver::cmdSlide(std::string_view args) {
+    std::string_view v;
+    std::string_view handler = word(args, v);
+    float value = 0;
+    if (!number(v, value)) return error("slide needs a handler and a number");
+    fh::Slider* s = fh::findSliderFor(handler);
+    if (!s) return error("slide: no shown, interactable slider bound to " + std::string(handler));
+    s->setValue(value);
+}
+
+void Driver::cmdType(std::string_view args) {
+    size_t space = args.find(' ');
+    std::string_view address = args.substr(0, space);
+    std::string_view text = space == std::string_view::npos ? std::string_view{} : args.substr(space + 1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    driver::Address a;
+    std::string why;
+    if (!driver::parseAddress(address, a, why)) return error("type: " + why);
+    fh::Component* c = driver::resolve(a, why);
+    if (!c) return error("type " + std::string(address) + ": " + (why.empty() ? "no live " + a.className : why));
+    if (!driver::typeInto(*c, a, text, why)) error("type: " + why);
+}
+
+// [SECTION] input and aiming
+
+void Driver::cmdAxis(std::string_view args) {
+    std::string_view v;
+    std::string_view name = word(args, v);
+    float value = 0;
+    if ((name != "Horizontal" && name != "Vertical") || !number(v, value))
+        return error("axis needs Horizontal or Vertical and a number");
+    fh::Input::setAxis(name, std::clamp(value, -1.0f, 1.0f));
+}
+
+void Driver::cmdDrag(std::string_view args) {
+    std::string_view rest;
+    std::string_view dx = word(args, rest);
+    float x = 0, y = 0;
+    if (!number(dx, x) || !number(rest, y)) return error("drag needs DX DY in pixels");
+    fh::Touch t;
+    t.phase = fh::TouchPhase::Moved;
+    t.position = {float(fh::Screen::width()) / 2 + x, float(fh::Screen::height()) / 2 + y};
+    t.deltaPosition = {x, y};
+    fh::Input::setTouches({t});
+    frames(1);
+    fh::Input::setTouches({});
+}
+
+namespace {
+
+// Yaw (towards +x) and pitch (positive down) of a direction, in degrees.
+void angles(fh::Vec3 d, float& yaw, float& pitch) {
+    yaw = std::atan2(d.x, d.z) * fh::kRadToDeg;
+    pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * fh::kRadToDeg;
+}
+
+// The middle of an object's collider, or its position.
+fh::Vec3 middleOf(fh::GameObject& o) {
+    if (auto* c = o.getComponent<fh::Collider>()) return o.transform().transformPoint(c->center);
+    return o.transform().position();
+}
+
+bool onTag(const fh::Vec3& origin, const fh::Vec3& dir, std::string_view tag) {
+    auto hit = fh::Physics::raycast(origin, dir);
+    auto* obj = hit ? hit->object.get() : nullptr;
+    return obj && obj->tag == tag;
+}
+
+}  // namespace
+
+void Driver::cmdAim(std::string_view tag) {
+    if (tag.empty()) return error("aim needs a tag");
+    const double start = fh::Time::time();
+    const int maxFrames = int(600 / engine_.config().fixedFrameTime);  // a paused game never gets its 5 s
+    for (int i = 0; i <= maxFrames && !quit_; ++i) {
+        weaponSystem* w = weaponSystem::instance.get();
+        fh::Vec3 origin, dir;
+        if (!w || !w->aimRay(origin, dir)) break;
+        if (onTag(origin, dir, tag)) {
+            fh::Input::setAxis("Horizontal", 0);
+            fh::Input::setAxis("Vertical", 0);
+            return;
+        }
+        if (fh::Time::time() - start >= 5.0) break;
+        // Steer towards the nearest shown object with the tag, as seen from the muzzle.
+        float yaw = 0, pitch = 0, bestYaw = 0, bestPitch = 0, best = 1e9f;
+        angles(dir, yaw, pitch);
+        for (fh::GameObject* o : fh::findAllWithTag(tag)) {
+            float ty = 0, tp = 0;
+            angles(middleOf(*o) - origin, ty, tp);
+            const float off = std::hypot(ty - yaw, tp - pitch);
+            if (off < best) {
+                best = off;
+                bestYaw = ty - yaw;
+                bestPitch = tp - pitch;
+            }
+        }
+        // The controller turns by axis / mouseSenstivity degrees per frame.
+        const playerController* pc = playerController::instance.get();
+        const float sens = pc ? pc->mouseSenstivity : 1;
+        fh::Input::setAxis("Horizontal", std::clamp(bestYaw * sens, -1.0f, 1.0f));
+        fh::Input::setAxis("Vertical", std::clamp(-bestPitch * sens, -1.0f, 1.0f));
+        frames(1);
+    }
+    fh::Input::setAxis("Horizontal", 0);
+    fh::Input::setAxis("Vertical", 0);
+    if (!weaponSystem::instance.get()) return error("aim: no weapon in this scene");
+    error("aim: nothing tagged " + std::string(tag) + " came under the weapon's aim within 5 s");
+}
+
+// [SECTION] set-up
+
+void Driver::cmdSet(std::string_view args) {
+    std::string_view value;
+    std::string_view address = word(args, value);
+    driver::Address a;
+    std::string why;
+    if (!driver::parseAddress(address, a, why)) return error("set: " + why);
+    fh::Component* c = driver::resolve(a, why);
+    if (!c) return error("set " + std::string(address) + ": " + (why.empty() ? "no live " + a.className : why));
+    if (!driver::writeMember(*c, a, value, why)) error("set: " + why);
+}
+
+void Driver::cmdSetpref(std::string_view args) {
+    std::string_view value;
+    std::string_view key = word(args, value);
+    if (key.empty() || value.empty()) return error("setpref needs a key and a value");
+    int32_t n = 0;
+    std::string s;
+    if (number(value, n)) fh::Prefs::setInt(key, n);
+    else if (driver::parseJsonString(value, s)) fh::Prefs::setString(key, s);
+    else error("setpref: '" + std::string(value) + "' is neither an integer nor a JSON string");
+}
+
+void Driver::cmdAdEnd(bool watched) {
+    if (engine_.ads().showing().empty()) return error(std::string(watched ? "adwatch" : "adskip") + ": no ad on screen");
+    engine_.ads().finishShowing(watched);
+}
+
+// [SECTION] queries
+
+void Driver::queryGet(std::string_view address) {
+    driver::Address a;
+    std::string why, value;
+    if (!driver::parseAddress(address, a, why)) return error("get: " + why);
+    fh::Component* c = driver::resolve(a, why);
+    if (!c && !why.empty()) return error("get " + std::string(address) + ": " + why);
+    if (!c) value = "none";
+    else if (!driver::readMember(*c, a, value, why)) return error("get: " + why);
+    out_ << address << " = " << value << "\n";
+}
+
+void Driver::queryPref(std::string_view key) {
+    if (key.empty()) return error("pref needs a key");
+    auto& store = engine_.prefs();
+    if (!store.hasKey(key)) out_ << "pref " << key << " absent\n";
+    else if (store.isString(key)) out_ << "pref " << key << " = " << driver::jsonString(store.getString(key)) << "\n";
+    else out_ << "pref " << key << " = " << store.getInt(key) << "\n";
+}
+
+void Driver::queryPanel(std::string_view n) {
+    size_t index = 0;
+    if (!number(n, index)) return error("panel needs a panel number");
+    for (const char* menu : {"inGameUiManager", "inGameUiManagerPr"}) {
+        driver::Address a{menu, std::nullopt, "Gamepannel", index, ""};
+        std::string why, value;
+        fh::Component* c = driver::resolve(a, why);
+        if (!c) continue;
+        if (!driver::readMember(*c, a, value, why)) return error("panel: " + why);
+        if (value == "none") return error("panel " + std::to_string(index) + ": the panel list has no such entry");
+        out_ << "panel " << index << " " << value << "\n";
+        return;
+    }
+    error("panel: no menu controller in this scene");
+}

@@ -1,0 +1,55 @@
+// The script driver: runs the game from commands, one a line, between frames
+// (see docs/driver.md). Output goes to one stream: query results, echoed log
+// lines and "error: WHY" lines, in the order they happen.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace fh {
+class Engine;
+}
+
+class Driver {
+public:
+    Driver(fh::Engine& engine, std::ostream& out);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Runs every line of `in` until its end or `quit`.
+    void runScript(std::istream& in);
+    // Runs one line; false once the script should end (quit).
+    bool runLine(std::string_view line);
+
+    // Some command could not be carried out.
+    bool failed() const { return failed_; }
+    bool quit() const { return quit_; }
+
+private:
+    void error(const std::string& why);
+    void frames(int n);
+
+    void cmdWait(std::string_view args);
+    void cmdFrames(std::string_view args);
+    void cmdButton(std::string_view verb, std::string_view handler);
+    void cmdCall(std::string_view args);
+    void cmdSlide(std::string_view args);
+    void cmdType(std::string_view args);
+    void cmdAxis(std::string_view args);
+    void cmdDrag(std::string_view args);
+    void cmdAim(std::string_view tag);
+    void cmdSet(std::string_view args);
+    void cmdSetpref(std::string_view args);
+    void cmdAdEnd(bool watched);
+
+    void queryGet(std::string_view address);
+    void queryPref(std::string_view key);
+    void queryPanel(std::string_view n);
+
+    fh::Engine& engine_;
+    std::ostream& out_;
+    bool failed_ = false;
+    bool quit_ = false;
+};

@@ -1,0 +1,404 @@
+#include "app/Fields.h"
+
+#include <charconv>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+#include "platform/Template.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace driver {
+
+namespace {
+
+// A component's fields and operations, as its describe() lists them now.
+class Members : public fh::Describe {
+public:
+    explicit Members(fh::Component& c) { c.describe(*this); }
+    void fieldPtr(const char* name, fh::FieldPtr f) override { fields_.emplace_back(name, std::move(f)); }
+    void operation(const char* name, fh::Operation op) override { ops_.emplace_back(name, std::move(op)); }
+
+    const fh::FieldPtr* field(std::string_view name) const {
+        for (auto& [n, f] : fields_)
+            if (n == name) return &f;
+        return nullptr;
+    }
+    const fh::Operation* op(std::string_view name) const {
+        for (auto& [n, o] : ops_)
+            if (n == name) return &o;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, fh::FieldPtr>> fields_;
+    std::vector<std::pair<std::string, fh::Operation>> ops_;
+};
+
+template <class... F>
+struct Overload : F... {
+    using F::operator()...;
+};
+
+bool gone(const fh::GameObject& o) { return o.destroyed() || fh::World::removing(o); }
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool parseFloats(std::string_view s, float* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        size_t end = s.find(' ');
+        if (!parseNumber(s.substr(0, end), out[i])) return false;
+        s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
+    }
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s.empty();
+}
+
+std::string shownOf(const fh::GameObject& o) { return o.activeInHierarchy() ? "shown" : "hidden"; }
+
+std::string formatColor(fh::Color c) {
+    return formatFloat(c.r) + " " + formatFloat(c.g) + " " + formatFloat(c.b) + " " + formatFloat(c.a);
+}
+
+// A widget or object in the driver's format, or one of its sub-members.
+bool formatComponent(fh::Component& c, const std::string& sub, std::string& value, std::string& error) {
+    if (gone(c.gameObject())) return value = "none", true;
+    if (sub == "shown") return value = shownOf(c.gameObject()), true;
+    if (sub == "color") {
+        if (auto* t = dynamic_cast<fh::Text*>(&c)) return value = formatColor(t->color), true;
+        if (auto* i = dynamic_cast<fh::Image*>(&c)) return value = formatColor(i->color), true;
+        error = std::string("a ") + c.className() + " has no colour";
+        return false;
+    }
+    if (auto* t = dynamic_cast<fh::Text*>(&c)) value = jsonString(t->text);
+    else if (auto* i = dynamic_cast<fh::Image*>(&c)) value = formatFloat(i->fillAmount());
+    else if (auto* b = dynamic_cast<fh::Button*>(&c)) value = b->interactable ? "interactable" : "not interactable";
+    else if (auto* s = dynamic_cast<fh::Slider*>(&c)) value = formatFloat(s->value());
+    else if (auto* f = dynamic_cast<fh::InputField*>(&c)) value = jsonString(f->text);
+    else value = shownOf(c.gameObject());
+    return true;
+}
+
+bool formatObject(fh::Object* o, const std::string& sub, std::string& value, std::string& error) {
+    if (!o) return value = "none", true;
+    if (auto* c = dynamic_cast<fh::Component*>(o)) return formatComponent(*c, sub, value, error);
+    auto* g = dynamic_cast<fh::GameObject*>(o);
+    if (!g || gone(*g)) return value = "none", true;
+    if (sub == "color") {
+        if (auto* t = g->getComponent<fh::Text>()) return value = formatColor(t->color), true;
+        if (auto* i = g->getComponent<fh::Image>()) return value = formatColor(i->color), true;
+        error = "object " + g->name + " has no colour";
+        return false;
+    }
+    value = shownOf(*g);
+    return true;
+}
+
+template <class V, class F>
+bool formatList(const std::vector<V>& list, const Address& a, std::string& value, F element) {
+    if (!a.index) return value = std::to_string(list.size()), true;
+    if (*a.index >= list.size()) return value = "none", true;
+    value = element(list[*a.index]);
+    return true;
+}
+
+}  // namespace
+
+// ---- addresses ----
+
+bool parseAddress(std::string_view text, Address& out, std::string& error) {
+    out = Address{};
+    size_t dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        error = "expected Class.member, got '" + std::string(text) + "'";
+        return false;
+    }
+    std::string_view cls = text.substr(0, dot);
+    if (size_t hash = cls.find('#'); hash != std::string_view::npos) {
+        size_t k = 0;
+        if (!parseNumber(cls.substr(hash + 1), k)) {
+            error = "bad instance number in '" + std::string(text) + "'";
+            return false;
+        }
+        out.instance = k;
+        cls = cls.substr(0, hash);
+    }
+    out.className = std::string(cls);
+    std::string_view rest = text.substr(dot + 1);
+    if (size_t sub = rest.rfind('.'); sub != std::string_view::npos) {
+        out.sub = std::string(rest.substr(sub + 1));
+        rest = rest.substr(0, sub);
+        if (out.sub != "shown" && out.sub != "color") {
+            error = "unknown sub-member ." + out.sub + " (only .shown and .color)";
+            return false;
+        }
+    }
+    if (size_t open = rest.find('['); open != std::string_view::npos) {
+        size_t n = 0;
+        if (rest.back() != ']' || !parseNumber(rest.substr(open + 1, rest.size() - open - 2), n)) {
+            error = "bad list index in '" + std::string(text) + "'";
+            return false;
+        }
+        out.index = n;
+        rest = rest.substr(0, open);
+    }
+    if (rest.empty()) {
+        error = "no member in '" + std::string(text) + "'";
+        return false;
+    }
+    out.member = std::string(rest);
+    return true;
+}
+
+fh::Component* resolve(const Address& a, std::string& error) {
+    error.clear();
+    std::vector<fh::Component*> all;
+    for (fh::Component* c : fh::Engine::current().world().componentsOfClass(a.className))
+        if (!gone(c->gameObject())) all.push_back(c);
+    if (a.instance) {
+        if (*a.instance < all.size()) return all[*a.instance];
+        error = "no " + a.className + "#" + std::to_string(*a.instance) + " in the scene";
+        return nullptr;
+    }
+    bool hasLive = false;
+    fh::Component* live = fh::liveInstance(a.className, &hasLive);
+    if (hasLive) return live && !gone(live->gameObject()) ? live : nullptr;
+    if (!all.empty()) return all.front();
+    error = "unknown class " + a.className + " (nothing of it in the scene)";
+    return nullptr;
+}
+
+// ---- reading ----
+
+bool readMember(fh::Component& c, const Address& a, std::string& value, std::string& error) {
+    Members m(c);
+    const fh::FieldPtr* f = m.field(a.member);
+    if (!f) {
+        error = "unknown member " + a.className + "." + a.member;
+        return false;
+    }
+    const bool plain = a.sub.empty();
+    auto needPlain = [&](const char* kind) {
+        if (plain) return true;
+        error = std::string("." + a.sub + " needs a widget or object, ") + a.member + " is " + kind;
+        return false;
+    };
+    return std::visit(
+        Overload{
+            [&](bool* v) { return needPlain("a bool") && (value = *v ? "true" : "false", true); },
+            [&](int32_t* v) { return needPlain("an integer") && (value = std::to_string(*v), true); },
+            [&](float* v) { return needPlain("a float") && (value = formatFloat(*v), true); },
+            [&](std::string* v) { return needPlain("a string") && (value = jsonString(*v), true); },
+            [&](fh::Vec3* v) {
+                return needPlain("a vector") &&
+                       (value = formatFloat(v->x) + " " + formatFloat(v->y) + " " + formatFloat(v->z), true);
+            },
+            [&](fh::Color* v) { return needPlain("a colour") && (value = formatColor(*v), true); },
+            [&](fh::Ref<fh::GameObject>* v) { return formatObject(v->get(), a.sub, value, error); },
+            [&](const fh::ComponentRefField& r) { return formatObject(r.get ? r.get() : nullptr, a.sub, value, error); },
+            [&](const fh::RefListField& l) {
+                const size_t n = l.size();
+                if (!a.index) return needPlain("a list") && (value = std::to_string(n), true);
+                if (*a.index >= n) return value = "none", true;
+                return formatObject(l.at(*a.index), a.sub, value, error);
+            },
+            [&](std::vector<int32_t>* v) {
+                return needPlain("a list") && formatList(*v, a, value, [](int32_t x) { return std::to_string(x); });
+            },
+            [&](std::vector<float>* v) {
+                return needPlain("a list") && formatList(*v, a, value, [](float x) { return formatFloat(x); });
+            },
+            [&](std::vector<std::string>* v) {
+                return needPlain("a list") &&
+                       formatList(*v, a, value, [](const std::string& x) { return jsonString(x); });
+            },
+            [&](fh::Template* t) { return needPlain("a template") && (value = *t ? jsonString(t->name()) : "none", true); },
+        },
+        *f);
+}
+
+// ---- writing ----
+
+bool writeMember(fh::Component& c, const Address& a, std::string_view text, std::string& error) {
+    Members m(c);
+    const fh::FieldPtr* f = m.field(a.member);
+    if (!f) {
+        error = "unknown member " + a.className + "." + a.member;
+        return false;
+    }
+    if (!a.sub.empty() || a.index) {
+        error = "set takes a plain field, not " + a.member + (a.index ? "[...]" : "." + a.sub);
+        return false;
+    }
+    auto bad = [&](const char* kind) {
+        error = "'" + std::string(text) + "' is not " + kind + " for " + a.className + "." + a.member;
+        return false;
+    };
+    return std::visit(
+        Overload{
+            [&](bool* v) {
+                if (text == "true" || text == "1") return *v = true, true;
+                if (text == "false" || text == "0") return *v = false, true;
+                return bad("a bool");
+            },
+            [&](int32_t* v) { return parseNumber(text, *v) || bad("an integer"); },
+            [&](float* v) { return parseNumber(text, *v) || bad("a number"); },
+            [&](std::string* v) {
+                if (!text.empty() && text.front() == '"') return parseJsonString(text, *v) || bad("a JSON string");
+                *v = std::string(text);
+                return true;
+            },
+            [&](fh::Vec3* v) { return parseFloats(text, &v->x, 3) || bad("a vector x y z"); },
+            [&](fh::Color* v) { return parseFloats(text, &v->r, 4) || bad("a colour r g b a"); },
+            [&](const auto&) {
+                error = a.className + "." + a.member + " is not a bool, int, float, string, vector or colour field";
+                return false;
+            },
+        },
+        *f);
+}
+
+bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::string& error) {
+    Members m(c);
+    const fh::FieldPtr* f = m.field(a.member);
+    const auto* r = f ? std::get_if<fh::ComponentRefField>(f) : nullptr;
+    auto* box = r && r->get ? dynamic_cast<fh::InputField*>(r->get()) : nullptr;
+    if (!box) {
+        error = a.className + "." + a.member + " is not a text entry box";
+        return false;
+    }
+    box->setText(text);
+    return true;
+}
+
+// ---- operations ----
+
+bool callOperation(fh::Component& c, const std::string& op, const std::optional<std::string>& arg, std::string& error) {
+    Members m(c);
+    const fh::Operation* o = m.op(op);
+    if (!o) {
+        error = std::string("unknown operation ") + c.className() + "." + op;
+        return false;
+    }
+    const std::string name = std::string(c.className()) + "." + op;
+    return std::visit(
+        Overload{
+            [&](const std::function<void()>& fn) {
+                if (arg) return error = name + " takes no argument", false;
+                fn();
+                return true;
+            },
+            [&](const std::function<void(int32_t)>& fn) {
+                int32_t v = 0;
+                if (!arg || !parseNumber(*arg, v)) return error = name + " needs an integer argument", false;
+                fn(v);
+                return true;
+            },
+            [&](const std::function<void(float)>& fn) {
+                float v = 0;
+                if (!arg || !parseNumber(*arg, v)) return error = name + " needs a number argument", false;
+                fn(v);
+                return true;
+            },
+            [&](const std::function<void(std::string)>& fn) {
+                if (!arg) return error = name + " needs a string argument", false;
+                std::string s = *arg;
+                if (!s.empty() && s.front() == '"' && !parseJsonString(*arg, s))
+                    return error = name + ": bad JSON string", false;
+                fn(s);
+                return true;
+            },
+        },
+        *o);
+}
+
+// ---- value formats ----
+
+std::string formatFloat(float v) {
+    if (v == 0) return "0";  // also -0
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, p) : std::string("nan");
+}
+
+std::string jsonString(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char ch : s) {
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (ch < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                    out += buf;
+                } else {
+                    out += char(ch);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+bool parseJsonString(std::string_view text, std::string& out) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
+    out.clear();
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '"') return false;
+        if (ch != '\\') {
+            out += ch;
+            continue;
+        }
+        if (++i + 1 >= text.size()) return false;
+        switch (text[i]) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u': {
+                unsigned code = 0;
+                if (i + 4 >= text.size()) return false;
+                auto [p, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 5, code, 16);
+                if (ec != std::errc() || p != text.data() + i + 5) return false;
+                i += 4;
+                // UTF-8 of a code point in the basic plane.
+                if (code < 0x80) {
+                    out += char(code);
+                } else if (code < 0x800) {
+                    out += char(0xC0 | (code >> 6));
+                    out += char(0x80 | (code & 0x3F));
+                } else {
+                    out += char(0xE0 | (code >> 12));
+                    out += char(0x80 | ((code >> 6) & 0x3F));
+                    out += char(0x80 | (code & 0x3F));
+                }
+                break;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace driver

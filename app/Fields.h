@@ -1,0 +1,51 @@
+// Reading, writing and calling the members of a live component by name, and the
+// value formats of the driver's output.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Describe.h"
+
+namespace fh {
+class Component;
+}
+
+namespace driver {
+
+// `Class.member`, `Class#K.member`, with an optional `[N]` and `.shown` / `.color`.
+struct Address {
+    std::string className;
+    std::optional<size_t> instance;  // K of Class#K
+    std::string member;
+    std::optional<size_t> index;  // N of member[N]
+    std::string sub;              // "", "shown" or "color"
+};
+
+// Parses an address; false with a reason when it is malformed.
+bool parseAddress(std::string_view text, Address& out, std::string& error);
+
+// The instance an address names. Returns nullptr with `error` empty when the
+// class has a single-live-instance field that reads empty (the value is none),
+// and nullptr with `error` set when there is nothing of that class at all.
+fh::Component* resolve(const Address& a, std::string& error);
+
+// The member's value in the driver's format; false with `error` when the
+// member does not exist.
+bool readMember(fh::Component& c, const Address& a, std::string& value, std::string& error);
+// Sets a bool, int, float, string, vector or colour field from text.
+bool writeMember(fh::Component& c, const Address& a, std::string_view text, std::string& error);
+// Calls an operation, with an optional argument as text (int, float or string).
+bool callOperation(fh::Component& c, const std::string& op, const std::optional<std::string>& arg, std::string& error);
+// The component's text-entry field `member` (for `type`).
+bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::string& error);
+
+// Value formats.
+std::string formatFloat(float v);
+std::string jsonString(std::string_view s);
+// Parses a JSON string literal (with escapes); false when `text` is not one.
+bool parseJsonString(std::string_view text, std::string& out);
+
+}  // namespace driver

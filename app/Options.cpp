@@ -1,0 +1,70 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool number(std::string_view s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            out.script = std::string(v);
+        } else if (a == "--prefs") {
+            if (!value(v)) return false;
+            out.prefs = std::string(v);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!number(v, out.seed)) return error = "--seed needs a whole number", false;
+        } else if (a == "--fps") {
+            if (!value(v)) return false;
+            if (!number(v, out.fps) || out.fps <= 0) return error = "--fps needs a positive whole number", false;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            if (!number(v, out.scene) || out.scene < 0 || out.scene > 3) return error = "--scene needs 0, 1, 2 or 3", false;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = std::string(v);
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (!fh::parseAdMode(v, out.ads)) return error = "--ads needs ok, slow, failing or offline", false;
+        } else if (a == "--bot") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!number(v, n) || n < 0) return error = "--bot needs a whole number of duels", false;
+            out.bot = n;
+        } else {
+            error = "unknown option " + std::string(a);
+            return false;
+        }
+    }
+    if (out.headless && !out.script && !out.bot) {
+        error = "--headless needs --script or --bot";
+        return false;
+    }
+    if (out.headless && out.screenshot) {
+        error = "--screenshot needs the window";
+        return false;
+    }
+    return true;
+}

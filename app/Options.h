@@ -1,0 +1,23 @@
+// Command-line options of the game binary (see docs/driver.md).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Ads.h"
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    std::optional<std::string> prefs;   // the store's file; the user's data folder otherwise
+    uint32_t seed = 1;
+    int fps = 60;
+    int scene = 0;
+    std::optional<std::string> screenshot;
+    fh::LocalAdService::Mode ads = fh::LocalAdService::Mode::Ok;
+    std::optional<int> bot;  // number of duels
+};
+
+// Parses argv; on a bad option returns false with the reason in `error`.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -1,0 +1,78 @@
+// Measures the three opponent templates on the real main scene: for 200 seeds
+// each, hands the turn over at once, lets the opponent play its turn and reads
+// its points. Prints, per template, the average points, the share of turns that
+// ended, and the longest turn (from the opponent's spawn to its end view).
+//
+//     build/bench/opponent_turns [turns]
+#include <cstdio>
+#include <cstdlib>
+
+#include "duel/LevelManager.h"
+#include "duel/Shooting.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+struct Turn {
+    bool ended = false;
+    double length = 0;  // game seconds from the spawn to the end view
+    int points = 0;
+};
+
+constexpr double kGiveUp = 120;   // game seconds after the spawn
+constexpr double kLanding = 2;    // the last bullet is still in the air when the turn ends
+
+Turn playTurn(const char* difficulty, uint32_t seed) {
+    fh::EngineConfig config;
+    config.seed = seed;
+    fh::Engine engine(config);
+    engine.startScene(1);
+    fh::Prefs::setString("PlayerDifficulty", difficulty);
+    engine.frame();
+    if (auto* lm = LevelManager::Instance.get()) lm->switchTurns();
+
+    Turn t;
+    double spawnedAt = -1, endedAt = -1;
+    while (true) {
+        engine.frame();
+        const double now = fh::Time::time();
+        Shooting* s = Shooting::instance.get();
+        if (s && spawnedAt < 0) spawnedAt = now;
+        if (spawnedAt >= 0 && now - spawnedAt > kGiveUp) break;
+        if (s && !s->once && endedAt < 0) endedAt = now;
+        if (endedAt >= 0 && now - endedAt >= kLanding) break;
+        if (spawnedAt < 0 && now > 30) break;  // nothing was spawned
+    }
+    t.ended = endedAt >= 0;
+    t.length = t.ended ? endedAt - spawnedAt : kGiveUp;
+    if (auto* lm = LevelManager::Instance.get()) t.points = lm->Points_AI;
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int turns = argc > 1 ? std::atoi(argv[1]) : 200;
+    registerGameScenes();
+    const struct {
+        const char* name;
+        const char* stored;
+    } templates[] = {{"Easy", "Easy"}, {"Medium", "Normal"}, {"Hard", "Difficult"}};
+    for (const auto& tpl : templates) {
+        long total = 0;
+        int ended = 0;
+        double longest = 0;
+        for (int i = 0; i < turns; ++i) {
+            Turn t = playTurn(tpl.stored, uint32_t(i + 1));
+            total += t.points;
+            ended += t.ended;
+            if (t.length > longest) longest = t.length;
+        }
+        std::printf("%-6s turns %d, average points %.1f, ended %d (%.1f%%), longest turn %.2f s\n", tpl.name, turns,
+                    double(total) / turns, ended, 100.0 * ended / turns, longest);
+    }
+    return 0;
+}

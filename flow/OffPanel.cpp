@@ -1,0 +1,3 @@
+#include "flow/OffPanel.h"
+
+void OffPanel::describe(fh::Describe&) {}

@@ -1,0 +1,77 @@
+// A TrueType font (stb_truetype) with glyphs baked on demand into one
+// single-channel atlas, at a ladder of pixel sizes; text is UTF-8.
+//
+// The atlas also holds a block of full coverage at its corner, so plain
+// rectangles and text share one texture and one draw call. When the atlas
+// fills up it starts afresh at the next beginFrame().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace fh {
+
+// The next code point of `s` from byte `i` (advanced past it); malformed or
+// cut-off sequences read as U+FFFD and consume one byte.
+uint32_t nextCodePoint(std::string_view s, size_t& i);
+std::vector<uint32_t> decodeUtf8(std::string_view s);
+
+class Font {
+public:
+    static constexpr int kAtlasSize = 1024;
+
+    struct Glyph {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box from the pen, y down, pixels at the baked size
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        float advance = 0;
+        bool drawn = false;  // has pixels in the atlas
+    };
+
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool load(const std::string& path);
+    bool loaded() const;
+
+    // The baked size used for text of `pixels` height.
+    static int bakedSize(float pixels);
+    // The glyph for a code point at a baked size (baking it now if needed).
+    const Glyph& glyph(uint32_t codePoint, int size);
+    float ascent(int size) const;
+    float descent(int size) const;  // negative
+    float lineHeight(int size) const;
+    float kerning(uint32_t a, uint32_t b, int size) const;
+    // Width of a run of text at `pixels` height.
+    float measure(std::string_view utf8, float pixels);
+
+    // Atlas coverage, kAtlasSize x kAtlasSize bytes; the dirty rows since the
+    // last takeDirty().
+    const std::vector<uint8_t>& atlas() const { return atlas_; }
+    bool takeDirty(int& row0, int& row1);
+    // UV of the full-coverage block.
+    float solidU() const { return 1.0f / kAtlasSize; }
+    float solidV() const { return 1.0f / kAtlasSize; }
+    // Starts the atlas afresh if it filled up during the last frame.
+    void beginFrame();
+    // Bumped every time the atlas starts afresh.
+    int generation() const { return generation_; }
+
+private:
+    void clearAtlas();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<uint8_t> atlas_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    int dirty0_ = 0, dirty1_ = 0;
+    bool full_ = false;
+    int generation_ = 0;
+};
+
+}  // namespace fh

@@ -1,0 +1,363 @@
+// [SECTION] batch
+// [SECTION] shapes and text
+// [SECTION] widgets
+// [SECTION] ad stand-in
+#include "platform/windowed/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/windowed/Font.h"
+
+namespace fh {
+
+namespace {
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+uniform sampler2D uTex;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
+)";
+
+constexpr float kPi = 3.14159265358979f;
+
+uint8_t byte(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A stable colour for a picture name.
+Color badgeColour(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    const float hue = float(h % 360) / 60.0f;
+    const float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
+    Color c;
+    switch (int(hue)) {
+        case 0: c = {1, x, 0}; break;
+        case 1: c = {x, 1, 0}; break;
+        case 2: c = {0, 1, x}; break;
+        case 3: c = {0, x, 1}; break;
+        case 4: c = {x, 0, 1}; break;
+        default: c = {1, 0, x}; break;
+    }
+    return {0.25f + c.r * 0.55f, 0.25f + c.g * 0.55f, 0.25f + c.b * 0.55f, 1};
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (!gl::DeleteProgram) return;
+    if (program_) gl::DeleteProgram(program_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    if (texture_) gl::DeleteTextures(1, &texture_);
+}
+
+bool UiRenderer::init(bool es, Font& font) {
+    font_ = &font;
+    program_ = gl::program(kUiVs, kUiFs, es);
+    if (!program_) return false;
+    uScreen_ = gl::GetUniformLocation(program_, "uScreen");
+    uTex_ = gl::GetUniformLocation(program_, "uTex");
+    gl::GenVertexArrays(1, &vao_);
+    gl::BindVertexArray(vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    gl::BindVertexArray(0);
+    gl::GenTextures(1, &texture_);
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   font.atlas().data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    int r0, r1;
+    font.takeDirty(r0, r1);
+    vertices_.reserve(4096);
+    return true;
+}
+
+// [SECTION] batch
+
+void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
+    if (a == 0) return;
+    const Vertex p00{x0, y0, u0, v0, r, g, b, a}, p10{x1, y0, u1, v0, r, g, b, a};
+    const Vertex p01{x0, y1, u0, v1, r, g, b, a}, p11{x1, y1, u1, v1, r, g, b, a};
+    vertices_.insert(vertices_.end(), {p00, p10, p11, p00, p11, p01});
+}
+
+void UiRenderer::flush(int w, int h) {
+    if (vertices_.empty()) return;
+    int r0, r1;
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    if (font_->takeDirty(r0, r1)) {
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, r0, Font::kAtlasSize, r1 - r0, GL_RED, GL_UNSIGNED_BYTE,
+                          font_->atlas().data() + size_t(r0) * Font::kAtlasSize);
+    }
+    gl::UseProgram(program_);
+    gl::Uniform2f(uScreen_, float(w), float(h));
+    gl::Uniform1i(uTex_, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+        capacity_ = std::max(bytes, capacity_ * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+// [SECTION] shapes and text
+
+void UiRenderer::rect(const ScreenRect& r, Color c) {
+    const float u = font_->solidU(), v = font_->solidV();
+    quad(r.x0, r.y0, r.x1, r.y1, u, v, u, v, c);
+}
+
+void UiRenderer::border(const ScreenRect& r, float t, Color c) {
+    rect({r.x0, r.y0, r.x1, r.y0 + t}, c);
+    rect({r.x0, r.y1 - t, r.x1, r.y1}, c);
+    rect({r.x0, r.y0 + t, r.x0 + t, r.y1 - t}, c);
+    rect({r.x1 - t, r.y0 + t, r.x1, r.y1 - t}, c);
+}
+
+void UiRenderer::circle(float cx, float cy, float radius, Color c) {
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
+    const float u = font_->solidU(), v = font_->solidV();
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
+        vertices_.push_back({cx, cy, u, v, r, g, b, a});
+        vertices_.push_back({cx + radius * std::cos(a0), cy + radius * std::sin(a0), u, v, r, g, b, a});
+        vertices_.push_back({cx + radius * std::cos(a1), cy + radius * std::sin(a1), u, v, r, g, b, a});
+    }
+}
+
+void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
+    if (fill <= 0) return;
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
+    const float u = font_->solidU(), v = font_->solidV();
+    const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2;
+    const float hw = rc.width() / 2, hh = rc.height() / 2;
+    // From the bottom, clockwise as seen on the screen (y grows down).
+    auto edge = [&](float angle) {
+        const float dx = -std::sin(angle), dy = std::cos(angle);
+        const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                                 std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        return Vec2{cx + dx * t, cy + dy * t};
+    };
+    constexpr int kSegments = 64;
+    const float end = 2 * kPi * clamp01(fill);
+    const int steps = std::max(1, int(std::ceil(kSegments * clamp01(fill))));
+    for (int i = 0; i < steps; ++i) {
+        const Vec2 p0 = edge(end * float(i) / float(steps)), p1 = edge(end * float(i + 1) / float(steps));
+        vertices_.push_back({cx, cy, u, v, r, g, b, a});
+        vertices_.push_back({p0.x, p0.y, u, v, r, g, b, a});
+        vertices_.push_back({p1.x, p1.y, u, v, r, g, b, a});
+    }
+}
+
+void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align,
+                      bool wrap) {
+    if (s.empty() || pixels < 1 || !font_->loaded()) return;
+    const int size = Font::bakedSize(pixels);
+    const float k = pixels / float(size);
+    const float maxWidth = box.width();
+    lines_.clear();
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t nl = s.find('\n', start);
+        std::string_view para = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        // Word wrap: break at the last space that fits.
+        while (wrap && !para.empty() && font_->measure(para, pixels) > maxWidth) {
+            size_t cut = std::string_view::npos;
+            for (size_t sp = para.find(' '); sp != std::string_view::npos; sp = para.find(' ', sp + 1)) {
+                if (font_->measure(para.substr(0, sp), pixels) > maxWidth) break;
+                cut = sp;
+            }
+            if (cut == std::string_view::npos || cut == 0) break;
+            lines_.push_back(para.substr(0, cut));
+            para = para.substr(cut + 1);
+        }
+        lines_.push_back(para);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    const float lineH = font_->lineHeight(size) * k;
+    const float ascent = font_->ascent(size) * k;
+    float baseline = (box.y0 + box.y1) / 2 - lineH * float(lines_.size()) / 2 + ascent;
+    for (std::string_view line : lines_) {
+        const float width = font_->measure(line, pixels);
+        float pen = align == Text::Align::Left    ? box.x0
+                    : align == Text::Align::Right ? box.x1 - width
+                                                  : (box.x0 + box.x1 - width) / 2;
+        pen = std::round(pen);
+        const float by = std::round(baseline);
+        uint32_t prev = 0;
+        for (size_t i = 0; i < line.size();) {
+            const uint32_t cp = nextCodePoint(line, i);
+            if (prev) pen += font_->kerning(prev, cp, size) * k;
+            const Font::Glyph& g = font_->glyph(cp, size);
+            if (g.drawn)
+                quad(pen + g.x0 * k, by + g.y0 * k, pen + g.x1 * k, by + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c);
+            pen += g.advance * k;
+            prev = cp;
+        }
+        baseline += lineH;
+    }
+}
+
+// [SECTION] widgets
+
+void UiRenderer::image(const UiNode& n, const Image& img, Color c) {
+    ScreenRect r = n.rect;
+    const float f = img.fillAmount();
+    if (!img.sprite.empty()) c = times(c, badgeColour(img.sprite));
+    switch (img.fillMethod) {
+        case Image::FillMethod::None: rect(r, c); break;
+        case Image::FillMethod::Horizontal:
+            r.x1 = r.x0 + r.width() * f;
+            rect(r, c);
+            break;
+        case Image::FillMethod::Vertical:
+            r.y0 = r.y1 - r.height() * f;
+            rect(r, c);
+            break;
+        case Image::FillMethod::Radial: radial(r, f, c); break;
+    }
+    if (!img.sprite.empty()) {
+        size_t initial = 0;
+        nextCodePoint(img.sprite, initial);
+        text(std::string_view(img.sprite).substr(0, initial), n.rect, n.rect.height() * 0.6f, Color{1, 1, 1, c.a},
+             Text::Align::Center, false);
+    }
+}
+
+void UiRenderer::node(const UiNode& n, const Button* hovered, double time) {
+    const GameObject& obj = *n.object;
+    if (n.after) {
+        if (auto* s = obj.getComponent<Slider>()) {
+            const float range = s->maxValue - s->minValue;
+            const float f = range > 0 ? clamp01((s->value() - s->minValue) / range) : 0;
+            const float a = s->interactable ? 1.0f : 0.5f;
+            const float cy = (n.rect.y0 + n.rect.y1) / 2, h = n.rect.height();
+            const float x = n.rect.x0 + n.rect.width() * f;
+            rect({n.rect.x0, cy - h * 0.175f, x, cy + h * 0.175f}, Color{0.93f, 0.62f, 0.13f, a});
+            circle(x, cy, h * 0.5f, Color{1, 1, 1, a});
+        }
+        return;
+    }
+    if (auto* img = obj.getComponent<Image>(); img && img->enabled) {
+        Color c = img->color;
+        if (auto* b = obj.getComponent<Button>()) {
+            const float t = !b->interactable ? 0.78f : b->pressed() ? 0.78f : b == hovered ? 0.96f : 1.0f;
+            c = {c.r * t, c.g * t, c.b * t, b->interactable ? c.a : c.a * 0.5f};
+        }
+        image(n, *img, c);
+    }
+    if (auto* t = obj.getComponent<Text>()) text(t->text, n.rect, t->fontSize * n.scale, t->color, t->align, true);
+    if (auto* f = obj.getComponent<InputField>()) {
+        const auto* img = obj.getComponent<Image>();
+        Color box = img && img->enabled ? img->color : Color::white();
+        if (!img || !img->enabled) {
+            rect(n.rect, box);
+            border(n.rect, std::max(1.0f, 3 * n.scale), Color{0.2f, 0.2f, 0.25f, 1});
+        }
+        const bool light = box.r * 0.3f + box.g * 0.59f + box.b * 0.11f > 0.5f;
+        const Color ink = light ? Color{0.08f, 0.08f, 0.1f, 1} : Color::white();
+        const float pad = 16 * n.scale, px = n.rect.height() * 0.5f;
+        const ScreenRect inner{n.rect.x0 + pad, n.rect.y0, n.rect.x1 - pad, n.rect.y1};
+        if (f->text.empty())
+            text(f->placeholder, inner, px, Color{ink.r, ink.g, ink.b, 0.45f}, Text::Align::Left, false);
+        else
+            text(f->text, inner, px, ink, Text::Align::Left, false);
+        if (f->focused && std::fmod(time, 1.0) < 0.5) {
+            const float x = inner.x0 + font_->measure(f->text, px) + 2;
+            const float cy = (n.rect.y0 + n.rect.y1) / 2;
+            rect({x, cy - px * 0.6f, x + std::max(2.0f, 3 * n.scale), cy + px * 0.6f}, ink);
+        }
+    }
+}
+
+// [SECTION] ad stand-in
+
+void UiRenderer::ads(const AdOverlay& a, int w, int h) {
+    const float s = UiLayout::adScale(w, h);
+    if (a.banner) {
+        const ScreenRect b = UiLayout::bannerRect(a.bannerPosition, w, h);
+        rect(b, Color{0.96f, 0.96f, 0.96f, 1});
+        border(b, std::max(1.0f, 3 * s), Color{0.2f, 0.45f, 0.85f, 1});
+        text("Test banner", {b.x0, b.y0, b.x1, b.y0 + b.height() * 0.62f}, 40 * s, Color{0.1f, 0.1f, 0.1f, 1},
+             Text::Align::Center, false);
+        text(a.bannerUnit, {b.x0, b.y0 + b.height() * 0.5f, b.x1, b.y1}, 26 * s, Color{0.35f, 0.35f, 0.4f, 1},
+             Text::Align::Center, false);
+    }
+    if (a.showing.empty()) return;
+    const ScreenRect all{0, 0, float(w), float(h)};
+    rect(all, Color{0.06f, 0.07f, 0.1f, 1});
+    text("Test Ad", {0, float(h) * 0.25f, float(w), float(h) * 0.5f}, 140 * s, Color::white(), Text::Align::Center,
+         false);
+    text(a.showing, {0, float(h) * 0.5f, float(w), float(h) * 0.62f}, 52 * s, Color{0.7f, 0.75f, 0.85f, 1},
+         Text::Align::Center, false);
+    const float progress = a.length > 0 ? clamp01(a.elapsed / a.length) : 1;
+    const ScreenRect bar{float(w) * 0.2f, float(h) * 0.72f, float(w) * 0.8f, float(h) * 0.72f + 16 * s};
+    rect(bar, Color{0.25f, 0.27f, 0.32f, 1});
+    rect({bar.x0, bar.y0, bar.x0 + bar.width() * progress, bar.y1}, Color{0.2f, 0.75f, 0.35f, 1});
+    const ScreenRect skip = UiLayout::adSkipRect(w, h);
+    rect(skip, Color{0.85f, 0.85f, 0.88f, 1});
+    text("Skip", skip, 56 * s, Color{0.1f, 0.1f, 0.12f, 1}, Text::Align::Center, false);
+    if (a.elapsed >= a.length) {
+        const ScreenRect close = UiLayout::adCloseRect(w, h);
+        circle((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, close.width() / 2, Color{0.85f, 0.85f, 0.88f, 1});
+        text("\xC3\x97", close, 90 * s, Color{0.1f, 0.1f, 0.12f, 1}, Text::Align::Center, false);
+    }
+}
+
+void UiRenderer::draw(const UiLayout& layout, const Button* hovered, const AdOverlay& overlay, double time) {
+    drawCalls_ = 0;
+    font_->beginFrame();
+    vertices_.clear();
+    const auto& nodes = layout.nodes();
+    for (const UiNode& n : nodes) node(n, hovered, time);
+    ads(overlay, layout.width(), layout.height());
+    gl::Viewport(0, 0, layout.width(), layout.height());
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    flush(layout.width(), layout.height());
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+}
+
+}  // namespace fh

@@ -1,0 +1,71 @@
+// Draws the interface over the 3D view in one batch: every laid-out widget
+// (images with their fill, text labels, buttons with their tint, sliders,
+// text entry boxes), then the ad stand-in's banner and full-screen test ad.
+//
+// Button tints (the usual colour-tint transition): normal 1, under the mouse
+// 0.96, pressed 0.78, not interactable 0.78 at half alpha; they apply to the
+// button's own image. A named picture (Image::sprite) is drawn as a badge:
+// a colour of its own (from the name) under the image colour, with the
+// name's initial. Radial fill starts at the bottom and runs clockwise.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Widgets.h"
+#include "platform/windowed/Gl.h"
+#include "platform/windowed/UiLayout.h"
+
+namespace fh {
+
+class Font;
+
+struct AdOverlay {
+    std::string showing;  // the full-screen ad's unit, "" when none
+    float elapsed = 0;    // seconds it has been on screen
+    float length = 5;     // seconds before Close shows
+    bool banner = false;
+    BannerPosition bannerPosition{};
+    std::string bannerUnit;
+};
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init(bool es, Font& font);
+    // Draws into the bound framebuffer of the layout's size.
+    void draw(const UiLayout& layout, const Button* hovered, const AdOverlay& ads, double time);
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
+    void rect(const ScreenRect& r, Color c);
+    void border(const ScreenRect& r, float t, Color c);
+    void circle(float cx, float cy, float radius, Color c);
+    void radial(const ScreenRect& r, float fill, Color c);
+    void text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align, bool wrap);
+    void image(const UiNode& n, const Image& img, Color c);
+    void node(const UiNode& n, const Button* hovered, double time);
+    void ads(const AdOverlay& ads, int w, int h);
+    void flush(int w, int h);
+
+    Font* font_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    GLint uScreen_ = -1, uTex_ = -1;
+    size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<std::string_view> lines_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace fh

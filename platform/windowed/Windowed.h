@@ -1,0 +1,139 @@
+// The windowed backend: SDL2 window, OpenGL drawing, real input and sound.
+//
+// What it supports:
+//  [x] a resizable SDL2 window, 1280 x 720 (16:9) by default; Screen follows
+//      the drawable size; SDL's "offscreen" video driver draws real frames on a
+//      machine without a display (Mesa's llvmpipe through EGL)
+//  [x] OpenGL 3.3 core using only what OpenGL ES 3.0 also has (the GL calls
+//      are declared from the ES 3.0 header and loaded through SDL), or an ES
+//      3.0 context where no desktop one exists
+//  [x] every shown MeshRenderer through the shown camera (Camera::shown()):
+//      the sun (first shown directional light: colour x intensity), up to four
+//      point lights, the ambient colour, unlit meshes (flashes, tracers), see-
+//      through colours drawn after the solid ones, back to front
+//  [x] the sky: a gradient from RenderSettings' horizon to top colour times
+//      its exposure, wherever nothing else is drawn
+//  [x] particles of every ParticleEffect, fading over their lifetime, in one
+//      instanced draw
+//  [x] canvases in sort order (camera-space ones only while their camera is the
+//      shown one, under the screen overlays), scaled from their reference
+//      resolution by the width-or-height blend
+//  [x] images (plain, or a named picture drawn as a tinted badge with its
+//      initial) with horizontal, vertical and radial fill, text labels
+//      (TrueType, UTF-8, glyphs baked on demand, word wrap), buttons with
+//      pressed and non-interactable tints, sliders (fill and knob), text entry
+//      boxes (placeholder, caret, keyboard through SDL text input)
+//  [x] the ad stand-in: its full-screen test ad (Skip at once; Close once the
+//      ad has played `adLength` seconds) and its banner at its position
+//  [x] pointer input: mouse and touch on controls (top-most first; panels with
+//      a backdrop block what lies below), drags elsewhere become touches;
+//      arrows/WASD feed "Horizontal"/"Vertical"; Escape clicks the shown
+//      control bound to the pause handler
+//  [x] sound: every AudioSource voice mixed (clip, volume, pitch, loop, mute)
+//      in the SDL audio callback; vibration through SDL haptic when a device
+//      has one
+//  [x] the last drawn frame read back as RGBA, or written as PNG
+//  [ ] multisampling, shadows, textures on meshes
+//
+// One frame: the Engine calls pollInput() before it steps and present() after;
+// present() draws, hands the voices to the mixer and swaps. runWindowed() is
+// the play loop, paced to Time::targetFrameRate(); a scripted run steps
+// Engine::frame() itself with a fixed frame time and reads frames back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+
+namespace fh {
+
+struct WindowedOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Fernhollow";
+    // Sets SDL's "offscreen" video driver before the window opens (tests,
+    // benchmarks, scripted runs on a machine without a display).
+    bool offscreen = false;
+    bool sound = true;
+    // Keeps every drawn frame for lastFrame() (a read back before each swap).
+    bool keepFrames = false;
+    // Escape clicks the first shown control bound to one of these (the pause
+    // buttons of a duel and of practice).
+    std::vector<std::string> pauseHandlers{"inGameUiManager.PauseButton", "inGameUiManager.PractisePause",
+                                           "inGameUiManagerPr.PractisePause"};
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Seconds the full-screen test ad plays before its Close control shows.
+    float adLength = 5;
+};
+
+// A drawn frame: RGBA bytes, top row first.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    // The colour at pixel (x, y), origin top-left; black past the edges.
+    Color at(int x, int y) const;
+    // The mean colour of a box of pixels, origin top-left, clipped to the frame.
+    Color mean(int x0, int y0, int x1, int y1) const;
+    bool savePng(const std::string& path) const;
+};
+
+class Renderer;
+class UiRenderer;
+class InputMapper;
+class AudioMixer;
+
+class WindowedBackend : public Backend {
+public:
+    explicit WindowedBackend(WindowedOptions options = {});
+    ~WindowedBackend() override;
+    WindowedBackend(const WindowedBackend&) = delete;
+    WindowedBackend& operator=(const WindowedBackend&) = delete;
+
+    // Opens the window, the GL context and the sound device; false (logged at
+    // error level) when no window can be made. Sound and haptics are optional.
+    bool open();
+    bool isOpen() const;
+
+    bool pollInput() override;
+    void present() override;
+
+    // Draws the current state of the engine into the back buffer (present()
+    // does it too); with keepFrames the frame is kept for lastFrame().
+    void draw();
+    // Draws nothing but a cleared frame and swaps (the benchmark's baseline).
+    void presentEmpty();
+    // Waits until the GPU has finished the frames sent so far.
+    void finish();
+    // The frame drawn last (kept with keepFrames; otherwise read now from the
+    // back buffer, before the swap of the next frame).
+    const FrameImage& lastFrame();
+    bool saveScreenshot(const std::string& path);
+
+    // Resizes the window (and Screen) to w x h drawable pixels.
+    void resize(int w, int h);
+    int width() const;
+    int height() const;
+    const WindowedOptions& options() const { return options_; }
+    InputMapper& input();
+    AudioMixer* mixer();  // nullptr without a sound device
+    // Draw calls issued by the last draw() (3D and interface).
+    int drawCalls() const;
+
+private:
+    WindowedOptions options_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Plays the game in a window until it quits or the window is closed, paced to
+// Time::targetFrameRate() (as fast as the display lets it when that is -1).
+// The engine's first scene must be started. Returns the exit status.
+int runWindowed(Engine& engine, const WindowedOptions& options = {});
+
+}  // namespace fh

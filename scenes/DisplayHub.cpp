@@ -1,0 +1,330 @@
+// The in-match display of scene 1: the gameplay canvas (scores, clocks and
+// bars, the two control layouts, the opponent-turn panel, messages and the
+// tutorial hints), the settings sliders, the audio sources with the sound
+// catalogue, and the display hub component that ties them together.
+//
+// [SECTION] canvas and panels
+// [SECTION] controls
+// [SECTION] settings sliders
+// [SECTION] audio
+// [SECTION] hub
+#include "duel/GameManager.h"
+#include "duel/LevelManager.h"
+#include "flow/AudioManager.h"
+#include "flow/offObjSelf.h"
+#include "frontend/UiManager_GamePlay.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "scenes/Clips.h"
+#include "scenes/Effects.h"
+#include "scenes/MainSceneParts.h"
+#include "scenes/Targets.h"
+#include "scenes/Tuning.h"
+#include "scenes/Ui.h"
+#include "shooter/timeManager.h"
+#include "shooter/weaponSystem.h"
+
+namespace {
+
+using fh::Vec2;
+
+// Handlers by their bound names; the lambdas reach the live instances at call
+// time, so a control outlives nothing it calls.
+void fireDown() {
+    if (auto* w = weaponSystem::instance.get()) w->onShootButton_Click();
+}
+void fireUp() {
+    if (auto* w = weaponSystem::instance.get()) w->onShootButton_Up();
+}
+void reload() {
+    if (auto* w = weaponSystem::instance.get()) w->onReloadButton_Click();
+}
+void aimWeapon() {
+    if (auto* w = weaponSystem::instance.get()) w->onAimButton_Click();
+}
+void aimView() {
+    if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
+}
+void holdBreath() {
+    if (auto* t = timeManager::instance.get()) t->doSlowMotion_breath();
+}
+
+struct ControlSet {
+    fh::Button* fire = nullptr;
+    fh::Image* fill = nullptr;
+    fh::Button* aim = nullptr;
+    fh::Button* reload = nullptr;
+    fh::Button* breath = nullptr;
+    fh::GameObject* arrow = nullptr;
+};
+
+// [SECTION] controls
+
+// One control layout; `side` is +1 for the right-handed layout, -1 for the left.
+ControlSet buildControls(fh::GameObject& panel, float side) {
+    ControlSet s;
+    const Vec2 corner = side > 0 ? ui::kBottomRight : ui::kBottomLeft;
+    const float x = -side;  // inwards from the corner
+    fh::Button& fire = ui::button(panel, "FireButton", "FIRE", corner, {x * 200, 220}, {220, 220},
+                                  fh::Color{0.85f, 0.2f, 0.15f, 1});
+    ui::onDown(fire, "weaponSystem.onShootButton_Click", fireDown);
+    ui::onUp(fire, "weaponSystem.onShootButton_Up", fireUp);
+    s.fire = &fire;
+    fh::Image& fill = ui::image(fire.gameObject(), "FireFill", fh::Color{1, 1, 1, 0.35f}, ui::kCentre, {}, {220, 220});
+    fill.fillMethod = fh::Image::FillMethod::Radial;
+    s.fill = &fill;
+
+    fh::Button& aim = ui::button(panel, "AimButton", "AIM", corner, {x * 200, 470}, {170, 170});
+    ui::onClick(aim, "UiManager_GamePlay.AimButton", aimView);
+    ui::onClick(aim, "weaponSystem.onAimButton_Click", aimWeapon);
+    s.aim = &aim;
+    fh::GameObject& arrow = ui::rect(panel, "Arrowbtn", corner, {x * 360, 470}, {90, 60});
+    ui::label(arrow, "Arrow", side > 0 ? "->" : "<-", ui::kCentre, {}, {90, 60}, 54, fh::Color{1, 0.9f, 0.2f, 1});
+    s.arrow = &arrow;
+
+    fh::Button& rel = ui::button(panel, "ReloadButton", "R", corner, {x * 420, 170}, {130, 130});
+    ui::onClick(rel, "weaponSystem.onReloadButton_Click", reload);
+    s.reload = &rel;
+
+    fh::Button& breath = ui::button(panel, "HoldBreathButton", "BREATH", corner, {x * 430, 360}, {150, 110},
+                                    fh::Color{0.3f, 0.6f, 0.9f, 1});
+    ui::onClick(breath, "timeManager.doSlowMotion_breath", holdBreath);
+    s.breath = &breath;
+    return s;
+}
+
+// [SECTION] settings sliders
+
+struct SliderSet {
+    fh::Slider* sfx = nullptr;
+    fh::Slider* ui = nullptr;
+    fh::Slider* music = nullptr;
+    fh::Slider* master = nullptr;
+};
+
+SliderSet buildVolumeSliders(fh::GameObject& group, bool inMatch) {
+    using namespace tuning::audio;
+    SliderSet s;
+    auto row = [&](const char* caption, float y, float start, const char* handler, void (UiManager_GamePlay::*op)()) {
+        ui::label(group, std::string(caption) + "Label", caption, ui::kCentre, {-360, y}, {260, 60}, 40);
+        fh::Slider& sl = ui::slider(group, std::string(caption) + "Slider", ui::kCentre, {120, y}, 0, 1, start);
+        ui::onChange(sl, handler, [op] {
+            if (auto* h = UiManager_GamePlay::instance.get()) (h->*op)();
+        });
+        return &sl;
+    };
+    if (inMatch) {
+        s.sfx = row("SFX", 150, sfxVolume, "UiManager_GamePlay.ChangesfxsoundGameplay",
+                    &UiManager_GamePlay::ChangesfxsoundGameplay);
+        s.ui = row("UI", 50, uiVolume, "UiManager_GamePlay.ChangesUisoundGameplay",
+                   &UiManager_GamePlay::ChangesUisoundGameplay);
+        s.music = row("Music", -50, musicVolume, "UiManager_GamePlay.ChangeMusicsoundGameplay",
+                      &UiManager_GamePlay::ChangeMusicsoundGameplay);
+        s.master = row("Master", -150, masterVolume, "UiManager_GamePlay.ChangeMastersoundGameplay",
+                       &UiManager_GamePlay::ChangeMastersoundGameplay);
+    } else {
+        s.sfx = row("SFX", 150, sfxVolume, "UiManager_GamePlay.Changesfxsound", &UiManager_GamePlay::Changesfxsound);
+        s.ui = row("UI", 50, uiVolume, "UiManager_GamePlay.ChangeUisound", &UiManager_GamePlay::ChangeUisound);
+        s.music = row("Music", -50, musicVolume, "UiManager_GamePlay.ChangeMusicsound",
+                      &UiManager_GamePlay::ChangeMusicsound);
+        s.master = row("Master", -150, masterVolume, "UiManager_GamePlay.ChangeMastersound",
+                       &UiManager_GamePlay::ChangeMastersound);
+    }
+    return s;
+}
+
+// [SECTION] audio
+
+fh::AudioSource& source(fh::GameObject& parent, const char* name, std::shared_ptr<const fh::AudioClip> clip,
+                        float volume, bool loop) {
+    fh::GameObject& o = fh::createObject(name, &parent);
+    auto& a = o.addComponent<fh::AudioSource>();
+    a.clip = std::move(clip);
+    a.volume = volume;
+    a.loop = loop;
+    return a;
+}
+
+Sounds entry(const char* name, std::shared_ptr<const fh::AudioClip> clip, float volume, bool loop = false) {
+    Sounds s;
+    s.clipName = name;
+    s.audioClip = std::move(clip);
+    s.volume = volume;
+    s.loop = loop;
+    return s;
+}
+
+}  // namespace
+
+void buildDisplayHub(MainSceneParts& p) {
+    using namespace tuning;
+    fh::GameObject& hubObj = p.builder.create("UiManager_GamePlay");
+    auto& hub = hubObj.addComponent<UiManager_GamePlay>();
+    p.hubObject = &hubObj;
+    p.hub = &hub;
+
+    // [SECTION] canvas and panels
+    fh::GameObject& canvasObj = p.builder.create("GameCanvas");
+    canvasObj.tag = "canvas";
+    p.canvas = &ui::canvas(canvasObj, 0);
+    p.canvasObject = &canvasObj;
+
+    // Clocks and bars: duel-only, shown when the duel view comes up.
+    fh::GameObject& board = ui::rect(canvasObj, "ScoreBoard", ui::kTop, {0, -70}, {1920, 140});
+    p.timerText = &ui::label(board, "levelTimer_Text", "", ui::kCentre, {0, 10}, {700, 70}, 48);
+    auto bar = [&](const char* name, float x, fh::Color c) {
+        ui::image(board, std::string(name) + "Back", fh::Color{0, 0, 0, 0.5f}, ui::kCentre, {x, -40}, {420, 22});
+        fh::Image& img = ui::image(board, name, c, ui::kCentre, {x, -40}, {420, 22});
+        img.fillMethod = fh::Image::FillMethod::Horizontal;
+        img.setFillAmount(level::clockBarStartFill);
+        return &img;
+    };
+    p.playerTimeBar = bar("PlayerTimeSlider", -520, fh::Color{0.3f, 0.8f, 0.35f, 1});
+    p.aiTimeBar = bar("AiTimeSlider", 520, fh::Color{0.9f, 0.3f, 0.25f, 1});
+    board.setActive(false);
+    p.duelOnly.push_back(&board);
+
+    // The player's in-turn panel.
+    fh::GameObject& play = ui::panel(canvasObj, "gamePlayPanel", fh::Color::clear());
+    p.gamePlayPanel = &play;
+    fh::Text& score1 = ui::label(play, "Player1Score_Text", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
+    ui::label(play, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
+    p.ammoCounter = &ui::label(play, "megazine_Counter", "", ui::kBottomLeft, {260, 80}, {420, 70}, 44);
+    ui::image(play, "SightMark", fh::Color{1, 1, 1, 0.6f}, ui::kCentre, {}, {8, 8});
+
+    fh::GameObject& right = ui::panel(play, "RightControls", fh::Color::clear());
+    right.setActive(false);
+    ControlSet rc = buildControls(right, 1);
+    fh::GameObject& left = ui::panel(play, "LeftControls", fh::Color::clear());
+    left.setActive(false);
+    buildControls(left, -1);
+    p.controlsRight = &right;
+    p.controlsLeft = &left;
+    p.fireButton = rc.fire;
+    p.fireFill = rc.fill;
+    p.aimButton = rc.aim;
+    p.reloadButton = rc.reload;
+    p.holdBreathButton = rc.breath;
+
+    // The opponent's turn.
+    fh::GameObject& aiPanel = ui::panel(canvasObj, "gamePlayPanel_Ai", fh::Color::clear());
+    p.gamePlayPanelAi = &aiPanel;
+    fh::Text& score1b = ui::label(aiPanel, "Player1Score_Text2", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
+    ui::label(aiPanel, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
+    fh::Text& score2 = ui::label(aiPanel, "Player2Score_Text", "0", ui::kTopRight, {-220, -60}, {360, 80}, 56);
+    ui::label(aiPanel, "OpponentLabel", "OPPONENT", ui::kTopRight, {-220, -120}, {360, 50}, 32);
+
+    fh::Text& message = ui::label(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, {1400, 90}, 56,
+                                  fh::Color{1, 0.85f, 0.2f, 1});
+    p.timeOutText = &ui::label(canvasObj, "TimeOutText", "", ui::kCentre, {0, 40}, {800, 120}, 88,
+                               fh::Color{1, 0.2f, 0.2f, 1});
+    p.timeOutText->gameObject().setActive(false);
+
+    // Tutorial hints: the backdrop carries the four hints; a shown shot hint
+    // closes the backdrop by itself after a few seconds.
+    fh::GameObject& tut = ui::panel(canvasObj, "Tutorialpanel", fh::Color{0, 0, 0, 0.55f});
+    auto hint = [&](const char* name, const char* text) {
+        fh::GameObject& h = ui::rect(tut, name, ui::kCentre, {0, -260}, {1200, 160});
+        h.addComponent<fh::Image>().color = ui::kPanelColour;
+        ui::label(h, "Text", text, ui::kCentre, {}, {1160, 150}, 46);
+        h.setActive(false);
+        return &h;
+    };
+    p.aimTutorial = hint("aimTutorial", "Tap AIM to look through the sight");
+    p.shootTutorial = hint("shootTutorial", "Hold FIRE to shoot at a target");
+    p.rightShoot = hint("RightShoot", "Great hit! Bigger targets score less.");
+    p.wrongShoot = hint("WrongShoot", "Missed! Aim at a watermelon, chalk or fire stick.");
+    for (fh::GameObject* h : {p.rightShoot, p.wrongShoot}) h->addComponent<offObjSelf>().Panel = tut.ref();
+    tut.setActive(false);
+    p.tutorialPanel = &tut;
+
+    // [SECTION] settings sliders
+    fh::GameObject& menuSettings = ui::rect(canvasObj, "MenuSettingsSliders", ui::kCentre, {}, {1200, 500});
+    SliderSet ms = buildVolumeSliders(menuSettings, false);
+    menuSettings.setActive(false);
+    fh::GameObject& duelSettings = ui::rect(canvasObj, "DuelSettingsSliders", ui::kCentre, {}, {1200, 600});
+    SliderSet ds = buildVolumeSliders(duelSettings, true);
+    ui::label(duelSettings, "SensitivityLabel", "Look", ui::kCentre, {-360, -250}, {260, 60}, 40);
+    fh::Slider& sens = ui::slider(duelSettings, "SensitivitySlider", ui::kCentre, {120, -250}, player::sensitivityMin,
+                                  player::sensitivityMax, player::sensitivityStart);
+    ui::onChange(sens, "UiManager_GamePlay.changeSenstivity", [] {
+        if (auto* h = UiManager_GamePlay::instance.get()) h->changeSenstivity();
+    });
+    duelSettings.setActive(false);
+    p.menuSettingsSliders = &menuSettings;
+    p.duelSettingsSliders = &duelSettings;
+    p.sensitivitySlider = &sens;
+
+    // [SECTION] audio
+    fh::GameObject& sfx = p.builder.create("SFXAudio");
+    auto& am = sfx.addComponent<AudioManager>();
+    // The first two entries are the effect sources that the SFX sliders drive.
+    am.sounds.push_back(entry("succesGlass", clips::glass(), audio::sfxVolume));
+    am.sounds.push_back(entry("hit", clips::hit(), audio::sfxVolume));
+    am.sounds.push_back(entry("thunder", clips::thunder(), audio::sfxVolume));
+    am.sounds.push_back(entry("whoosh", clips::whoosh(), audio::sfxVolume));
+    am.sounds.push_back(entry("coin", clips::coin(), audio::sfxVolume));
+    am.clicksound = clips::click();
+    p.audioManager = &am;
+
+    fh::GameObject& audioRoot = p.builder.create("Audio");
+    fh::AudioSource& uiAudio = source(audioRoot, "UiAudio", clips::click(), audio::uiVolume, false);
+    fh::AudioSource& music = source(audioRoot, "Music", clips::music(), audio::musicVolume, true);
+    music.playOnAwake = true;
+    fh::AudioSource& master = source(audioRoot, "MasterAudio", clips::whoosh(), audio::masterVolume, false);
+    am.btnclick = &uiAudio;
+
+    // The shot effects, shared with the opponents.
+    p.muzzleFlash = muzzleFlashTemplate();
+    p.bulletHole = bulletHoleTemplate();
+
+    fh::GameObject& broken = p.builder.create("spawnDestroyedHere");
+
+    // [SECTION] hub
+    hub.senstivity_Slider = &sens;
+    hub.Tps_Controller = p.tpsController->ref();
+    hub.Tps_Cam = p.tpsCam->ref();
+    hub.Fps_Controller = p.fpsController->ref();
+    hub.Fps_Cam = p.fpsCam->ref();
+    hub.fire_Button = rc.fire;
+    hub.fireButton_fillImage = rc.fill;
+    hub.bullet_Template = bulletTemplate();
+    hub.holdbreath_Button = rc.breath;
+    hub.gamePlayPanel = play.ref();
+    hub.gamePlayPanel_Ai = aiPanel.ref();
+    hub.Player1Score_Text = &score1;
+    hub.Player1Score_Text2 = &score1b;
+    hub.Player2Score_Text = &score2;
+    hub.Message_Text = &message;
+    hub.levelTimer_Text = p.timerText;
+    hub.spawnDestroyedHere = broken.ref();
+    hub.watermelonDestroyed_template = brokenTemplate(TargetKind::Watermelon);
+    hub.chalkDestroyed_template = brokenTemplate(TargetKind::Chalk);
+    hub.fireStickDestroyed_template = brokenTemplate(TargetKind::FireStick);
+    hub.SFXAudio = sfx.ref();
+    hub.UiAUdio = &uiAudio;
+    hub.Masteraudio = &master;
+    hub.Musicaudio = &music;
+    hub.SFXSlider = ms.sfx;
+    hub.UiSlider = ms.ui;
+    hub.MusicSlider = ms.music;
+    hub.MasterSlider = ms.master;
+    hub.SFXSliderGameplay = ds.sfx;
+    hub.UiSliderGameplay = ds.ui;
+    hub.MusicSliderGameplay = ds.music;
+    hub.MasterSliderGameplay = ds.master;
+    hub.Arrowbtn = rc.arrow->ref();
+
+    // The weapon's widgets and effects.
+    if (weaponSystem* w = p.weapon) {
+        w->muzzleFlash_Graphic = p.muzzleFlash;
+        w->bulletHole_Graphic = p.bulletHole;
+        w->megazine_Counter = p.ammoCounter;
+        w->Tutorialpanel = tut.ref();
+        w->aimTutorial = p.aimTutorial->ref();
+        w->shootTutorial = p.shootTutorial->ref();
+        w->RightShoot = p.rightShoot->ref();
+        w->WrongShoot = p.wrongShoot->ref();
+        w->Fire = rc.fire->gameObject().ref();
+    }
+}

@@ -1,0 +1,149 @@
+#include "scenes/Opponents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "duel/Ai_Alee.h"
+#include "duel/Shooting.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Widgets.h"
+#include "scenes/Effects.h"
+#include "scenes/MainSceneParts.h"
+#include "scenes/Meshes.h"
+#include "scenes/Targets.h"
+#include "scenes/Tuning.h"
+#include "scenes/Ui.h"
+
+namespace {
+
+using tuning::opponent::Profile;
+using tuning::opponent::SweepKey;
+
+const Profile& profileOf(Difficulty d) {
+    switch (d) {
+        case Difficulty::Easy: return tuning::opponent::easy;
+        case Difficulty::Medium: return tuning::opponent::medium;
+        case Difficulty::Hard: return tuning::opponent::hard;
+    }
+    return tuning::opponent::easy;
+}
+
+fh::AnimClip sweep(std::string name, const std::vector<SweepKey>& keys) {
+    fh::AnimClip c;
+    c.name = std::move(name);
+    c.loop = true;
+    c.length = keys.empty() ? 1 : keys.back().time;
+    fh::AnimTrack t;
+    t.path = "";
+    t.property = fh::AnimTrack::Property::LocalEuler;
+    for (const SweepKey& k : keys) t.keys.push_back(fh::AnimKey{k.time, {k.pitch, k.yaw, 0}});
+    c.tracks.push_back(std::move(t));
+    return c;
+}
+
+// The gun arm: Ai_Alee's attacks pick the sweep; until the first attack it idles
+// across the rack too.
+void addSweeps(fh::GameObject& arm, const Profile& prof) {
+    auto& anim = arm.addComponent<fh::Animator>();
+    anim.blend = tuning::opponent::blend;
+    anim.clips.push_back(sweep("Idle", prof.idle));
+    for (int i = 0; i < 3; ++i) anim.clips.push_back(sweep("Attack" + std::to_string(i), prof.attack[i]));
+    anim.rule = [](fh::Animator& a) {
+        if (a.consumeTrigger("Attack")) return "Attack" + std::to_string(a.getInteger("Attackindex"));
+        return a.currentClip().empty() ? std::string("Idle") : a.currentClip();
+    };
+    arm.addComponent<Ai_Alee>();
+}
+
+void buildRack(fh::GameObject& root, const Profile& prof) {
+    using namespace tuning::opponent;
+    const fh::Vec3 base{shoulder.x, 0, shoulder.z + rackDistance};
+    fh::GameObject& rack = meshes::group(root, "Rack", base);
+    float halfWidth = 0;
+    for (const auto& t : prof.rack) halfWidth = std::max(halfWidth, std::abs(std::tan(t.yaw * fh::kDegToRad)) * rackDistance);
+    const float width = 2 * halfWidth + 0.6f;
+    meshes::part(rack, "Bench", fh::Mesh::box({width, 0.06f, 0.5f}), meshes::kWood, {0, rackTop - 0.03f, 0});
+    for (int s : {-1, 1})
+        meshes::part(rack, "Leg", fh::Mesh::box({0.08f, rackTop, 0.08f}), meshes::kDarkWood,
+                     {s * (width / 2 - 0.1f), rackTop / 2, 0});
+    int n = 0;
+    for (const auto& t : prof.rack) {
+        fh::Vec3 at{std::tan(t.yaw * fh::kDegToRad) * rackDistance, rackTop, 0};
+        fh::GameObject& holder = meshes::group(rack, "RackTarget" + std::to_string(n++), at);
+        buildTarget(holder, static_cast<TargetKind>(t.kind), Respawn::None, 0);
+    }
+}
+
+void buildOpponent(fh::GameObject& root, Difficulty d) {
+    using namespace tuning::opponent;
+    const Profile& prof = profileOf(d);
+    auto& shooting = root.addComponent<Shooting>();
+
+    fh::GameObject& tpsBody = meshes::group(root, "AI_TpsController");
+    meshes::person(tpsBody, meshes::kOpponentShirt);
+    fh::GameObject& restGun = meshes::group(tpsBody, "Rifle", {shoulder.x, shoulder.y, 0.2f}, {30, 15, 0});
+    meshes::gun(restGun);
+    tpsBody.setActive(false);
+
+    fh::GameObject& tpsCam = meshes::group(root, "AI_TpsCam", {-0.9f, 2.3f, -2.8f}, {14, 12, 0});
+    auto& cam = tpsCam.addComponent<fh::Camera>();
+    cam.depth = 4;
+    cam.fieldOfView = 55;
+    tpsCam.setActive(false);
+
+    // The gun arm; the muzzle lies on its forward axis, so the ray always passes the pivot.
+    fh::GameObject& arm = meshes::group(root, "AI_FpsController", shoulder);
+    meshes::gun(arm);
+    fh::GameObject& raypoint = meshes::group(arm, "Raypoint", {0, 0, 0.45f});
+    addSweeps(arm, prof);
+
+    buildRack(root, prof);
+
+    fh::GameObject& hud = fh::createObject("AiHud", &root);
+    ui::canvas(hud, 1);
+    hud.tag = "canvas";
+    fh::Text& counter = ui::label(hud, "megazine_Counter_Ai", "", ui::kBottomRight, {-260, 80}, {420, 70}, 44);
+
+    shooting.AI_TpsController = tpsBody.ref();
+    shooting.AI_TpsCam = tpsCam.ref();
+    shooting.AI_FpsController = arm.ref();
+    shooting.reloadTime = reloadTime;
+    shooting.speed = speed;
+    shooting.Raypoint = raypoint.ref();
+    shooting.range = range;
+    shooting.megazine_Counter_Ai = &counter;
+    shooting.megazineSize = megazineSize;
+    shooting.muzzleFlash_Graphic = muzzleFlashTemplate();
+    shooting.bulletHole_Graphic = bulletHoleTemplate();
+}
+
+}  // namespace
+
+fh::Template opponentTemplate(Difficulty d) {
+    const char* names[] = {"Easy", "Medium", "Hard"};
+    return fh::Template(std::string("Opponent ") + names[static_cast<int>(d)],
+                        [d](fh::GameObject& root) { buildOpponent(root, d); });
+}
+
+void buildOpponentView(MainSceneParts& p) {
+    const fh::Vec3 at = tuning::range::opponentSpawn;
+    fh::GameObject& tpsCam = p.builder.create("AI_TpsCam");
+    tpsCam.transform().setLocalPosition(at + fh::Vec3{2.4f, 1.9f, 3.2f});
+    tpsCam.transform().setLocalEulerAngles({12, -145, 0});
+    tpsCam.addComponent<fh::Camera>().depth = 2;
+    tpsCam.setActive(false);
+    p.aiTpsCam = &tpsCam;
+
+    // The opponent's sight: the rig carries its camera, so both come up together.
+    fh::GameObject& rig = p.builder.create("AI_FpsController");
+    rig.transform().setLocalPosition(at + tuning::opponent::shoulder);
+    fh::GameObject& cam = meshes::group(rig, "AI_FpsCam", {0, 0.3f, -1.1f}, {8, 0, 0});
+    cam.addComponent<fh::Camera>().depth = 3;
+    cam.setActive(false);
+    rig.setActive(false);
+    p.aiFpsCam = &cam;
+    p.aiFpsController = &rig;
+}

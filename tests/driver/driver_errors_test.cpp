@@ -1,0 +1,92 @@
+// The driver's failure paths: every command that cannot be carried out prints
+// one "error: ..." line, the script goes on, and the run exits with status 1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GameRun.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    const char* line;
+    const char* expected;  // part of the error line
+};
+
+class DriverErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DriverErrors, PrintsTheReasonGoesOnAndFails) {
+    const ErrorCase& c = GetParam();
+    const std::string folder = gamerun::freshFolder(std::string("errors_") + c.name);
+    gamerun::Result r = gamerun::run("--scene 1", std::string("frames 1\n") + c.line + "\nscene\n", folder);
+    auto errors = gamerun::linesStartingWith(r, "error: ");
+    ASSERT_EQ(errors.size(), 1u) << r.out;
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_EQ(gamerun::linesStartingWith(r, "scene ").size(), 1u) << "the script goes on after an error\n" << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
+const ErrorCase kCases[] = {
+    {"UnknownCommand", "jump 3", "unknown command 'jump'"},
+    {"UnknownClass", "get NoSuchThing.value", "unknown class NoSuchThing"},
+    {"UnknownMember", "get LevelManager.noSuchField", "unknown member LevelManager.noSuchField"},
+    {"UnknownOperation", "call LevelManager.noSuchOp", "unknown operation LevelManager.noSuchOp"},
+    {"InstancePastTheEnd", "get LevelManager#4.levelAmmo", "no LevelManager#4"},
+    {"MalformedAddress", "get LevelManager", "expected Class.member"},
+    {"BadNumberForInt", "set LevelManager.levelAmmo lots", "is not an integer"},
+    {"BadBool", "set LevelManager.runTimer maybe", "is not a bool"},
+    {"MissingArgument", "call LevelManager.scoreDecider", "needs an integer argument"},
+    {"UnboundHandler", "click Nobody.nothing", "no shown, interactable control bound to Nobody.nothing"},
+    {"ReleaseWithoutPress", "up weaponSystem.onShootButton_Up", "no pressed control"},
+    {"NoAdShowing", "adwatch", "no ad on screen"},
+    {"BadAxis", "axis Sideways 1", "axis needs Horizontal or Vertical"},
+    {"BadWait", "wait soon", "wait needs a number"},
+    {"BadPref", "setpref PlayerPoints lots", "neither an integer nor a JSON string"},
+    {"ScreenshotHeadless", "screenshot out.png", "needs the window"},
+    {"NoPanelEntry", "panel 99", "no such entry"},
+    {"AimGivesUp", "aim NoSuchTag", "nothing tagged NoSuchTag"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, DriverErrors, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
+    const std::string folder = gamerun::freshFolder("options");
+    const std::string bin = FH_BINARY;
+    struct {
+        const char* args;
+        const char* expected;
+    } cases[] = {
+        {"--headless", "--headless needs --script or --bot"},
+        {"--headless --script x --scene 7", "--scene needs 0, 1, 2 or 3"},
+        {"--headless --script x --ads sometimes", "--ads needs ok, slow, failing or offline"},
+        {"--headless --frobnicate", "unknown option --frobnicate"},
+        {"--headless --bot 3", "--bot not available"},
+        {"--headless --script /no/such/script.txt", "cannot read script"},
+    };
+    for (auto& c : cases) {
+        std::string cmd = "'" + bin + "' --prefs '" + folder + "/p.db' " + c.args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        int st = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(st), 1) << c.args;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.args << ": " << out;
+    }
+}
+
+TEST(DriverOptions, ACleanScriptExitsWith0AndQuitEndsIt) {
+    const std::string folder = gamerun::freshFolder("clean");
+    gamerun::Result r = gamerun::run("--scene 1", "frames 2\nscene\nquit\nscene\n", folder);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(gamerun::linesStartingWith(r, "scene ").size(), 1u) << "nothing runs after quit\n" << r.out;
+    EXPECT_TRUE(gamerun::linesStartingWith(r, "error: ").empty()) << r.out;
+}
+
+}  // namespace

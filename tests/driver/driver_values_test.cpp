@@ -1,0 +1,109 @@
+// Value formatting and addressing of the driver's queries, on the real main scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GameRun.h"
+
+namespace {
+
+const char* kScript = R"(# before the first frame: the scene's own values
+get LevelManager.runTimer
+frames 2
+get LevelManager.runTimer
+get LevelManager.levelAmmo
+get LevelManager.levelTimer_Seconds
+set LevelManager.levelTimer_Seconds 0.1
+get LevelManager.levelTimer_Seconds
+set LevelManager.levelTimer_Seconds 0.016666668
+get LevelManager.levelTimer_Seconds
+set LevelManager.levelTimer_Seconds -2.5e-3
+get LevelManager.levelTimer_Seconds
+get weaponSystem.upRecoil
+set weaponSystem.upRecoil 1.5 -2 0.25
+get weaponSystem.upRecoil
+get UiManager_GamePlay.fire_Button
+get UiManager_GamePlay.levelTimer_Text.color
+get UiManager_GamePlay.Player1Score_Text
+get UiManager_GamePlay.Fps_Cam
+get UiManager_GamePlay.Tps_Controller
+get UiManager_GamePlay.fireButton_fillImage
+get UiManager_GamePlay.senstivity_Slider
+get UiManager_GamePlay.Message_Text.shown
+get UiManager_GamePlay.fire_Button.shown
+get LevelManager.OldThings
+get LevelManager.OldThings[0]
+get LevelManager.OldThings[9]
+get LevelManager.Easy
+get Shooting.once
+get RespawnObj#2.ObjectNo
+get RespawnDestroyObj.ObjectNo
+set inGameUiManager.siteAddress "a \"b\"\\c"
+get inGameUiManager.siteAddress
+setpref PlayerPoints 2000
+pref PlayerPoints
+setpref PlayerName "Zo\u00eb #1"
+pref PlayerName
+pref NoSuchKey
+scene
+timescale
+ad
+call AudioManager.playSound nothing   # a comment after a command
+)";
+
+TEST(DriverValues, EveryKindPrintsInItsFormat) {
+    const std::string folder = gamerun::freshFolder("values");
+    gamerun::Result r = gamerun::run("--scene 1", kScript, folder);
+    const std::vector<std::string> expected = {
+        "LevelManager.runTimer = true",
+        "LevelManager.runTimer = false",
+        "LevelManager.levelAmmo = 3",
+        "LevelManager.levelTimer_Seconds = 60",
+        "LevelManager.levelTimer_Seconds = 0.1",
+        "LevelManager.levelTimer_Seconds = 0.016666668",
+        "LevelManager.levelTimer_Seconds = -0.0025",
+        "weaponSystem.upRecoil = -6 0 0",
+        "weaponSystem.upRecoil = 1.5 -2 0.25",
+        "UiManager_GamePlay.fire_Button = not interactable",
+        "UiManager_GamePlay.levelTimer_Text.color = 1 1 1 1",
+        "UiManager_GamePlay.Player1Score_Text = \"0\"",
+        "UiManager_GamePlay.Fps_Cam = hidden",
+        "UiManager_GamePlay.Tps_Controller = shown",
+        "UiManager_GamePlay.fireButton_fillImage = 1",
+        "UiManager_GamePlay.senstivity_Slider = 1",
+        "UiManager_GamePlay.Message_Text.shown = hidden",
+        "UiManager_GamePlay.fire_Button.shown = hidden",
+        "LevelManager.OldThings = 9",
+        "LevelManager.OldThings[0] = shown",
+        "LevelManager.OldThings[9] = none",
+        "LevelManager.Easy = \"Opponent Easy\"",
+        "Shooting.once = none",
+        "RespawnObj#2.ObjectNo = 2",
+        "RespawnDestroyObj.ObjectNo = 6",
+        "inGameUiManager.siteAddress = \"a \\\"b\\\"\\\\c\"",
+        "pref PlayerPoints = 2000",
+        "pref PlayerName = \"Zo\xc3\xab #1\"",
+        "pref NoSuchKey absent",
+        "scene 1",
+        "timescale 1",
+        "ad none",
+        "log warning: Sound: nothingnot exist!",
+    };
+    std::vector<std::string> got;
+    for (auto& l : r.lines())
+        if (l.rfind("log info:", 0) != 0) got.push_back(l);
+    EXPECT_EQ(got, expected) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(DriverValues, TimeCountsRealSecondsOfFixedFrames) {
+    const std::string folder = gamerun::freshFolder("time");
+    gamerun::Result r = gamerun::run("--scene 1 --fps 50", "wait 2\ntime\nframes 25\ntime\n", folder);
+    auto t = gamerun::linesStartingWith(r, "time ");
+    ASSERT_EQ(t.size(), 2u) << r.out;
+    EXPECT_NEAR(std::atof(t[0].c_str() + 5), 2.0, 1e-4);
+    EXPECT_NEAR(std::atof(t[1].c_str() + 5), 2.5, 1e-4);
+}
+
+}  // namespace

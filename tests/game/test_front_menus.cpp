@@ -1,0 +1,258 @@
+// The menu controller on the real main scene: first-run notices, the rematch
+// flag, mode choice, the pause flows with the time scale they leave, outside
+// pages and the log-out.
+#include "duel/GameManager.h"
+#include "platform/App.h"
+#include "test_front_support.h"
+
+namespace front_test {
+namespace {
+
+class MenusTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        start(1);
+        frames(2);
+    }
+};
+
+TEST_F(MenusTest, FirstRunShowsWelcomeThenPrivacyOnceEach) {
+    EXPECT_TRUE(panel(0));
+    EXPECT_TRUE(panel(23));
+    EXPECT_FALSE(panel(29));
+    EXPECT_EQ(fh::Prefs::getInt("welcome"), 1);
+    EXPECT_EQ(fh::Prefs::getInt("privacy"), 0);
+
+    click("GameManager.okbutton");
+    EXPECT_FALSE(panel(23));
+    EXPECT_TRUE(panel(29));
+    EXPECT_EQ(fh::Prefs::getInt("privacy"), 1);
+    click("inGameUiManager.privacybutton");
+    EXPECT_FALSE(panel(29));
+
+    // A reload is a later run: neither notice comes back.
+    fh::SceneManager::reload();
+    frames(2);
+    EXPECT_FALSE(panel(23));
+    EXPECT_FALSE(panel(29));
+    menu().privacypolicy();
+    EXPECT_FALSE(panel(29));
+}
+
+TEST_F(MenusTest, RematchFlagOpensOnTheBetPanelOnce) {
+    fh::Prefs::setInt("Reatart", 1);
+    fh::SceneManager::reload();
+    frames(2);
+    EXPECT_TRUE(panel(18));
+    EXPECT_FALSE(panel(0));
+    EXPECT_EQ(fh::Prefs::getInt("Reatart"), 0);
+
+    fh::SceneManager::reload();
+    frames(2);
+    EXPECT_TRUE(panel(0));
+    EXPECT_FALSE(panel(18));
+}
+
+TEST_F(MenusTest, PlayNeedsAModeAndFollowsIt) {
+    EXPECT_FALSE(clickable("inGameUiManager.play"));  // not interactable before a mode
+    menu().play();
+    EXPECT_FALSE(panel(18));
+    EXPECT_FALSE(panel(25));
+
+    click("inGameUiManager.MultiClick");
+    EXPECT_TRUE(menu().MultiplayerMode);
+    click("inGameUiManager.play");
+    EXPECT_TRUE(panel(18));
+    EXPECT_TRUE(panel(0));
+
+    fh::SceneManager::reload();
+    frames(2);
+    click("inGameUiManager.PraticeClick");
+    click("inGameUiManager.play");
+    EXPECT_TRUE(menu().PraticeMode);
+    EXPECT_FALSE(panel(0));
+    EXPECT_TRUE(panel(25));
+    EXPECT_TRUE(shown(menu().WeaponSystemPractise) || !menu().WeaponSystemPractise.get());
+    EXPECT_FALSE(shown(menu().WeaponSystem));
+    EXPECT_FALSE(shown(menu().camera));
+}
+
+// Each row: the handlers pressed in order from a shown starting panel, and what
+// they leave: the time scale and the panels shown and hidden.
+struct PauseRow {
+    const char* name;
+    size_t startPanel;
+    std::vector<const char*> handlers;
+    float timeScale;
+    std::vector<size_t> shownAfter;
+    std::vector<size_t> hiddenAfter;
+};
+
+class PauseFlows : public SceneFixture, public ::testing::WithParamInterface<PauseRow> {};
+
+TEST_P(PauseFlows, LeaveTheirPanelsAndTimeScale) {
+    const PauseRow& row = GetParam();
+    start(1);
+    frames(2);
+    menu().showPanel(0, false);
+    menu().showPanel(row.startPanel, true);
+    for (const char* h : row.handlers) click(h);
+    EXPECT_FLOAT_EQ(fh::Time::timeScale(), row.timeScale);
+    for (size_t i : row.shownAfter) EXPECT_TRUE(panel(i)) << "panel " << i;
+    for (size_t i : row.hiddenAfter) EXPECT_FALSE(panel(i)) << "panel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Duel, PauseFlows,
+    ::testing::Values(
+        PauseRow{"Pause", 10, {"inGameUiManager.PauseButton"}, 0, {7}, {}},
+        PauseRow{"Resume", 10, {"inGameUiManager.PauseButton", "inGameUiManager.RESUMEButton"}, 1, {}, {7}},
+        PauseRow{"SettingsThenBack", 10,
+                 {"inGameUiManager.PauseButton", "inGameUiManager.SETTINGInGame", "inGameUiManager.SETTINGInGameBB"},
+                 1, {7}, {20}},
+        PauseRow{"Restart", 10, {"inGameUiManager.PauseButton", "inGameUiManager.RESTARTButton"}, 1, {24}, {7}},
+        PauseRow{"MainMenu", 10, {"inGameUiManager.PauseButton", "inGameUiManager.MainMenu"}, 1, {24}, {7}},
+        PauseRow{"LeaveDeclined", 10,
+                 {"inGameUiManager.PauseButton", "inGameUiManager.MainMenu", "inGameUiManager.REQUITButtonNo"}, 1,
+                 {7}, {24}},
+        PauseRow{"PracticePauseKeepsScale", 25, {"inGameUiManager.PractisePause"}, 1, {26}, {}},
+        PauseRow{"PracticeResume", 25, {"inGameUiManager.PractisePause", "inGameUiManager.RESUMEButtonPractise"}, 1,
+                 {}, {26}},
+        PauseRow{"PracticeSettings", 25,
+                 {"inGameUiManager.PractisePause", "inGameUiManager.practiseSetting",
+                  "inGameUiManager.PractiseSettingBack"},
+                 1, {26}, {27}},
+        PauseRow{"PracticeLeaveDeclined", 25,
+                 {"inGameUiManager.PractisePause", "inGameUiManager.RESTARTButtonPractise",
+                  "inGameUiManager.REQUITButtonNoPractise"},
+                 1, {26}, {28}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenusTest, PracticeResumeSetsScaleEvenFromZero) {
+    menu().showPanel(25, true);
+    fh::Time::setTimeScale(0);
+    click("inGameUiManager.PractisePause");
+    EXPECT_FLOAT_EQ(fh::Time::timeScale(), 0);
+    click("inGameUiManager.RESUMEButtonPractise");
+    EXPECT_FLOAT_EQ(fh::Time::timeScale(), 1);
+}
+
+TEST_F(MenusTest, LeavingTheDuelReloadsOntoTheMainMenu) {
+    menu().showPanel(0, false);
+    menu().showPanel(10, true);
+    click("inGameUiManager.PauseButton");
+    click("inGameUiManager.RESTARTButton");
+    auto* before = &menu();
+    click("inGameUiManager.REQUITButtonYes");
+    frames(2);
+    EXPECT_NE(&menu(), before);
+    EXPECT_TRUE(panel(0));
+    EXPECT_FALSE(panel(24));
+    EXPECT_FALSE(panel(10));
+}
+
+TEST_F(MenusTest, PlusButtonsOpenTheShopOverTheBetPanel) {
+    for (const char* h : {"inGameUiManager.plusCoins", "inGameUiManager.plusdiamond"}) {
+        menu().showPanel(18, true);
+        menu().showPanel(16, false);
+        click(h);
+        EXPECT_TRUE(panel(16)) << h;
+        EXPECT_FALSE(panel(18)) << h;
+    }
+}
+
+TEST_F(MenusTest, NoHandlerLeavesAPanelWithoutAWayOut) {
+    // Panels that no navigation handler hides close through their own control.
+    const struct {
+        const char* open;
+        const char* close;
+        size_t panel;
+    } rows[] = {
+        {"inGameUiManager.Rank", "inGameUiManager.closeRank", 5},
+        {"inGameUiManager.profile", "inGameUiManager.closeProfile", 11},
+        {"inGameUiManager.dailycoins", "inGameUiManager.closeDailycoins", 14},
+        {"inGameUiManager.comingsoon", "inGameUiManager.closeComingsoon", 15},
+        {"inGameUiManager.shop", "inGameUiManager.closeShop", 16},
+        {"inGameUiManager.BackBtn", "inGameUiManager.closeBack", 19},
+        {"inGameUiManager.RateBtn", "inGameUiManager.closeRate", 31},
+    };
+    click("GameManager.okbutton");
+    click("inGameUiManager.privacybutton");
+    for (auto& r : rows) {
+        click(r.open);
+        EXPECT_TRUE(panel(r.panel)) << r.open;
+        click(r.close);
+        EXPECT_FALSE(panel(r.panel)) << r.close;
+        EXPECT_TRUE(panel(0)) << r.close;
+    }
+}
+
+TEST_F(MenusTest, OutsidePagesOpenTheirAddresses) {
+    click("inGameUiManager.SettingMain");
+    click("inGameUiManager.privacyweb");
+    click("inGameUiManager.Termsofservicesweb");
+    menu().RateUs();
+    const auto& urls = fh::App::openedUrls();
+    ASSERT_EQ(urls.size(), 3u);
+    EXPECT_EQ(urls[0], menu().siteAddress + "/?page_id=1101");
+    EXPECT_EQ(urls[1], menu().siteAddress + "/?page_id=1122");
+    EXPECT_EQ(urls[2], menu().storeAddress + "/store/apps/details?id=com.quillet.fernhollow");
+}
+
+TEST_F(MenusTest, LogOutErasesEverythingAndQuits) {
+    EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
+    click("inGameUiManager.BackBtn");
+    click("inGameUiManager.logoutGame");
+    EXPECT_TRUE(fh::App::quitRequested());
+    for (const char* key : {"PlayerPoints", "Diamond", "BC", "welcome", "privacy", "SettingAvatr"})
+        EXPECT_FALSE(fh::Prefs::hasKey(key)) << key;
+}
+
+TEST_F(MenusTest, QuitFlushesAndQuits) {
+    click("inGameUiManager.BackBtn");
+    click("inGameUiManager.QuitGame");
+    EXPECT_TRUE(fh::App::quitRequested());
+    EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
+}
+
+TEST_F(MenusTest, LayoutChoiceSwitchesPanelsAndMarks) {
+    click("GameManager.okbutton");
+    click("inGameUiManager.privacybutton");
+    click("inGameUiManager.SettingMain");
+    click("inGameUiManager.Controls");
+    click("inGameUiManager.LEftpanel");
+    EXPECT_TRUE(panel(9));
+    EXPECT_FALSE(panel(10));
+    EXPECT_TRUE(shown(&menu().Greenpic->gameObject()));
+    EXPECT_FALSE(shown(&menu().Greenpic1->gameObject()));
+    click("inGameUiManager.RIGHTpanel");
+    EXPECT_TRUE(panel(10));
+    EXPECT_FALSE(panel(9));
+    click("inGameUiManager.ControlBack");
+    EXPECT_TRUE(panel(6));
+    EXPECT_FALSE(panel(2));
+    click("inGameUiManager.SettingMainBB");
+    EXPECT_TRUE(panel(0));
+}
+
+TEST_F(MenusTest, EveryHandlerOfTheControllerIsBoundInTheScene) {
+    struct Names : fh::Describe {
+        std::vector<std::string> ops;
+        void fieldPtr(const char*, fh::FieldPtr) override {}
+        void operation(const char* n, fh::Operation op) override {
+            if (std::holds_alternative<std::function<void()>>(op)) ops.emplace_back(n);
+        }
+    } names;
+    menu().describe(names);
+    // Called by code, not by controls.
+    const std::vector<std::string> byCode{"SetValues", "SetValuesprivacy", "Welcomepanel", "privacypolicy",
+                                          "MAtchMakingLobby", "vspannel", "particles", "showGame",
+                                          "winscene", "losescene", "Tiescene", "hitshot"};
+    for (const auto& op : names.ops) {
+        if (std::find(byCode.begin(), byCode.end(), op) != byCode.end()) continue;
+        EXPECT_NE(fh::findButtonFor("inGameUiManager." + op, true), nullptr) << op;
+    }
+}
+
+}  // namespace
+}  // namespace front_test

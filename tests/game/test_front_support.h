@@ -1,0 +1,108 @@
+// Shared helpers of the front-end tests: an engine on the game's real scenes,
+// frame stepping by hand, controls pressed by their handler names, components
+// found by class, and a log tap.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/inGameUiManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+
+namespace front_test {
+
+class LogTap {
+public:
+    LogTap() {
+        fh::Log::setSink([this](fh::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    }
+    ~LogTap() { fh::Log::setSink({}); }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (auto& l : lines) n += l == text;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+inline bool shown(const fh::GameObject* o) { return o && o->activeInHierarchy(); }
+inline bool shown(const fh::Ref<fh::GameObject>& o) { return shown(o.get()); }
+
+// Calls an argument-free operation by the name the component lists.
+inline bool callOp(fh::Component& c, const std::string& name) {
+    struct Finder : fh::Describe {
+        std::string want;
+        std::function<void()> found;
+        void fieldPtr(const char*, fh::FieldPtr) override {}
+        void operation(const char* n, fh::Operation op) override {
+            if (auto* f = std::get_if<std::function<void()>>(&op); f && want == n) found = *f;
+        }
+    } finder;
+    finder.want = name;
+    c.describe(finder);
+    if (!finder.found) return false;
+    finder.found();
+    return true;
+}
+
+// The game's scenes on a fresh engine with an in-memory store.
+class SceneFixture : public ::testing::Test {
+protected:
+    void start(int scene, fh::EngineConfig config = {}) {
+        registerGameScenes();
+        engine_ = std::make_unique<fh::Engine>(config);
+        engine_->startScene(scene);
+    }
+    void TearDown() override { engine_.reset(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->frame();
+    }
+    // Runs frames until `seconds` of real time have passed (60 frames a second).
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
+
+    template <class T>
+    T* find() const {
+        for (fh::Component* c : engine_->world().componentsOfClass(T::kClassName))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findAll() const {
+        std::vector<T*> out;
+        for (fh::Component* c : engine_->world().componentsOfClass(T::kClassName))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // Presses the shown, interactable control bound to `handler`, as a player would.
+    void click(const std::string& handler) {
+        fh::Button* b = fh::findButtonFor(handler);
+        ASSERT_NE(b, nullptr) << "no usable control bound to " << handler;
+        b->pointerDown();
+        b->pointerUp();
+        b->click();
+    }
+    bool clickable(const std::string& handler) const { return fh::findButtonFor(handler) != nullptr; }
+
+    inGameUiManager& menu() const { return *inGameUiManager::instance.get(); }
+    bool panel(size_t i) const { return menu().panelShown(i); }
+
+    std::unique_ptr<fh::Engine> engine_;
+};
+
+}  // namespace front_test

@@ -1,0 +1,285 @@
+// Physics through the real engine and Bullet: contacts, triggers, ray casts,
+// forces and objects that come and go. Frames are stepped by hand, one
+// physics step (0.02 s) per frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
+
+using namespace fh;
+
+namespace {
+
+constexpr int kEmptyRange = 900;
+constexpr float kStep = 0.02f;
+
+// Writes every contact report of its object as "collision Other" or "trigger Other".
+class ContactLog : public Component {
+    FH_COMPONENT(ContactLog)
+public:
+    std::vector<std::string> events;
+    std::vector<Contact> contacts;
+    void onCollisionEnter(const Contact& c) override { note("collision", c); }
+    void onTriggerEnter(const Contact& c) override { note("trigger", c); }
+
+private:
+    void note(const char* kind, const Contact& c) {
+        events.push_back(std::string(kind) + " " + (c.other ? c.other->name : "?"));
+        contacts.push_back(c);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!sceneRegistered(kEmptyRange)) registerScene(kEmptyRange, "EmptyRange", [](SceneBuilder&) {});
+        engine.startScene(kEmptyRange);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kStep);
+    }
+    GameObject& box(const std::string& name, Vec3 pos, Vec3 size, int layer = 0) {
+        GameObject& o = createObject(name);
+        o.layer = layer;
+        o.transform().setPosition(pos);
+        o.addComponent<BoxCollider>().size = size;
+        return o;
+    }
+    GameObject& ball(const std::string& name, Vec3 pos, float radius, float mass) {
+        GameObject& o = createObject(name);
+        o.transform().setPosition(pos);
+        o.addComponent<SphereCollider>().radius = radius;
+        o.addComponent<Rigidbody>().mass = mass;
+        return o;
+    }
+    static std::string hitName(const std::optional<RayHit>& h) {
+        if (!h) return "none";
+        auto* o = h->object.get();
+        return o ? o->name : "?";
+    }
+
+    Engine engine;
+};
+
+TEST_F(PhysicsTest, AFastBulletHitsAThinTargetExactlyOnce) {
+    struct Case { float distance; float thickness; float speed; float yaw; };
+    const Case cases[] = {
+        {10.0f, 0.02f, 300, 0}, {3.3f, 0.02f, 300, 50}, {47.1f, 0.02f, 300, 20}, {25.0f, 0.05f, 800, 35}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        std::string id = std::to_string(n++);
+        GameObject& target = box("Target" + id, {0, 1, c.distance}, {1, 1, c.thickness}, kTargetLayer);
+        target.transform().setRotation(Quat::euler(0, c.yaw, 0));  // a slanted face deflects the bullet
+        auto& targetLog = target.addComponent<ContactLog>();
+        GameObject& bullet = ball("Bullet" + id, {0, 1, 0}, 0.01f, 0.01f);
+        auto& bulletLog = bullet.addComponent<ContactLog>();
+        auto* rb = bullet.getComponent<Rigidbody>();
+        rb->addForce(Vec3{0, 0, c.speed} * rb->mass, ForceMode::Impulse);
+        frames(40);
+        EXPECT_EQ(targetLog.events, std::vector<std::string>{"collision Bullet" + id});
+        EXPECT_EQ(bulletLog.events, std::vector<std::string>{"collision Target" + id});
+        ASSERT_EQ(bulletLog.contacts.size(), 1u);
+        EXPECT_EQ(bulletLog.contacts[0].otherCollider, target.getComponent<BoxCollider>());
+        EXPECT_LT(distance(bulletLog.contacts[0].point, target.transform().position()), 0.05f);
+        // Stopped or glanced off, never through: it stays on the near side of the face.
+        Vec3 fromTarget = bullet.transform().position() - target.transform().position();
+        EXPECT_LT(dot(fromTarget, target.transform().forward()), 0);
+        destroy(&bullet);
+        destroy(&target);
+        frames(1);
+    }
+}
+
+TEST_F(PhysicsTest, RayCastsHonourTheLayerMaskAndSkipTriggers) {
+    box("Ignored", {0, 0, 3}, {1, 1, 1}, kIgnoreRaycastLayer);
+    box("Wall", {0, 0, 5}, {1, 1, 1}, 0);
+    box("Melon", {0, 0, 8}, {1, 1, 1}, kTargetLayer);
+    box("Zone", {0, 0, 1.5f}, {1, 1, 1}, 0).getComponent<BoxCollider>()->isTrigger = true;
+    box("Around", {0, 0, 0}, {3, 3, 0.5f}, 0);  // contains the origin: not hit
+
+    struct Case { uint32_t mask; float length; const char* hit; float distance; };
+    const Case cases[] = {
+        {kDefaultRaycastMask, Physics::kInfinity, "Wall", 4.5f},
+        {1u << kTargetLayer, Physics::kInfinity, "Melon", 7.5f},
+        {1u << kIgnoreRaycastLayer, Physics::kInfinity, "Ignored", 2.5f},
+        {kDefaultRaycastMask, 4.0f, "none", 0},
+        {kDefaultRaycastMask, 4.6f, "Wall", 4.5f},
+        {0, Physics::kInfinity, "none", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        auto hit = Physics::raycast({0, 0, 0}, {0, 0, 2}, c.length, c.mask);
+        EXPECT_EQ(hitName(hit), c.hit);
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+        EXPECT_EQ(hit->collider, hit->object->getComponent<BoxCollider>());
+    }
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 0})), "none");
+}
+
+TEST_F(PhysicsTest, ShapesAreScaledAndOffsetLikeTheirObjects) {
+    struct Case { const char* name; Vec3 from; Vec3 dir; float distance; };
+    GameObject& tall = box("Box", {0, 0, 0}, {1, 1, 1});
+    tall.transform().setLocalScale({1, 1, 3});
+    GameObject& sphere = createObject("Sphere");
+    sphere.transform().setPosition({20, 0, 0});
+    sphere.transform().setLocalScale({2, 2, 2});
+    sphere.addComponent<SphereCollider>().radius = 0.5f;
+    GameObject& capsule = createObject("Capsule");
+    capsule.transform().setPosition({40, 0, 0});
+    auto& cap = capsule.addComponent<CapsuleCollider>();
+    cap.radius = 0.5f;
+    cap.height = 2;
+    GameObject& cylinder = createObject("Cylinder");
+    cylinder.transform().setPosition({60, 0, 0});
+    cylinder.addComponent<CylinderCollider>();
+    GameObject& shifted = box("Shifted", {80, 0, 0}, {1, 1, 1});
+    shifted.getComponent<BoxCollider>()->center = {0, 0, -1};
+    GameObject& parent = createObject("Parent");
+    parent.transform().setPosition({100, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    GameObject& child = box("Child", {100, 0, 0}, {1, 1, 1});
+    child.setParent(&parent, false);
+    child.transform().setLocalPosition({0, 0, 0});
+
+    const Case cases[] = {
+        {"Box", {0, 0, -10}, {0, 0, 1}, 8.5f},
+        {"Sphere", {20, 0, -10}, {0, 0, 1}, 9.0f},
+        {"Capsule", {40, 0, -10}, {0, 0, 1}, 9.5f},
+        {"Capsule", {40, 10, 0}, {0, -1, 0}, 9.0f},
+        {"Cylinder", {60, 10, 0}, {0, -1, 0}, 9.5f},
+        {"Cylinder", {60, 0, -10}, {0, 0, 1}, 9.5f},
+        {"Shifted", {80, 0, -10}, {0, 0, 1}, 8.5f},
+        {"Child", {100, 0, -10}, {0, 0, 1}, 9.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = Physics::raycast(c.from, c.dir);
+        EXPECT_EQ(hitName(hit), c.name);
+        if (hit) EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirTransforms) {
+    GameObject& door = box("Door", {0, 0, 5}, {1, 1, 1});
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 1})), "Door");
+    door.transform().setPosition({10, 0, 5});  // moved by code, no step in between
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 1})), "none");
+    EXPECT_EQ(hitName(Physics::raycast({10, 0, 0}, {0, 0, 1})), "Door");
+
+    // A ball resting on a platform falls once the platform is moved away.
+    GameObject& platform = box("Platform", {0, -10, 0}, {2, 0.2f, 2});
+    GameObject& rock = ball("Rock", {0, -9.5f, 0}, 0.25f, 1);
+    frames(50);
+    EXPECT_NEAR(rock.transform().position().y, -9.65f, 0.05f);
+    platform.transform().setPosition({0, -30, 0});
+    frames(40);
+    EXPECT_LT(rock.transform().position().y, -11.0f);
+}
+
+TEST_F(PhysicsTest, HiddenObjectsLeaveTheWorldUntilShown) {
+    GameObject& holder = createObject("Holder");
+    GameObject& melon = box("Melon", {0, 0, 5}, {1, 1, 1}, kTargetLayer);
+    melon.setParent(&holder);
+    const size_t before = engine.physics().colliderCount();
+    ASSERT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 1})), "Melon");
+
+    holder.setActive(false);
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 1})), "none");
+    EXPECT_EQ(engine.physics().colliderCount(), before - 1);
+    // A ball falling through where the hidden target stands touches nothing.
+    GameObject& drop = ball("Drop", {0, 3, 5}, 0.1f, 1);
+    auto& log = drop.addComponent<ContactLog>();
+    frames(60);
+    EXPECT_TRUE(log.events.empty());
+
+    holder.setActive(true);
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 1})), "Melon");
+    EXPECT_EQ(engine.physics().colliderCount(), before + 1);  // the ball's collider too
+
+    destroy(&holder);
+    frames(1);
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 0}, {0, 0, 1})), "none");
+    EXPECT_EQ(engine.physics().colliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, TriggersReportWithoutPushing) {
+    GameObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    GameObject& ground = box("Ground", {0, -5, 0}, {10, 1, 10});
+    auto& groundLog = ground.addComponent<ContactLog>();
+    GameObject& stone = ball("Stone", {0, 3, 0}, 0.2f, 1);
+    auto& stoneLog = stone.addComponent<ContactLog>();
+    frames(150);
+    EXPECT_EQ(zoneLog.events, std::vector<std::string>{"trigger Stone"});
+    // Fell through the zone to the ground, and lies there: one collision only.
+    EXPECT_EQ(stoneLog.events, (std::vector<std::string>{"trigger Zone", "collision Ground"}));
+    EXPECT_EQ(groundLog.events, std::vector<std::string>{"collision Stone"});
+    EXPECT_NEAR(stone.transform().position().y, -4.3f, 0.05f);
+}
+
+TEST_F(PhysicsTest, OneShotForcesActAtTheNextStep) {
+    struct Case { ForceMode mode; float expected; };
+    const Case cases[] = {{ForceMode::Force, 10 * kStep / 2}, {ForceMode::Impulse, 10.0f / 2},
+                          {ForceMode::VelocityChange, 10}, {ForceMode::Acceleration, 10 * kStep}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        GameObject& o = ball("Puck" + std::to_string(n), {0, 0, 100.0f * float(++n)}, 0.1f, 2);
+        auto* rb = o.getComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->addForce({10, 0, 0}, c.mode);
+        EXPECT_EQ(rb->velocity().x, 0);
+        frames(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+        frames(3);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+        EXPECT_NEAR(o.transform().position().x, 4 * kStep * c.expected, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, BodiesFallDragAndCanBeTeleported) {
+    GameObject& apple = ball("Apple", {0, 100, 0}, 0.1f, 1);
+    GameObject& feather = ball("Feather", {10, 100, 0}, 0.1f, 1);
+    GameObject& balloon = ball("Balloon", {20, 100, 0}, 0.1f, 1);
+    feather.getComponent<Rigidbody>()->drag = 1;
+    balloon.getComponent<Rigidbody>()->useGravity = false;
+    frames(50);  // one second
+    float appleDrop = 100 - apple.transform().position().y;
+    float featherDrop = 100 - feather.transform().position().y;
+    EXPECT_NEAR(appleDrop, 0.5f * 9.81f, 0.15f);
+    EXPECT_GT(appleDrop / featherDrop, 1.2f);
+    EXPECT_EQ(balloon.transform().position().y, 100);
+
+    // Moved by code: the body goes on from the new place with its velocity.
+    Vec3 v = apple.getComponent<Rigidbody>()->velocity();
+    apple.transform().setPosition({0, 500, 0});
+    frames(1);
+    EXPECT_NEAR(apple.transform().position().y, 500 + (v.y - 9.81f * kStep) * kStep, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
+    box("Ground", {0, -1, 0}, {10, 1, 10});
+    GameObject& crate = createObject("Crate");
+    crate.transform().setPosition({0, 3, 0});
+    auto& crateLog = crate.addComponent<ContactLog>();
+    GameObject& lid = box("Lid", {0, 3, 0}, {1, 0.5f, 1});
+    lid.setParent(&crate);
+    crate.addComponent<Rigidbody>();
+    frames(150);
+    EXPECT_NEAR(crate.transform().position().y, -0.25f, 0.05f);
+    EXPECT_EQ(crateLog.events, std::vector<std::string>{"collision Ground"});
+    EXPECT_EQ(engine.physics().bodyCount(), 1u);
+}
+
+}  // namespace
