@@ -16,6 +16,7 @@
 
 #include "app/Fields.h"
 #include "platform/Ads.h"
+#include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -132,7 +133,12 @@ bool Driver::runLine(std::string_view raw) {
 // [SECTION] time
 
 void Driver::frames(int n) {
-    for (int i = 0; i < n && !engine_.quitting(); ++i) engine_.frame();
+    for (int i = 0; i < n && !engine_.quitting(); ++i) {
+        engine_.frame();
+        // The analytics check runs on a thread of its own; letting it finish
+        // between frames makes its answer arrive at the same frame every run.
+        engine_.analytics().join();
+    }
     if (engine_.quitting()) quit_ = true;
 }
 
@@ -141,7 +147,7 @@ void Driver::cmdWait(std::string_view args) {
     if (!number(args, s) || s < 0) return error("wait needs a number of seconds, got '" + std::string(args) + "'");
     // Whole frames of the fixed real frame time, enough to cover S seconds.
     const double dt = engine_.config().fixedFrameTime;
-    frames(int(std::ceil(double(s) / dt - 1e-6)));
+    frames(int(std::ceil(double(s) / dt - 1e-3)));
 }
 
 void Driver::cmdFrames(std::string_view args) {

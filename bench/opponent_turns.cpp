@@ -10,6 +10,8 @@
 #include "duel/LevelManager.h"
 #include "duel/Shooting.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "scenes/Scenes.h"
@@ -20,7 +22,17 @@ struct Turn {
     bool ended = false;
     double length = 0;  // game seconds from the spawn to the end view
     int points = 0;
+    int framesOnTarget = 0;  // frames of the turn in which the muzzle ray lay on a target
+    int frames = 0;
 };
+
+bool rayOnTarget(const Shooting& s) {
+    fh::GameObject* muzzle = s.Raypoint.get();
+    if (!muzzle) return false;
+    auto hit = fh::Physics::raycast(muzzle->transform().position(), muzzle->transform().forward(), s.range);
+    fh::GameObject* o = hit ? hit->object.get() : nullptr;
+    return o && (o->tag == "Watermelon" || o->tag == "Chalk" || o->tag == "FireStick");
+}
 
 constexpr double kGiveUp = 120;   // game seconds after the spawn
 constexpr double kLanding = 2;    // the last bullet is still in the air when the turn ends
@@ -41,6 +53,10 @@ Turn playTurn(const char* difficulty, uint32_t seed) {
         const double now = fh::Time::time();
         Shooting* s = Shooting::instance.get();
         if (s && spawnedAt < 0) spawnedAt = now;
+        if (s && s->once) {
+            ++t.frames;
+            t.framesOnTarget += rayOnTarget(*s);
+        }
         if (spawnedAt >= 0 && now - spawnedAt > kGiveUp) break;
         if (s && !s->once && endedAt < 0) endedAt = now;
         if (endedAt >= 0 && now - endedAt >= kLanding) break;
@@ -62,17 +78,20 @@ int main(int argc, char** argv) {
         const char* stored;
     } templates[] = {{"Easy", "Easy"}, {"Medium", "Normal"}, {"Hard", "Difficult"}};
     for (const auto& tpl : templates) {
-        long total = 0;
+        long total = 0, frames = 0, onTarget = 0;
         int ended = 0;
         double longest = 0;
         for (int i = 0; i < turns; ++i) {
             Turn t = playTurn(tpl.stored, uint32_t(i + 1));
             total += t.points;
+            frames += t.frames;
+            onTarget += t.framesOnTarget;
             ended += t.ended;
             if (t.length > longest) longest = t.length;
         }
-        std::printf("%-6s turns %d, average points %.1f, ended %d (%.1f%%), longest turn %.2f s\n", tpl.name, turns,
-                    double(total) / turns, ended, 100.0 * ended / turns, longest);
+        std::printf("%-6s turns %d, average points %.1f, ended %d (%.1f%%), longest turn %.2f s, ray on a target %.1f%% of frames\n",
+                    tpl.name, turns, double(total) / turns, ended, 100.0 * ended / turns, longest,
+                    frames ? 100.0 * onTarget / frames : 0.0);
     }
     return 0;
 }

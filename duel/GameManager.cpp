@@ -5,10 +5,10 @@
 #include "duel/Shooting.h"
 #include "frontend/Betscenario.h"
 #include "frontend/inGameUiManager.h"
-#include "platform/Registry.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "services/AdsHandler.h"
 

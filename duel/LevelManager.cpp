@@ -3,9 +3,9 @@
 #include "duel/GameManager.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
-#include "platform/Registry.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "shooter/playerController.h"
 #include "shooter/weaponSystem.h"
 

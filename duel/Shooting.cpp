@@ -6,9 +6,9 @@
 #include "duel/LevelManager.h"
 #include "duel/MoveBullet.h"
 #include "frontend/UiManager_GamePlay.h"
-#include "platform/Registry.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "shooter/weaponSystem.h"
 

@@ -1,8 +1,8 @@
 #include "flow/AudioManager.h"
 
-#include "platform/Registry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 
 fh::Live<AudioManager> AudioManager::instance;
 FH_LIVE(AudioManager, instance)

@@ -1,7 +1,7 @@
 #include "frontend/UiManager_GamePlay.h"
 
-#include "platform/Registry.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "shooter/playerController.h"
 
 fh::Live<UiManager_GamePlay> UiManager_GamePlay::instance;

@@ -35,6 +35,15 @@ void Rigidbody::setAngularVelocity(Vec3 v) {
     if (auto* p = physics()) p->setAngularVelocity(*this, v);
 }
 
+void Rigidbody::describe(Describe& d) {
+    d.field("mass", mass);
+    d.field("drag", drag);
+    d.field("angularDrag", angularDrag);
+    d.field("useGravity", useGravity);
+    d.field("isKinematic", isKinematic);
+    d.field("continuous", continuous);
+}
+
 void Rigidbody::awake() {
     if (auto* p = physics()) p->addBody(*this);
 }
@@ -45,6 +54,33 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::onDestroy() {
     if (auto* p = physics()) p->forgetBody(*this);
+}
+
+void Collider::describe(Describe& d) {
+    d.field("isTrigger", isTrigger);
+    d.field("center", center);
+}
+
+void BoxCollider::describe(Describe& d) {
+    Collider::describe(d);
+    d.field("size", size);
+}
+
+void SphereCollider::describe(Describe& d) {
+    Collider::describe(d);
+    d.field("radius", radius);
+}
+
+void CapsuleCollider::describe(Describe& d) {
+    Collider::describe(d);
+    d.field("radius", radius);
+    d.field("height", height);
+}
+
+void CylinderCollider::describe(Describe& d) {
+    Collider::describe(d);
+    d.field("radius", radius);
+    d.field("height", height);
 }
 
 void Collider::awake() {

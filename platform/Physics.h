@@ -9,6 +9,18 @@
 // (onCollisionEnter / onTriggerEnter), to the components of both objects.
 // Triggers report contacts but push nothing. Ray casts ignore triggers and
 // layer 2 by default.
+//
+// Choices of ours, after a mainstream engine: a collider joins the nearest
+// Rigidbody on its object or an ancestor (its pose relative to the body is
+// taken when the body is built); a trigger never joins a body. Collisions are
+// reported when one side is a dynamic body, triggers when one side has a body;
+// the reported object is the body's object for a collider that is part of a
+// body. Forces: Force and Acceleration act over the next step (F*dt),
+// Impulse and VelocityChange at once at the next step; mass divides Force and
+// Impulse. drag d removes the fraction 1 - e^-d of the velocity per second.
+// A body shown again starts at rest. Ray casts ignore colliders that contain
+// their origin, and an unlimited ray reaches 10 km. Continuous collision
+// detection covers a body whose only collider is centred on its object.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +68,7 @@ public:
     Vec3 angularVelocity() const;
     void setAngularVelocity(Vec3 v);
 
+    void describe(Describe& d) override;
     void awake() override;
     void onDisable() override;
     void onDestroy() override;
@@ -66,6 +79,7 @@ public:
     bool isTrigger = false;
     Vec3 center{};
 
+    void describe(Describe& d) override;
     void awake() override;
     void onDisable() override;
     void onDestroy() override;
@@ -75,12 +89,14 @@ class BoxCollider : public Collider {
     FH_COMPONENT(BoxCollider)
 public:
     Vec3 size{1, 1, 1};
+    void describe(Describe& d) override;
 };
 
 class SphereCollider : public Collider {
     FH_COMPONENT(SphereCollider)
 public:
     float radius = 0.5f;
+    void describe(Describe& d) override;
 };
 
 // Along the local y axis.
@@ -89,6 +105,7 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2;  // end to end, caps included
+    void describe(Describe& d) override;
 };
 
 // Along the local y axis.
@@ -97,6 +114,7 @@ class CylinderCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 1;
+    void describe(Describe& d) override;
 };
 
 struct RayHit {

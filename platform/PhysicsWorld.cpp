@@ -1,10 +1,11 @@
 // The Bullet world behind Physics.
 //
-// [SECTION] records    what we know of each Rigidbody and Collider
-// [SECTION] shapes     Bullet shapes from collider fields and world scale
-// [SECTION] sync       the Bullet world brought in line with the scene
-// [SECTION] step       forces, the Bullet step, write-back, contact reports
-// [SECTION] queries    ray casts, velocities, counts
+// [SECTION] shapes        Bullet shapes from collider fields and world scale
+// [SECTION] records       what we know of each Rigidbody and Collider
+// [SECTION] sync          the Bullet world brought in line with the scene
+// [SECTION] step          forces, the Bullet step, write-back, contact reports
+// [SECTION] registration  components coming and going
+// [SECTION] queries       forces, velocities, ray casts, counts
 //
 // Components only register and unregister; everything else is decided in
 // sync(), which runs before every step and every ray cast: an object is in
@@ -32,6 +33,8 @@
 #include "platform/World.h"
 
 namespace fh {
+
+// [SECTION] shapes
 
 namespace {
 
@@ -137,6 +140,13 @@ struct Pose {
 
 Pose poseOf(const GameObject& go) { return {go.transform().position(), go.transform().rotation()}; }
 
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A broken transform (NaN, infinity) would poison Bullet's broadphase: such an object stays out.
+bool finite(const Pose& p) {
+    Quat q = p.rotation;
+    return finite(p.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
 }  // namespace
@@ -155,7 +165,6 @@ struct ColRec {
     Collider* c = nullptr;
     Ref<GameObject> goRef;
     GameObject* go = nullptr;
-    bool active = false;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* attached = nullptr;  // part of this body's compound
@@ -208,6 +217,19 @@ bool activeInScene(const GameObject& go) { return go.activeInHierarchy() && !Wor
 
 using PairKey = std::pair<const btCollisionObject*, const btCollisionObject*>;
 
+// Bullet's look-ahead ("predictive") contacts treat a face as an endless plane
+// for a whole step: a fast bullet grazing a slanted target is turned along that
+// plane and slides past the target's edge. Without them, continuous collision
+// detection stops the body at the moment of impact, and the real contact of the
+// next step decides what happens, with the target's true shape.
+class ClampedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -215,7 +237,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    ClampedWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColRec>> colliders;  // in registration order
     std::vector<std::unique_ptr<BodyRec>> bodies;
@@ -329,7 +351,6 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
     BodyRec* above = active ? bodyAbove(c.go) : nullptr;
     BodyRec* owner = c.c->isTrigger ? nullptr : above;
     bool follower = c.c->isTrigger && above;
-    c.active = active;
     if (!active) {
         takeOut(c);
         detach(c);
@@ -358,6 +379,10 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
 
     Pose pose = poseOf(*c.go);
     pose.position += pose.rotation * c.key.offset;
+    if (!finite(pose)) {
+        takeOut(c);
+        return;
+    }
     if (!c.solo) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
         c.solo = std::make_unique<btRigidBody>(info);
@@ -506,12 +531,16 @@ void PhysicsWorld::Impl::syncBody(BodyRec& b) {
         b.clearPending();
         return;
     }
+    Pose now = poseOf(*b.go);
+    if (!finite(now)) {
+        takeOut(b);
+        return;
+    }
     if (b.dirty || !b.body || !b.inWorld) {
         buildBody(b);
         return;
     }
     applySettings(b, false);
-    Pose now = poseOf(*b.go);
     if (now == b.written) return;
     // Moved by code (or animation): a kinematic body follows (Bullet derives its
     // velocity from the move), a dynamic one is teleported.
@@ -540,10 +569,10 @@ void PhysicsWorld::Impl::writeBack(BodyRec& b) {
     Pose p{toFh(t.getOrigin()), toFh(t.getRotation())};
     // A body at rest leaves its transform (and its Euler angles as written) alone.
     if (p == b.simulated) return;
-    b.simulated = p;
     Transform& tr = b.go->transform();
     tr.setPosition(p.position);
-    tr.setRotation(p.rotation);
+    if (!(p.rotation == b.simulated.rotation)) tr.setRotation(p.rotation);
+    b.simulated = p;
     b.written = poseOf(*b.go);
 }
 
@@ -616,7 +645,7 @@ void PhysicsWorld::Impl::collectContacts() {
     touching = std::move(now);
 }
 
-// [SECTION] the interface
+// [SECTION] registration
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
@@ -768,7 +797,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) const {
     impl_->sync();
     Vec3 dir = normalize(direction);
-    if (dir == Vec3{} || !(maxDistance > 0)) return std::nullopt;
+    if (dir == Vec3{} || !finite(dir) || !finite(origin) || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kRayCap);
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     RayCallback cb(from, to, layerMask, origin);

@@ -408,7 +408,11 @@ void buildMainMenus(MainSceneParts& p) {
 
     if (p.weaponRig) menus.WeaponSystem = p.weaponRig->ref();
     if (p.tpsCam) menus.TpsCamera = p.tpsCam->ref();
-    if (p.tpsController) menus.pathan = p.tpsController->ref();
+    if (p.tpsController) {
+        menus.pathan = p.tpsController->ref();
+        menus.TpsCamera_base = p.tpsController->ref();
+    }
+    if (p.practiceWeaponRig) menus.WeaponSystemPractise = p.practiceWeaponRig->ref();
     if (p.canvasObject) menus.CanvasObj = p.canvasObject->ref();
     if (p.practiceObjects) menus.Objects = p.practiceObjects->ref();
     for (fh::GameObject* v : p.rangeVariants) menus.Origionals.push_back(v->ref());

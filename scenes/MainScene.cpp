@@ -11,6 +11,7 @@
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Opponents.h"
+#include "scenes/PracticeParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Tuning.h"
 #include "shooter/timeManager.h"
@@ -79,6 +80,8 @@ void buildMainScene(fh::SceneBuilder& b) {
     buildPlayerRig(p);
     buildDisplayHub(p);
     buildOpponentView(p);
+    buildMainPractice(p);
     buildMainMenus(p);
+    buildMainServices(p);
     wire(p);
 }

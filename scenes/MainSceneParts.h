@@ -57,6 +57,7 @@ struct MainSceneParts {
     std::vector<fh::GameObject*> startTargets; // the holders standing at the start (OldThings)
     fh::GameObject* opponentSpawnPos = nullptr;
     fh::GameObject* practiceObjects = nullptr; // in-scene practice objects, hidden
+    fh::GameObject* practiceWeaponRig = nullptr;  // the practice weapon (WeaponSystemPractise), hidden
     std::vector<fh::GameObject*> rangeVariants; // decor per difficulty: 0 easy, 1 normal, 2 difficult
 
     // The player's rig (buildPlayerRig).

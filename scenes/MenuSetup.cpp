@@ -113,19 +113,18 @@ void buildBetPanel(MenuParts& m) {
 }
 
 // The player's side of the matching and versus screens.
-void playerCard(MenuParts& m, fh::GameObject& panel, float x, fh::Ref<fh::Text>& nameLabel) {
+void playerCard(fh::GameObject& panel, float x, fh::Ref<fh::Text>& nameLabel) {
     fh::Image& avatar = ui::image(panel, "PlayerAvatar", fh::Color::white(), ui::kCentre, {x, 60}, {300, 300});
     auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
     pa.PlayerPic = kAvatars;
     pa.PlayerImage = &avatar;
     nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x, -150}, {500, 80}, 48);
-    (void)m;
 }
 
 void buildMatching(MenuParts& m, Betscenario& bet) {
     fh::GameObject& p3 = m.panel(3);
     menu::title(p3, "FINDING AN OPPONENT");
-    playerCard(m, p3, -500, m.names->TextDisplay3);
+    playerCard(p3, -500, m.names->TextDisplay3);
     ui::label(p3, "Vs", "VS", ui::kCentre, {0, 60}, {200, 140}, 110, kGold);
 
     auto& rp = p3.addComponent<RandomPlayers>();
@@ -173,7 +172,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
 
 void buildVersus(MenuParts& m) {
     fh::GameObject& p1 = m.panel(1);
-    playerCard(m, p1, -520, m.names->TextDisplay2);
+    playerCard(p1, -520, m.names->TextDisplay2);
     ui::label(p1, "Vs", "VS", ui::kCentre, {0, 60}, {300, 200}, 170, fh::Color{1, 0.3f, 0.2f, 1});
     fh::Image& ai = ui::image(p1, "AiAvatar", fh::Color::white(), ui::kCentre, {520, 60}, {300, 300});
     auto& aa = ai.gameObject().addComponent<Ai_Avatar>();

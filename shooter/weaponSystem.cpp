@@ -39,6 +39,8 @@ constexpr float kReturnTime = 0.02f;
 
 }  // namespace
 
+// [SECTION] fields and operations by name
+
 void weaponSystem::describe(fh::Describe& d) {
     d.field("reloadTime", reloadTime);
     d.field("timeBetweenShots", timeBetweenShots);
@@ -84,6 +86,8 @@ void weaponSystem::describe(fh::Describe& d) {
     d.op("AimTUT", [this] { run(AimTUT()); });
     d.op("stop", [this] { run(stop()); });
 }
+
+// [SECTION] lifecycle
 
 void weaponSystem::awake() { timerMegazineToCheckEmptyState = 2; }
 
@@ -148,6 +152,8 @@ void weaponSystem::update() {
         }
     }
 }
+
+// [SECTION] shots and reloads
 
 void weaponSystem::Shot() {
     if (!shooting || !readyToShoot || reloading || bulletLefts_Megazine <= 0) return;
@@ -224,6 +230,8 @@ void weaponSystem::ReloadFinished() {
     reloading = false;
 }
 
+// [SECTION] control handlers
+
 void weaponSystem::onShootButton_Click() {
     setFireButtonInteractable(false);
     shooting = true;
@@ -252,6 +260,8 @@ void weaponSystem::writeCounter(bool leadingSpace) {
         counter->text = std::string(leadingSpace ? " " : "") + std::to_string(bulletLefts_Megazine) + " / " +
                         std::to_string(megazineSize);
 }
+
+// [SECTION] timed sequences
 
 fh::Sequence weaponSystem::addRecoil() {
     float elapsed = 0;

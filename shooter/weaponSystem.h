@@ -22,8 +22,7 @@
 #include "platform/Render.h"
 #include "platform/Template.h"
 #include "platform/Widgets.h"
-
-class CamShake;
+#include "shooter/CamShake.h"
 
 class weaponSystem : public fh::Component {
     FH_COMPONENT(weaponSystem)

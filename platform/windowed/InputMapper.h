@@ -42,6 +42,8 @@ public:
     void handle(const SDL_Event& e, const UiLayout& layout);
     // After the events of a frame: feeds Input.
     void endFrame();
+    // Forgets every pointer, held key and focus (a fresh Engine).
+    void reset();
 
     // Pointer events in window pixels, origin top-left (the mouse is id -1).
     void pointerDown(int64_t id, float x, float y, const UiLayout& layout);

@@ -87,6 +87,7 @@ class Renderer;
 class UiRenderer;
 class InputMapper;
 class AudioMixer;
+class UiLayout;
 
 class WindowedBackend : public Backend {
 public:
@@ -121,6 +122,8 @@ public:
     int height() const;
     const WindowedOptions& options() const { return options_; }
     InputMapper& input();
+    // Where the widgets of the last drawn frame sit (what pointers hit).
+    const UiLayout& layout() const;
     AudioMixer* mixer();  // nullptr without a sound device
     // Draw calls issued by the last draw() (3D and interface).
     int drawCalls() const;

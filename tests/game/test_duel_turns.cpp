@@ -2,6 +2,7 @@
 // opponent and the strike bonuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "duel/LevelManager.h"
@@ -52,7 +53,18 @@ TEST_P(PlayerClock, TicksOncePerSecondAndEndsTheTurnAtZero) {
     const ClockCase& c = GetParam();
     build(c.startSeconds, 30);
     armRig(r, c.clocksRun, c.duelShown);
-    seconds(c.runFor);
+    const int total = int(std::lround(c.runFor * 60.0f));
+    int f = 0;
+    while (f < total && r.lm->player_Turn) {
+        frames(1);
+        ++f;
+    }
+    if (!r.lm->player_Turn) {
+        // The hand-over's first step writes over "TIMES's UP!" in the same frame.
+        EXPECT_EQ(r.timerText->text, "Out of Ammo!");
+        EXPECT_EQ(r.timerText->color, fh::Color::red());
+    }
+    frames(total - f);
 
     EXPECT_FLOAT_EQ(r.lm->levelTimer_Seconds, c.expectSeconds);
     EXPECT_EQ(r.lm->player_Turn, c.expectPlayerTurn);
@@ -61,9 +73,8 @@ TEST_P(PlayerClock, TicksOncePerSecondAndEndsTheTurnAtZero) {
         EXPECT_EQ(r.timeOut->text, "Time Out");
     }
     if (!c.expectPlayerTurn) {
-        // The hand-over's first step writes over "TIMES's UP!" in the same frame.
-        EXPECT_EQ(r.timerText->text, "Out of Ammo!");
-        EXPECT_EQ(r.timerText->color, fh::Color::red());
+        // The check keeps holding while the player's clock stays at 0.
+        EXPECT_EQ(r.timerText->text, "TIMES's UP!");
     }
 }
 

@@ -2,6 +2,7 @@
 // fire-button fill, kick and shake, the turn ending on an empty magazine, the
 // extra bullet and the once-per-device aim tutorial.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ protected:
             auto& src = weaponObj.addComponent<fh::AudioSource>();
             src.clip = std::make_shared<fh::AudioClip>(fh::AudioClip{"gunshot", 44100, std::vector<float>(64, 0.f)});
             w = &weaponObj.addComponent<weaponSystem>();
+            // The fire control: press and release, as the duel scene binds it.
+            fireButton->onDown.add("weaponSystem.onShootButton_Click", [this] { w->onShootButton_Click(); });
+            fireButton->onUp.add("weaponSystem.onShootButton_Up", [this] { w->onShootButton_Up(); });
             w->megazineSize = s.megazineSize;
             w->reloadTime = s.reloadTime;
             w->timeBetweenShots = s.timeBetweenShots;
@@ -144,6 +148,8 @@ protected:
 };
 
 }  // namespace
+
+// [SECTION] set-up and magazine
 
 TEST_F(ShooterWeaponTest, ListsEveryFieldAndHandlerByName) {
     build({});
@@ -215,8 +221,9 @@ TEST_F(ShooterWeaponTest, ThreeShotsSpendTheMagazineAndTheTurnEndsTwoSecondsLate
     EXPECT_EQ(w->bulletLefts_Megazine, 0);
     EXPECT_NEAR(emptyCountdown(), 5, 0.1f);
 
-    // Still empty during the opponent's turn: switchTurns comes again 5 s later.
-    EXPECT_FALSE(fh::Prefs::hasKey("FuckemAll"));
+    // Still empty during the opponent's turn: switchTurns comes again 5 s later
+    // and, in the opponent's turn, writes the hint keys.
+    fh::Prefs::deleteAll();
     seconds(5.1f);
     EXPECT_TRUE(lm->ai_Turn);
     EXPECT_EQ(fh::Prefs::getInt("FuckemAll"), 1);
@@ -259,6 +266,8 @@ TEST_F(ShooterWeaponTest, FireButtonFillsOverTheTimeBetweenShots) {
     EXPECT_TRUE(w->readyToShoot);
     EXPECT_TRUE(fireButton->interactable);
 }
+
+// [SECTION] refills and reloads
 
 struct RefillCase {
     const char* name;
@@ -341,6 +350,8 @@ TEST_F(ShooterWeaponTest, ALongReloadLosesTheLastBulletToTheCountdown) {
     EXPECT_TRUE(w->reloading);
 }
 
+// [SECTION] shots, kick and shake
+
 struct ShotCase {
     const char* name;
     bool wallAhead;
@@ -374,7 +385,9 @@ TEST_F(ShooterWeaponTest, AShotSpendsABulletWhateverItHits) {
             EXPECT_TRUE(near(holes[0]->transform().forward(), {0, 0, -1}));
             EXPECT_EQ(plays, 1);
             EXPECT_EQ(log.count(fh::LogLevel::Info, "Wall"), 1);
-            EXPECT_TRUE(near(crosshair->transform().position(), {0, 0, 9.5f}));
+            // The crosshair ray starts at the shaken camera: on the wall, near the centre.
+            EXPECT_NEAR(crosshair->transform().position().z, 9.5f, 1e-4f);
+            EXPECT_LE(std::fabs(crosshair->transform().position().x), 0.1f);
         } else {
             EXPECT_TRUE(bullets.empty());
             EXPECT_TRUE(holes.empty());
@@ -407,6 +420,8 @@ TEST_F(ShooterWeaponTest, TheKickReturnsToRestAndIsHeldStillInSlowMotion) {
         frames(1);
     }
 }
+
+// [SECTION] extra bullet, aim tutorial, controls
 
 TEST_F(ShooterWeaponTest, ExtraBulletReloadsASpentWeapon) {
     build({.megazineSize = 1, .levelAmmo = 1, .reloadTime = 1});
@@ -500,4 +515,20 @@ TEST_F(ShooterWeaponTest, ExtraBulletDuringAReloadRidesAlongWithIt) {
     seconds(1.5f);  // no second refill empties the magazine again
     EXPECT_EQ(w->bulletLefts_Megazine, 2);
     EXPECT_EQ(counter->text, " 2 / 2");
+}
+
+TEST_F(ShooterWeaponTest, TheFireControlHoldsFromPressToRelease) {
+    build({});
+    frames(1);
+    fireButton->interactable = true;
+    fireButton->pointerDown();
+    EXPECT_TRUE(w->shooting);
+    EXPECT_FALSE(fireButton->interactable);  // the press itself turns the button off
+    EXPECT_TRUE(gm->Playerfire);
+    frames(1);
+    EXPECT_EQ(w->bulletLefts_Megazine, 2);
+    fireButton->pointerUp();
+    EXPECT_FALSE(w->shooting);
+    seconds(1);
+    EXPECT_EQ(w->bulletLefts_Megazine, 2);  // released: no second shot at the refill
 }

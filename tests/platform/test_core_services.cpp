@@ -1,6 +1,8 @@
 // Widgets, audio voices, random numbers and animators on the headless backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core_probe.h"
 #include "platform/Animator.h"
 #include "platform/App.h"
@@ -177,6 +179,21 @@ TEST(Cameras, TheShownCameraIsTheDeepestActiveOne) {
     EXPECT_EQ(Camera::shown(), &main);
     main.gameObject().setActive(false);
     EXPECT_EQ(Camera::shown(), &sight);
+}
+
+TEST(Particles, ABurstFliesUpInItsConeAndFadesOutAfterItsLifetime) {
+    Engine engine(coretest::quarterSecondFrames());
+    GameObject& o = createObject("Confetti");
+    o.transform().setPosition({0, 2, 0});
+    ParticleEffect& fx = o.addComponent<ParticleEffect>();  // plays on awake
+    ASSERT_EQ(fx.particles().size(), size_t(fx.count));
+    const float cosSpread = std::cos(fx.spreadDegrees * kDegToRad);
+    for (auto& p : fx.particles()) EXPECT_GE(dot(normalize(p.velocity), Vec3::up()), cosSpread - 1e-4f);
+    engine.frame();  // started; the first update moves them
+    engine.frame();
+    EXPECT_GT(fx.particles().front().position.y, 2.0f);
+    for (int i = 0; i < 6; ++i) engine.frame();
+    EXPECT_TRUE(fx.particles().empty());
 }
 
 TEST(AppServices, UrlsAreRecordedAndThePlatformIsDesktop) {

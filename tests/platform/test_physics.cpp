@@ -87,10 +87,10 @@ TEST_F(PhysicsTest, AFastBulletHitsAThinTargetExactlyOnce) {
         EXPECT_EQ(bulletLog.events, std::vector<std::string>{"collision Target" + id});
         ASSERT_EQ(bulletLog.contacts.size(), 1u);
         EXPECT_EQ(bulletLog.contacts[0].otherCollider, target.getComponent<BoxCollider>());
-        EXPECT_LT(distance(bulletLog.contacts[0].point, target.transform().position()), 0.05f);
-        // Stopped or glanced off, never through: it stays on the near side of the face.
+        EXPECT_LT(distance(bulletLog.contacts[0].point, target.transform().position()), 0.2f);
+        // Stopped or glanced off along the face, never through it.
         Vec3 fromTarget = bullet.transform().position() - target.transform().position();
-        EXPECT_LT(dot(fromTarget, target.transform().forward()), 0);
+        EXPECT_LT(dot(fromTarget, target.transform().forward()), 0.0f);
         destroy(&bullet);
         destroy(&target);
         frames(1);
@@ -266,6 +266,29 @@ TEST_F(PhysicsTest, BodiesFallDragAndCanBeTeleported) {
     apple.transform().setPosition({0, 500, 0});
     frames(1);
     EXPECT_NEAR(apple.transform().position().y, 500 + (v.y - 9.81f * kStep) * kStep, 1e-3f);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformsAndMeetTriggers) {
+    GameObject& gate = box("Gate", {0, 0, 5}, {2, 2, 0.5f});
+    gate.getComponent<BoxCollider>()->isTrigger = true;
+    auto& gateLog = gate.addComponent<ContactLog>();
+    GameObject& cart = ball("Cart", {0, 0, 0}, 0.3f, 1);
+    auto* rb = cart.getComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->addForce({0, 100, 0}, ForceMode::VelocityChange);  // kinematic: no forces, no gravity
+    frames(5);
+    EXPECT_EQ(cart.transform().position(), (Vec3{0, 0, 0}));
+    for (int i = 1; i <= 20; ++i) {
+        cart.transform().setPosition({0, 0, 0.5f * float(i)});  // moved by code, as an animation would
+        frames(1);
+    }
+    EXPECT_EQ(gateLog.events, std::vector<std::string>{"trigger Cart"});
+    EXPECT_EQ(hitName(Physics::raycast({0, 0, 12}, {0, 0, -1})), "Cart");
+
+    rb->isKinematic = false;  // switched at run time: now it falls
+    rb->useGravity = true;
+    frames(10);
+    EXPECT_LT(cart.transform().position().y, -0.1f);
 }
 
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ TEST_F(PrefsTest, CommittedValuesSurviveReopen) {
         s.setString("Huge", huge);
         s.setString(std::string_view("key\x00\xff", 5), bytes);
         s.setInt("Rewritten", 1);
+        s.setString("EmptyValue", "");
+        s.setInt("", 5);
         EXPECT_TRUE(s.dirty());
         s.commit();
         EXPECT_FALSE(s.dirty());
@@ -75,6 +78,8 @@ TEST_F(PrefsTest, CommittedValuesSurviveReopen) {
     EXPECT_EQ(s.getString(std::string_view("key\x00\xff", 5)), bytes);
     EXPECT_FALSE(s.hasKey("key"));
     EXPECT_TRUE(s.isString("Rewritten"));
+    EXPECT_TRUE(s.isString("EmptyValue"));
+    EXPECT_EQ(s.getInt(""), 5);
     EXPECT_EQ(s.getString("Rewritten"), "now text");
     EXPECT_TRUE(errors.empty());
 }
@@ -164,7 +169,7 @@ TEST_F(PrefsTest, DeleteAllClearsTheFileToo) {
     EXPECT_TRUE(s.hasKey("welcome"));
 }
 
-// The bytes of a store file holding one committed key.
+// The bytes of a cleanly closed store file holding 200 keys.
 std::string validStoreBytes(const fs::path& dir) {
     std::string scratch = (dir / "scratch.sqlite3").string();
     {
@@ -229,6 +234,38 @@ TEST_F(PrefsTest, AnEmptyFileIsANewStore) {
     EXPECT_TRUE(corruptCopies().empty());
     fh::PrefsStore reopened(path);
     EXPECT_EQ(reopened.getInt("BC"), 1);
+}
+
+TEST_F(PrefsTest, TheDefaultPathIsInTheUsersDataFolder) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    struct Case { std::optional<std::string> xdg; std::string expected; };
+    const Case cases[] = {
+        {(dir / "xdg").string(), (dir / "xdg" / "fernhollow" / "prefs.sqlite3").string()},
+        {"relative/ignored", (dir / "home" / ".local" / "share" / "fernhollow" / "prefs.sqlite3").string()},
+        {std::nullopt, (dir / "home" / ".local" / "share" / "fernhollow" / "prefs.sqlite3").string()},
+    };
+    setenv("HOME", (dir / "home").c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(fh::PrefsStore::defaultPath(), c.expected);
+        EXPECT_TRUE(fs::is_directory(fs::path(c.expected).parent_path()));
+    }
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
 }
 
 TEST(PrefsStatic, AddIntSaturatesAtTheLimits) {

@@ -1,0 +1,249 @@
+#include "practice/LevelManagerPractise.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "frontend/UiManager_GamePlay.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Prefs.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+#include "shooter/playerController.h"
+
+fh::Live<LevelManagerPractise> LevelManagerPractise::Instance;
+FH_LIVE(LevelManagerPractise, Instance)
+
+namespace {
+
+void show(const fh::Ref<fh::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+void showHub(fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
+    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->*object, on);
+}
+
+void writeTimerText(const std::string& text, fh::Color color) {
+    auto* ui = UiManager_GamePlay::instance.get();
+    if (!ui) return;
+    if (auto* t = ui->levelTimer_Text.get()) {
+        t->color = color;
+        t->text = text;
+    }
+}
+
+void writeTimerText(const std::string& text) {
+    auto* ui = UiManager_GamePlay::instance.get();
+    if (!ui) return;
+    if (auto* t = ui->levelTimer_Text.get()) t->text = text;
+}
+
+void writeScore(const fh::Ref<fh::Text>& label, int32_t points) {
+    if (auto* t = label.get()) t->text = std::to_string(points);
+}
+
+}  // namespace
+
+// Minutes ":" seconds, two digits each. The last frame's subtraction can take
+// the clock a little below 0; it reads 00:00 then, not -1:59.
+std::string LevelManagerPractise::clockText(float seconds) {
+    const float shown = seconds > 0 ? seconds : 0;
+    const int minutes = static_cast<int>(std::floor(shown / 60));
+    const int secs = static_cast<int>(std::floor(std::fmod(shown, 60.0f)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
+    return buf;
+}
+
+void LevelManagerPractise::describe(fh::Describe& d) {
+    d.field("Points_Player", Points_Player);
+    d.field("Points_AI", Points_AI);
+    d.field("strikeRate", strikeRate);
+    d.field("player_Turn", player_Turn);
+    d.field("ai_Turn", ai_Turn);
+    d.field("currentLevel", currentLevel);
+    d.field("levelTimer_Seconds", levelTimer_Seconds);
+    d.field("levelTimer_SecondsAi", levelTimer_SecondsAi);
+    d.field("initialLevelTimer", initialLevelTimer);
+    d.field("levelAmmo", levelAmmo);
+    d.field("levelAmmopractise", levelAmmopractise);
+    d.field("WatermelonScore", WatermelonScore);
+    d.field("ChalkScore", ChalkScore);
+    d.field("FireStickScore", FireStickScore);
+    d.field("giveExtraBullet", giveExtraBullet);
+    d.field("runTimer", runTimer);
+    d.field("PlayerTimeSlider", PlayerTimeSlider);
+    d.field("AiTimeSlider", AiTimeSlider);
+    d.field("Easy", Easy);
+    d.field("Medium", Medium);
+    d.field("Hard", Hard);
+    d.field("SpwamPos", SpwamPos);
+    d.field("NewOnce", NewOnce);
+    d.field("OldThings", OldThings);
+    d.field("destroyedObjects_List", destroyedObjects_List);
+
+    d.op("switchTurns", [this] { switchTurns(); });
+    d.opInt("scoreDecider", [this](int32_t s) { scoreDecider(s); });
+    d.op("updateCurrentLevel", [this] { updateCurrentLevel(); });
+    d.op("startAiTurn", [this] { run(startAiTurn()); });
+    d.op("AiTiimer", [this] { run(AiTiimer()); });
+    d.op("DestroyObj", [this] { run(DestroyObj()); });
+}
+
+void LevelManagerPractise::awake() {
+    if (!Instance) {
+        Instance = this;
+    } else if (Instance.get() != this) {
+        fh::destroy(&gameObject());
+    }
+}
+
+void LevelManagerPractise::start() {
+    if (Instance.get() != this) return;
+    runTimer = false;
+    if (fh::Prefs::hasKey("currentLevel")) {
+        currentLevel = fh::Prefs::getInt("currentLevel");
+    } else {
+        fh::Prefs::setInt("currentLevel", 1);
+        currentLevel = 1;
+    }
+    initialLevelTimer = levelTimer_Seconds;
+}
+
+void LevelManagerPractise::update() {
+    if (Instance.get() != this) return;
+    // The extra opponent comes once per opponent's turn; started on every
+    // frame it would bring in one more copy each frame without end.
+    if (ai_Turn && !opponentBroughtIn_) {
+        opponentBroughtIn_ = true;
+        run(DestroyObj());
+    }
+
+    if (!runTimer) return;
+    if (!player_Turn) run(AiTiimer());
+    if (!(levelTimer_Seconds > 0)) {
+        writeTimerText("TIMES's UP!", fh::Color::red());
+        switchTurns();
+        return;
+    }
+    levelTimer_Seconds -= fh::Time::deltaTime();
+    writeTimerText(clockText(levelTimer_Seconds));
+}
+
+fh::Sequence LevelManagerPractise::AiTiimer() {
+    if (!(levelTimer_SecondsAi > 0)) co_return;
+    levelTimer_Seconds = 0;
+    co_await fh::wait(3.0f);
+    const float dt = fh::Time::deltaTime();
+    levelTimer_SecondsAi -= dt;
+    if (auto* bar = AiTimeSlider.get()) bar->setFillAmount(bar->fillAmount() + levelTimer_SecondsAi / 450 * dt);
+}
+
+fh::Sequence LevelManagerPractise::DestroyObj() {
+    co_await fh::wait(2.0f);
+    if (auto* at = SpwamPos.get(); at && Easy) fh::spawn(Easy, at->transform().position());
+}
+
+void LevelManagerPractise::switchTurns() {
+    if (player_Turn && NewOnce) {
+        NewOnce = false;
+        run(startAiTurn());
+        return;
+    }
+    if (ai_Turn) fh::Log::info("Game Finish!");
+}
+
+fh::Sequence LevelManagerPractise::startAiTurn() {
+    player_Turn = false;
+    if (levelTimer_SecondsAi > 0) {
+        writeTimerText("Out of Ammo!", fh::Color::red());
+        levelTimer_SecondsAi = initialLevelTimer;
+    }
+    co_await fh::wait(0.5f);
+
+    if (auto* pc = playerController::instance.get()) pc->canMove = false;
+    showHub(&UiManager_GamePlay::gamePlayPanel, false);
+    showHub(&UiManager_GamePlay::gamePlayPanel_Ai, true);
+    if (auto* pc = playerController::instance.get()) pc->run(pc->startTPS());
+    co_await fh::wait(2.0f);
+
+    strikeRate = 0;
+    ai_Turn = true;
+    writeTimerText("Player 2 Turn!", fh::Color::white());
+    // The practice targets are only hidden, so they come back with the scene.
+    for (auto& thing : OldThings) show(thing, false);
+    spawnOpponent();
+    destroyedObjects_List.clear();
+    co_await fh::wait(2.0f);
+
+    showHub(&UiManager_GamePlay::Tps_Cam, false);
+    showHub(&UiManager_GamePlay::Tps_Controller, false);
+    showHub(&UiManager_GamePlay::AI_TpsCam, true);
+    showHub(&UiManager_GamePlay::Tps_Controller, true);
+    co_await fh::wait(1.0f);
+
+    showHub(&UiManager_GamePlay::AI_TpsCam, false);
+    showHub(&UiManager_GamePlay::Tps_Controller, false);
+    showHub(&UiManager_GamePlay::AI_FpsCam, true);
+    showHub(&UiManager_GamePlay::AI_FpsController, true);
+    co_await fh::nextFrame();
+
+    runTimer = true;
+}
+
+// The stored difficulty picks the opponent; any other word spawns none.
+void LevelManagerPractise::spawnOpponent() {
+    const std::string difficulty = fh::Prefs::getString("PlayerDifficulty");
+    const fh::Template* opponent = nullptr;
+    if (difficulty == "Easy") opponent = &Easy;
+    else if (difficulty == "Normal") opponent = &Medium;
+    else if (difficulty == "Difficult") opponent = &Hard;
+    auto* at = SpwamPos.get();
+    if (opponent && *opponent && at) fh::spawn(*opponent, at->transform().position());
+}
+
+void LevelManagerPractise::scoreDecider(int32_t score) {
+    strikeRate = fh::addSaturating(strikeRate, 1);
+    if (strikeRate == 2) {
+        showMessage("2X! you got EXTRA 100 POINTS.");
+        score = fh::addSaturating(score, 100);
+    }
+    if (strikeRate == 3) {
+        giveExtraBullet = true;
+        showMessage("3X! you got an EXTRA BULLET.");
+    }
+    auto* ui = UiManager_GamePlay::instance.get();
+    if (player_Turn) {
+        Points_Player = fh::addSaturating(Points_Player, score);
+        fh::Log::info(" Player turns " + std::to_string(Points_Player));
+        if (ui) writeScore(ui->Player1Score_Text, Points_Player);
+        fh::Prefs::setInt("Playerscore", Points_Player);
+    } else if (ai_Turn) {
+        Points_AI = fh::addSaturating(Points_AI, score);
+        fh::Log::info(" Ai score " + std::to_string(Points_AI));
+        if (ui) writeScore(ui->Player2Score_Text, Points_AI);
+        fh::Prefs::setInt("AIscore", Points_AI);
+    }
+}
+
+void LevelManagerPractise::showMessage(const std::string& text) {
+    auto* ui = UiManager_GamePlay::instance.get();
+    auto* label = ui ? ui->Message_Text.get() : nullptr;
+    if (!label) return;
+    label->gameObject().setActive(false);
+    label->text = text;
+    label->gameObject().setActive(true);
+    run(hideMessageLater());
+}
+
+fh::Sequence LevelManagerPractise::hideMessageLater() {
+    co_await fh::wait(2.0f);
+    auto* ui = UiManager_GamePlay::instance.get();
+    if (auto* label = ui ? ui->Message_Text.get() : nullptr) label->gameObject().setActive(false);
+}
+
+void LevelManagerPractise::updateCurrentLevel() {
+    currentLevel = fh::addSaturating(currentLevel, 1);
+    fh::Prefs::setInt("currentLevel", currentLevel);
+}

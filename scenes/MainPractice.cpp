@@ -1,0 +1,105 @@
+// Scene 1's share of practice and services: the practice weapon rig (shown by
+// the menus when in-scene practice starts) with its controls, and the ad,
+// reward and analytics components.
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "practice/practiseweapon.h"
+#include "scenes/Clips.h"
+#include "scenes/MainSceneParts.h"
+#include "scenes/MenuParts.h"
+#include "scenes/Meshes.h"
+#include "scenes/PracticeParts.h"
+#include "scenes/Tuning.h"
+#include "scenes/Ui.h"
+#include "frontend/UiManager_GamePlay.h"
+#include "frontend/inGameUiManager.h"
+#include "services/AdsHandler.h"
+#include "services/AnalyticsInit.h"
+#include "services/RewardedAD.h"
+#include "shooter/CamShake.h"
+
+namespace {
+
+void practiceFireDown() {
+    if (auto* w = practiseweapon::instance.get()) w->onShootButton_Click();
+}
+void practiceFireUp() {
+    if (auto* w = practiseweapon::instance.get()) w->onShootButton_Up();
+}
+void practiceReload() {
+    if (auto* w = practiseweapon::instance.get()) w->onReloadButton_Click();
+}
+void practiceAim() {
+    if (auto* w = practiseweapon::instance.get()) w->onAimButton_Click();
+}
+void practiceView() {
+    if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
+}
+
+// The practice controls ride on the rig: they show and hide with it.
+void buildPracticeControls(fh::GameObject& rig) {
+    fh::GameObject& canvasObj = fh::createObject("PracticeControls", &rig);
+    ui::canvas(canvasObj, 5);
+    fh::Button& fire = ui::button(canvasObj, "FireButton", "FIRE", ui::kBottomRight, {-200, 220}, {220, 220},
+                                  fh::Color{0.85f, 0.2f, 0.15f, 1});
+    ui::onDown(fire, "practiseweapon.onShootButton_Click", practiceFireDown);
+    ui::onUp(fire, "practiseweapon.onShootButton_Up", practiceFireUp);
+    fh::Button& aim = ui::button(canvasObj, "AimButton", "AIM", ui::kBottomRight, {-200, 470}, {170, 170});
+    ui::onClick(aim, "UiManager_GamePlay.AimButton", practiceView);
+    ui::onClick(aim, "practiseweapon.onAimButton_Click", practiceAim);
+    fh::Button& rel = ui::button(canvasObj, "ReloadButton", "R", ui::kBottomRight, {-420, 170}, {130, 130});
+    ui::onClick(rel, "practiseweapon.onReloadButton_Click", practiceReload);
+}
+
+}  // namespace
+
+void buildMainPractice(MainSceneParts& p) {
+    using namespace tuning::practice;
+    if (!p.playerRig) return;
+    fh::GameObject& rig = meshes::group(*p.playerRig, "WeaponSystemPractise");
+    auto& gunShot = rig.addComponent<fh::AudioSource>();
+    gunShot.clip = clips::gunShot();
+    gunShot.volume = tuning::audio::sfxVolume;
+    auto& w = rig.addComponent<practiseweapon>();
+    w.reloadTime = reloadTime;
+    w.timeBetweenShots = timeBetweenShots;
+    w.megazineSize = megazineSize;
+    w.readyToShoot = false;  // the first aim makes it ready
+    w.upRecoil = upRecoil;
+    w.camShakeMagnitude = camShakeMagnitude;
+    w.camShakeDuration = camShakeDuration;
+    w.FpsCamera = p.fpsCamera;
+    if (p.muzzle) w.attackPoint = p.muzzle->ref();
+    if (p.crosshair) w.croshair = p.crosshair->ref();
+    if (p.weaponModel) w.weapon_Model = p.weaponModel->ref();
+    w.camShake = p.camShake;
+    w.megazine_Counter = p.ammoCounter;
+    w.muzzleFlash_Graphic = p.muzzleFlash;
+    w.bulletHole_Graphic = p.bulletHole;
+    buildPracticeControls(rig);
+    rig.setActive(false);
+    p.practiceWeaponRig = &rig;
+}
+
+void buildMainServices(MainSceneParts& p) {
+    // The ad controller outlives the scene: a reload finds it still there.
+    if (!AdsHandler::AdsInstance) {
+        fh::GameObject& adsObj = p.builder.create("AdsHandler");
+        auto& ads = adsObj.addComponent<AdsHandler>();
+        ads._androidGameId = tuning::practice::androidGameId;
+        ads._iOSGameId = tuning::practice::iOSGameId;
+    }
+    p.builder.create("AnalyticsInit").addComponent<AnalyticsInit>();
+
+    // The reward button sits on the shop panel.
+    if (!p.menus || p.menus->Gamepannel.size() <= 16) return;
+    fh::GameObject* shop = p.menus->Gamepannel[16].get();
+    if (!shop) return;
+    // The component stays on a shown object, so it loads while the shop is closed.
+    fh::GameObject& rewardObj = p.builder.create("RewardedAD");
+    fh::Button& button = ui::button(*shop, "RewardButton", "WATCH AD: +500", ui::kBottomLeft, {300, 120}, {460, 100},
+                                    fh::Color{0.3f, 0.7f, 0.35f, 1});
+    menu::clickSound(button);
+    auto& reward = rewardObj.addComponent<RewardedAD>();
+    reward._showAdButton = &button;
+}

@@ -1,0 +1,42 @@
+// The practice builders: the in-scene practice objects of scene 1, the ad and
+// analytics services that scene 1 carries, and the scene values of the
+// practice weapons and the practice scene.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Math.h"
+
+struct MainSceneParts;
+
+// The practice weapon rig with its own controls, hidden until practice is
+// chosen (fills MainSceneParts::practiceWeaponRig). Runs before the menus.
+void buildMainPractice(MainSceneParts& p);
+// The ad controller (only while none is live: it survives scene loads), the
+// analytics start-up and the reward button on the shop panel. Runs after the menus.
+void buildMainServices(MainSceneParts& p);
+
+namespace tuning::practice {
+// The in-scene practice weapon (the allowance is the duel controller's 300).
+constexpr float reloadTime = 1.0f;
+constexpr float timeBetweenShots = 0.3f;
+constexpr int32_t megazineSize = 10;
+constexpr fh::Vec3 upRecoil{-4, 0, 0};
+constexpr float camShakeMagnitude = 0.03f;
+constexpr float camShakeDuration = 0.12f;
+
+// The practice scene's clocks.
+constexpr float playerClock = 30;
+constexpr float aiClock = 30;
+
+// The second weapon, in the practice scene: one magazine is one round.
+constexpr float weapon1ReloadTime = 1.0f;
+constexpr float weapon1TimeBetweenShots = 0.3f;
+constexpr int32_t weapon1MegazineSize = 10;
+constexpr float aimOffsetX = 0;  // the camera sight looks where the muzzle does
+constexpr float aimOffsetY = 0;
+
+// The ad service's identifiers for this game.
+constexpr const char* androidGameId = "5512731";
+constexpr const char* iOSGameId = "5512730";
+}  // namespace tuning::practice

@@ -1,0 +1,150 @@
+// The 3D view drawn offscreen, checked by the colours where things stand.
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+#include "tests/windowed/windowed_fixture.h"
+
+using namespace fh;
+using namespace wintest;
+
+namespace {
+
+GameObject& shape(SceneBuilder& b, const char* name, std::shared_ptr<const Mesh> mesh, Color c, Vec3 pos,
+                  bool unlit = false) {
+    GameObject& o = b.create(name);
+    o.transform().setLocalPosition(pos);
+    auto& mr = o.addComponent<MeshRenderer>();
+    mr.mesh = std::move(mesh);
+    mr.color = c;
+    mr.unlit = unlit;
+    return o;
+}
+
+Color at(const FrameImage& f, Vec2 p) { return f.at(int(p.x), int(p.y)); }
+
+}  // namespace
+
+using Render = WindowedTest;
+
+TEST_F(Render, MeshesStandWhereTheyAreWithTheSkyBehind) {
+    scene([](SceneBuilder& b) {
+        camera(b);
+        shape(b, "Red", Mesh::box({1, 1, 1}), {1, 0, 0, 1}, {-1.5f, 1, 0}, true);
+        shape(b, "Green", Mesh::sphere(0.5f), {0, 1, 0, 1}, {1.5f, 1, 0}, true);
+    });
+    const FrameImage& f = frame();
+    ASSERT_EQ(f.width, kW);
+    EXPECT_LT(diff(at(f, project({-1.5f, 1, 0})), {1, 0, 0}), 0.02f);
+    EXPECT_LT(diff(at(f, project({1.5f, 1, 0})), {0, 1, 0}), 0.02f);
+    // Straight up the sky has its top colour; nothing sits at the centre.
+    const Color sky = f.at(kW / 2, 2);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(diff(f.at(kW / 2, kH / 2), {0, 0, 0}), 0.3f);
+}
+
+// Every procedural shape faces the camera the right way round (back faces are culled).
+TEST_F(Render, EveryShapeIsSeenFromOutside) {
+    const std::pair<const char*, std::shared_ptr<const Mesh>> shapes[] = {
+        {"box", Mesh::box({1, 1, 1})},          {"sphere", Mesh::sphere(0.5f)},
+        {"cylinder", Mesh::cylinder(0.5f, 1)},  {"capsule", Mesh::capsule(0.4f, 1.2f)},
+        {"cone", Mesh::cone(0.5f, 1)},
+    };
+    for (auto& [name, mesh] : shapes) {
+        SCOPED_TRACE(name);
+        engine = std::make_unique<Engine>();
+        scene([m = mesh](SceneBuilder& b) {
+            camera(b);
+            b.create("Sun").addComponent<Light>();  // shines along +z, onto the faces the camera sees
+            shape(b, "Shape", m, {1, 0, 1, 1}, {0, 1, 0});
+        });
+        RenderSettings::setAmbientColor({0, 0, 0, 1});
+        // Culling the wrong way round would show the far inside, turned away from the sun.
+        const Color c = at(frame(), project({0, 1, 0}));
+        EXPECT_GT(c.r, 0.6f);
+        EXPECT_LT(c.g, 0.02f);
+    }
+    // A plane faces up: seen from above it shows, from below it does not.
+    engine = std::make_unique<Engine>();
+    scene([](SceneBuilder& b) {
+        camera(b, {0, 3, -5}).transform().setLocalEulerAngles({30, 0, 0});
+        shape(b, "Ground", Mesh::plane(50, 50), {1, 1, 0, 1}, {0, 0, 0}, true);
+    });
+    EXPECT_LT(diff(frame().at(kW / 2, kH - 5), {1, 1, 0}), 0.02f);
+}
+
+TEST_F(Render, SunAmbientAndSkyExposureLightTheView) {
+    Light* sun = nullptr;
+    scene([&](SceneBuilder& b) {
+        camera(b);
+        GameObject& s = b.create("Sun");
+        s.transform().setLocalEulerAngles({0, 0, 0});  // shines along +z, onto the box's face
+        sun = &s.addComponent<Light>();
+        shape(b, "Box", Mesh::box({2, 2, 2}), {1, 1, 1, 1}, {0, 1, 0});
+    });
+    const Vec2 face = project({0, 1, -1});
+    RenderSettings::setAmbientColor({0, 0, 0, 1});
+    sun->intensity = 1;
+    const float lit = at(frame(), face).r;
+    sun->intensity = 0.5f;
+    const float half = at(frame(), face).r;
+    sun->intensity = 0;
+    const float dark = at(frame(), face).r;
+    RenderSettings::setAmbientColor({0.3f, 0.3f, 0.3f, 1});
+    const float ambient = at(frame(), face).r;
+    EXPECT_NEAR(lit, 1.0f, 0.02f);
+    EXPECT_NEAR(half, 0.5f, 0.02f);
+    EXPECT_NEAR(dark, 0.0f, 0.02f);
+    EXPECT_NEAR(ambient, 0.3f, 0.02f);
+
+    RenderSettings::setSkyColors({0.2f, 0.4f, 0.8f, 1}, {0.2f, 0.4f, 0.8f, 1});
+    RenderSettings::setSkyExposure(1);
+    const Color full = frame().at(5, 5);
+    RenderSettings::setSkyExposure(0.5f);
+    const Color halfSky = frame().at(5, 5);
+    EXPECT_NEAR(full.b, 0.8f, 0.02f);
+    EXPECT_NEAR(halfSky.b, 0.4f, 0.02f);
+}
+
+TEST_F(Render, TheShownCameraIsTheDeepestActiveOne) {
+    Camera* front = nullptr;
+    scene([&](SceneBuilder& b) {
+        camera(b).depth = 0;
+        GameObject& other = b.create("Other");
+        other.transform().setLocalPosition({0, 1, 10});
+        other.transform().setLocalEulerAngles({0, 180, 0});  // looks back along -z
+        front = &other.addComponent<Camera>();
+        front->depth = 1;
+        shape(b, "Red", Mesh::box({1, 1, 1}), {1, 0, 0, 1}, {0, 1, 0}, true);
+        shape(b, "Blue", Mesh::box({1, 1, 1}), {0, 0, 1, 1}, {0, 1, 5}, true);
+    });
+    EXPECT_LT(diff(frame().at(kW / 2, kH / 2), {0, 0, 1}), 0.02f);
+    front->gameObject().setActive(false);
+    EXPECT_LT(diff(frame().at(kW / 2, kH / 2), {1, 0, 0}), 0.02f);
+}
+
+TEST_F(Render, SeeThroughColoursBlendAndParticlesShow) {
+    scene([](SceneBuilder& b) {
+        camera(b);
+        RenderSettings::setSkyExposure(0);
+        shape(b, "Glass", Mesh::box({1, 1, 1}), {1, 1, 1, 0.5f}, {-1.5f, 1, 0}, true);
+        GameObject& fx = b.create("Confetti");
+        fx.transform().setLocalPosition({1.5f, 1, 0});
+        auto& p = fx.addComponent<ParticleEffect>();
+        p.colors = {{1, 0.5f, 0, 1}};
+        p.count = 200;
+        p.speed = 0.0f;
+        p.gravity = 0;
+        p.size = 0.3f;
+        p.lifetime = 100;
+    });
+    const FrameImage& f = frame();
+    EXPECT_NEAR(at(f, project({-1.5f, 1, 0})).r, 0.5f, 0.03f);
+    EXPECT_LT(diff(at(f, project({1.5f, 1, 0})), {1, 0.5f, 0}), 0.05f);
+}
+
+TEST_F(Render, NoCameraDrawsBlack) {
+    scene([](SceneBuilder& b) { shape(b, "Red", Mesh::box({1, 1, 1}), {1, 0, 0, 1}, {0, 0, 0}, true); });
+    EXPECT_LT(diff(frame().at(kW / 2, kH / 2), {0, 0, 0}), 0.01f);
+}

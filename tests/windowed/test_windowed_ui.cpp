@@ -1,0 +1,219 @@
+// The interface drawn offscreen and laid out like a phone's canvas.
+#include <cmath>
+
+#include "platform/Ads.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "platform/windowed/Font.h"
+#include "tests/windowed/windowed_fixture.h"
+
+using namespace fh;
+using namespace wintest;
+
+namespace {
+
+GameObject& canvasRoot(SceneBuilder& b, int sortOrder = 0) {
+    GameObject& o = b.create("Canvas");
+    o.addComponent<Canvas>().sortOrder = sortOrder;
+    return o;
+}
+
+GameObject& widget(GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject& o = createObject(name, &parent);
+    auto& r = o.addComponent<UiRect>();
+    r.anchor = anchor;
+    r.position = pos;
+    r.size = size;
+    return o;
+}
+
+Image& image(GameObject& parent, const char* name, Color c, Vec2 anchor, Vec2 pos, Vec2 size) {
+    auto& img = widget(parent, name, anchor, pos, size).addComponent<Image>();
+    img.color = c;
+    return img;
+}
+
+// Reference pixels (1920 x 1080, y up from the bottom-left) to test-window pixels.
+Vec2 screen(float x, float y) { return {x * kW / 1920.0f, kH - y * kH / 1080.0f}; }
+Color at(const FrameImage& f, Vec2 p) { return f.at(int(p.x), int(p.y)); }
+
+// Pixels of a box that differ from `background`.
+int inked(const FrameImage& f, ScreenRect r, Color background) {
+    int n = 0;
+    for (int y = int(r.y0); y < int(r.y1); ++y)
+        for (int x = int(r.x0); x < int(r.x1); ++x)
+            if (diff(f.at(x, y), background) > 0.25f) ++n;
+    return n;
+}
+
+}  // namespace
+
+using Ui = WindowedTest;
+
+TEST(UiScale, FollowsTheWidthOrHeightBlend) {
+    struct Case {
+        int w, h;
+        float match, scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0.5f, 1},  {1280, 720, 0.5f, 2.0f / 3},  {1280, 720, 0, 2.0f / 3},
+        // A very tall phone: following the width keeps the layout's width on screen.
+        {1080, 2400, 0, 0.5625f}, {1080, 2400, 1, 2400.0f / 1080}, {1080, 2400, 0.5f, 1.1180f},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(UiLayout::canvasScale(canvas, c.w, c.h), c.scale, 1e-3f) << c.w << "x" << c.h << " " << c.match;
+    }
+}
+
+TEST_F(Ui, ImagesStandAtTheirAnchorsWithTheirFill) {
+    scene([](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        image(c, "TopLeft", {1, 0, 0, 1}, {0, 1}, {150, -150}, {200, 200});
+        Image& bar = image(c, "Clock", {0, 1, 0, 1}, {0.5f, 0}, {0, 200}, {800, 100});
+        bar.fillMethod = Image::FillMethod::Horizontal;
+        bar.setFillAmount(0.25f);
+        Image& dial = image(c, "Dial", {0, 0, 1, 1}, {1, 0.5f}, {-300, 0}, {300, 300});
+        dial.fillMethod = Image::FillMethod::Radial;
+        dial.setFillAmount(0.5f);
+    });
+    const FrameImage& f = frame();
+    EXPECT_LT(diff(at(f, screen(150, 930)), {1, 0, 0}), 0.02f);
+    // A quarter of the clock bar, from its left end.
+    EXPECT_LT(diff(at(f, screen(960 - 400 + 50, 200)), {0, 1, 0}), 0.02f);
+    EXPECT_LT(diff(at(f, screen(960 - 400 + 250, 200)), {0, 0, 0}), 0.02f);
+    // Half a dial from the bottom, clockwise: the left half.
+    EXPECT_LT(diff(at(f, screen(1620 - 75, 540)), {0, 0, 1}), 0.02f);
+    EXPECT_LT(diff(at(f, screen(1620 + 75, 540)), {0, 0, 0}), 0.02f);
+}
+
+TEST_F(Ui, ButtonsLookPressedAndNotInteractable) {
+    Button* button = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        GameObject& o = widget(c, "Play", {0.5f, 0.5f}, {}, {400, 200});
+        o.addComponent<Image>().color = {1, 1, 1, 1};
+        button = &o.addComponent<Button>();
+    });
+    const Vec2 centre = screen(960, 540);
+    const float normal = at(frame(), centre).r;
+    button->pointerDown();
+    const float pressed = at(frame(), centre).r;
+    button->pointerUp();
+    button->interactable = false;
+    const float off = at(frame(), centre).r;
+    EXPECT_NEAR(normal, 1.0f, 0.01f);
+    EXPECT_NEAR(pressed, 0.78f, 0.02f);
+    EXPECT_NEAR(off, 0.39f, 0.02f);  // tinted and half see-through over black
+}
+
+TEST_F(Ui, TextIsDrawnInItsRectAndUtf8NamesKeepTheirLetters) {
+    Text* label = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        label = &widget(c, "Name", {0.5f, 0.5f}, {}, {1600, 300}).addComponent<Text>();
+        label->fontSize = 120;
+    });
+    label->text = "";
+    frame();
+    const ScreenRect laid = backend().layout().rectOf(&label->gameObject());
+    EXPECT_EQ(inked(backend().lastFrame(), laid, {0, 0, 0}), 0);
+    label->text = "Zoe";
+    const int plain = inked(frame(), laid, {0, 0, 0});
+    label->text = "Zoë";
+    const int accented = inked(frame(), laid, {0, 0, 0});
+    label->text = "Zo\xEB";  // a Latin-1 byte, not UTF-8: drawn as one replacement mark
+    const int broken = inked(frame(), laid, {0, 0, 0});
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(accented, plain);  // the diaeresis adds ink
+    EXPECT_NE(broken, accented);
+    label->text = "Ωμέγα Чайка 東京";
+    EXPECT_GT(inked(frame(), laid, {0, 0, 0}), plain);
+}
+
+TEST(Utf8, DecodesCodePointsAndReplacesMalformedBytes) {
+    struct Case {
+        const char* text;
+        std::vector<uint32_t> points;
+    };
+    const Case cases[] = {
+        {"Zoë", {'Z', 'o', 0xEB}},
+        {"Ñandú", {0xD1, 'a', 'n', 'd', 0xFA}},
+        {"東京", {0x6771, 0x4EAC}},
+        {"\xF0\x9F\x8E\xAF", {0x1F3AF}},
+        {"a\xC3", {'a', 0xFFFD}},                  // cut off
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},            // overlong
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+        {"\x80z", {0xFFFD, 'z'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.points) << c.text;
+}
+
+TEST_F(Ui, SlidersShowTheirValueAndEntryBoxesTheirText) {
+    Slider* slider = nullptr;
+    InputField* field = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        slider = &widget(c, "Volume", {0.5f, 0.5f}, {0, 300}, {1200, 120}).addComponent<Slider>();
+        field = &widget(c, "NameBox", {0.5f, 0.5f}, {0, -200}, {1200, 180}).addComponent<InputField>();
+    });
+    slider->setValue(0.75f);
+    const FrameImage& f = frame();
+    // Filled up to three quarters (orange), the track beyond is empty.
+    EXPECT_GT(at(f, screen(960 - 600 + 300, 840)).r, 0.8f);
+    EXPECT_LT(diff(at(f, screen(960 + 500, 840)), {0, 0, 0}), 0.02f);
+    // The box is white with dark ink once there is text.
+    const ScreenRect box = backend().layout().rectOf(&field->gameObject());
+    EXPECT_EQ(inked(f, box, {1, 1, 1}), inked(f, {box.x0, box.y0, box.x0 + 3, box.y1}, {1, 1, 1}) +
+                                            inked(f, {box.x1 - 3, box.y0, box.x1, box.y1}, {1, 1, 1}) +
+                                            inked(f, {box.x0 + 3, box.y0, box.x1 - 3, box.y0 + 3}, {1, 1, 1}) +
+                                            inked(f, {box.x0 + 3, box.y1 - 3, box.x1 - 3, box.y1}, {1, 1, 1}));
+    field->setText("Łukasz");
+    EXPECT_GT(inked(frame(), {box.x0 + 4, box.y0 + 4, box.x1 - 4, box.y1 - 4}, {1, 1, 1}), 50);
+}
+
+TEST_F(Ui, CanvasesDrawInSortOrderAndHiddenOnesNot) {
+    GameObject* top = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& high = canvasRoot(b, 5);
+        image(high, "Red", {1, 0, 0, 1}, {0.5f, 0.5f}, {}, {400, 400});
+        GameObject& low = canvasRoot(b, 0);
+        image(low, "Blue", {0, 0, 1, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        top = &high;
+    });
+    EXPECT_LT(diff(at(frame(), screen(960, 540)), {1, 0, 0}), 0.02f);
+    top->setActive(false);
+    EXPECT_LT(diff(at(frame(), screen(960, 540)), {0, 0, 1}), 0.02f);
+}
+
+TEST_F(Ui, TheTestAdCoversTheScreenAndTheBannerSitsAtItsPosition) {
+    scene([](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {1, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+    });
+    LocalAdService& ads = engine->ads();
+    ads.initialize("game", true, {});
+    for (int i = 0; i < 60 && !ads.isInitialized(); ++i) engine->frame();
+    ads.setBannerPosition(BannerPosition::BottomCenter);
+    ads.loadBanner("Banner_Android", {});
+    ads.showBanner("Banner_Android", {});
+    ads.load("Interstitial_Android", {});
+    for (int i = 0; i < 120; ++i) engine->frame();
+    ASSERT_TRUE(ads.bannerVisible());
+    const FrameImage& f = frame();
+    const ScreenRect banner = UiLayout::bannerRect(BannerPosition::BottomCenter, kW, kH);
+    EXPECT_GT(f.at(int(banner.x0) + 4, int(banner.y1) - 6).g, 0.9f);  // light, not the red backdrop
+    EXPECT_LT(diff(f.at(5, 5), {1, 0, 0}), 0.02f);
+
+    ads.show("Interstitial_Android", {});
+    ASSERT_EQ(ads.showing(), "Interstitial_Android");
+    const FrameImage& ad = frame();
+    EXPECT_LT(ad.at(5, 5).r, 0.15f);
+    const ScreenRect skip = UiLayout::adSkipRect(kW, kH);
+    EXPECT_GT(ad.at(int(skip.x0) + 3, int(skip.y0) + 3).r, 0.8f);
+}
