@@ -1,7 +1,8 @@
 // Measures the three opponent templates on the real main scene: for 200 seeds
 // each, hands the turn over at once, lets the opponent play its turn and reads
 // its points. Prints, per template, the average points, the share of turns that
-// ended, and the longest turn (from the opponent's spawn to its end view).
+// ended, the longest turn (from the opponent's spawn to its end view) and how
+// often the muzzle ray lay on a target once the gun was up.
 //
 //     build/bench/opponent_turns [turns]
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "scenes/Scenes.h"
+#include "scenes/Tuning.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ struct Turn {
     bool ended = false;
     double length = 0;  // game seconds from the spawn to the end view
     int points = 0;
-    int framesOnTarget = 0;  // frames of the turn in which the muzzle ray lay on a target
+    int framesOnTarget = 0;  // frames with the gun up in which the muzzle ray lay on a target
     int frames = 0;
 };
 
@@ -53,7 +55,7 @@ Turn playTurn(const char* difficulty, uint32_t seed) {
         const double now = fh::Time::time();
         Shooting* s = Shooting::instance.get();
         if (s && spawnedAt < 0) spawnedAt = now;
-        if (s && s->once) {
+        if (s && s->once && now - spawnedAt >= tuning::opponent::raiseTime) {
             ++t.frames;
             t.framesOnTarget += rayOnTarget(*s);
         }

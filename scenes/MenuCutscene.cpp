@@ -80,7 +80,6 @@ void buildMenuCutscene(MenuParts& m) {
     cut.Bullet = bullet.ref();
     fh::GameObject& bulletCam = cameraLookingAt(bullet, "CameraBullet", kShooterAt + fh::Vec3{0.15f, 0.1f, -0.5f},
                                                 aim, 21);
-    bulletCam.setActive(true);  // shown and hidden through the bullet and this flag together
     cut.CameraBullet = bulletCam.ref();
 
     // The fade: a black screen over every other canvas.

@@ -56,7 +56,7 @@ void buildBetPanel(MenuParts& m) {
     ui::label(p18, "Hint", "The stake is taken when you play. Win and you get twice the stake.", ui::kTop,
               {0, -170}, {1500, 60}, 36);
 
-    struct DoorSpec {
+    struct DoorLayout {
         const char* handler;
         void (Betscenario::*choose)();
         const char* caption;
@@ -64,14 +64,14 @@ void buildBetPanel(MenuParts& m) {
         float x;
         fh::Color glow;
     };
-    const DoorSpec doors[] = {
+    const DoorLayout doors[] = {
         {"Betscenario.firstBet", &Betscenario::firstBet, "500", "Opening1", -520, {0.4f, 0.9f, 0.5f, 0.6f}},
         {"Betscenario.SecondBet", &Betscenario::SecondBet, "1000", "Opening2", 0, {0.4f, 0.6f, 1, 0.6f}},
         {"Betscenario.ThirdBet", &Betscenario::ThirdBet, "5000", "Opening3", 520, {1, 0.5f, 0.3f, 0.6f}},
     };
     fh::Animator* anims[3] = {};
     int i = 0;
-    for (const DoorSpec& d : doors) {
+    for (const DoorLayout& d : doors) {
         // The effect glows behind the door once it opens.
         fh::Image& glow = ui::image(p18, std::string("Effect") + d.caption, d.glow, ui::kCentre, {d.x, 20}, {380, 500});
         glow.gameObject().setActive(false);

@@ -44,16 +44,23 @@ fh::AnimClip sweep(std::string name, const std::vector<SweepKey>& keys) {
     return c;
 }
 
-// The gun arm: Ai_Alee's attacks pick the sweep; until the first attack it idles
-// across the rack too.
+// The gun arm: it comes up from the shoulder first, then Ai_Alee's attacks pick
+// the sweep; between the raise and the first attack it idles across the rack.
 void addSweeps(fh::GameObject& arm, const Profile& prof) {
+    using namespace tuning::opponent;
     auto& anim = arm.addComponent<fh::Animator>();
-    anim.blend = tuning::opponent::blend;
+    anim.blend = blend;
+    const float startYaw = prof.idle.empty() ? 0 : prof.idle.front().yaw;
+    fh::AnimClip raise = sweep("Raise", {{0, 0, restPitch}, {raiseTime - 0.6f, 0, restPitch}, {raiseTime, startYaw, 0}});
+    raise.loop = false;
+    anim.clips.push_back(raise);
     anim.clips.push_back(sweep("Idle", prof.idle));
     for (int i = 0; i < 3; ++i) anim.clips.push_back(sweep("Attack" + std::to_string(i), prof.attack[i]));
     anim.rule = [](fh::Animator& a) {
+        const std::string& now = a.currentClip();
+        if (now.empty() || (now == "Raise" && a.clipTime() < raiseTime)) return std::string("Raise");
         if (a.consumeTrigger("Attack")) return "Attack" + std::to_string(a.getInteger("Attackindex"));
-        return a.currentClip().empty() ? std::string("Idle") : a.currentClip();
+        return now == "Raise" ? std::string("Idle") : now;
     };
     arm.addComponent<Ai_Alee>();
 }

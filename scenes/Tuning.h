@@ -110,6 +110,10 @@ constexpr fh::Vec3 shoulder{0.2f, 1.45f, 0};  // the muzzle pivot, from the feet
 constexpr float rackDistance = 7;  // from the pivot, along +z
 constexpr float rackTop = 1.25f;   // target bases; their middles sit near the pivot's height
 constexpr float blend = 0.1f;
+// The gun comes up from the shoulder once the opponent's sight view is on
+// (the hand-over shows it 3 s after the spawn); attacks wait for it.
+constexpr float raiseTime = 3.2f;
+constexpr float restPitch = -35;  // muzzle up, over the rack
 
 struct RackTarget {
     int kind;   // 0 watermelon, 1 chalk, 2 fire stick
@@ -122,7 +126,7 @@ struct SweepKey {
 };
 struct Profile {
     std::vector<RackTarget> rack;
-    // "Idle" before the first attack, then "Attack0".."Attack2" by Attackindex.
+    // "Idle" between the raise and the first attack, then "Attack0".."Attack2" by Attackindex.
     std::vector<SweepKey> idle, attack[3];
 };
 

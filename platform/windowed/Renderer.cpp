@@ -62,27 +62,26 @@ void main() {
 // One triangle over the screen at the far plane: only pixels nothing else
 // covered get the sky.
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = p;
+    vDir = uForward + uRight * p.x + uUp * p.y;  // linear across the screen
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform float uExposure;
-in vec2 vNdc;
+in vec3 vDir;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float up = sqrt(clamp(dir.y, 0.0, 1.0));
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, up) : uHorizon * 0.85;
+    float y = vDir.y * inversesqrt(dot(vDir, vDir));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : uHorizon * 0.85;
     fragColor = vec4(c * uExposure, 1.0);
 }
 )";
@@ -123,47 +122,6 @@ Mat4 mul(const Mat4& a, const Mat4& b) {
             r.m[c * 4 + row] = s;
         }
     return r;
-}
-
-bool invert(const Mat4& in, Mat4& out) {
-    const float* m = in.m;
-    float inv[16];
-    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
-             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
-             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
-             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
-              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
-             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
-             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
-             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
-    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
-              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
-             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
-    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
-             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
-    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
-              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
-    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
-              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
-             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
-             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
-              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
-    float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
-    if (std::fabs(det) < 1e-12f) return false;
-    for (int i = 0; i < 16; ++i) out.m[i] = inv[i] / det;
-    return true;
 }
 
 // The inverse transpose of the upper 3x3 (normals under non-uniform scale).
@@ -218,8 +176,8 @@ bool Renderer::init(bool es) {
            u(meshProgram_, "uColor"),    u(meshProgram_, "uUnlit"),     u(meshProgram_, "uSunDir"),
            u(meshProgram_, "uSunColor"), u(meshProgram_, "uAmbient"),   u(meshProgram_, "uPointPos"),
            u(meshProgram_, "uPointColor"), u(meshProgram_, "uPointCount")};
-    su_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uTop"), u(skyProgram_, "uHorizon"),
-           u(skyProgram_, "uExposure")};
+    su_ = {u(skyProgram_, "uForward"), u(skyProgram_, "uRight"),   u(skyProgram_, "uUp"),
+           u(skyProgram_, "uTop"),     u(skyProgram_, "uHorizon"), u(skyProgram_, "uExposure")};
     pu_ = {u(particleProgram_, "uViewProj"), u(particleProgram_, "uRight"), u(particleProgram_, "uUp")};
 
     gl::GenVertexArrays(1, &skyVao_);
@@ -456,12 +414,17 @@ void Renderer::draw(const World& world, int w, int h) {
     std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     drawItems(solid_);
 
-    Mat4 invViewProj;
-    if (invert(viewProj, invViewProj)) {
+    {
+        // The view ray through each corner of the screen, for the sky's gradient.
+        const float ty = std::tan(std::clamp(camera_->fieldOfView, 1.0f, 179.0f) * kDegToRad * 0.5f);
+        const float tx = ty * float(w) / float(h);
+        const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
         gl::Disable(GL_CULL_FACE);
         gl::DepthMask(GL_FALSE);
         gl::UseProgram(skyProgram_);
-        gl::UniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, invViewProj.m);
+        gl::Uniform3f(su_.forward, f.x, f.y, f.z);
+        gl::Uniform3f(su_.right, r.x, r.y, r.z);
+        gl::Uniform3f(su_.up, u.x, u.y, u.z);
         const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
         gl::Uniform3f(su_.top, top.r, top.g, top.b);
         gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
@@ -469,7 +432,6 @@ void Renderer::draw(const World& world, int w, int h) {
         gl::BindVertexArray(skyVao_);
         gl::DrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
-        gl::Enable(GL_CULL_FACE);
     }
 
     gl::Enable(GL_BLEND);

@@ -78,7 +78,7 @@ private:
         GLint viewProj, model, normal, color, unlit, sunDir, sunColor, ambient, pointPos, pointColor, pointCount;
     } mu_{};
     struct {
-        GLint invViewProj, top, horizon, exposure;
+        GLint forward, right, up, top, horizon, exposure;
     } su_{};
     struct {
         GLint viewProj, right, up;

@@ -21,10 +21,13 @@ protected:
         return addController();
     }
     AdsHandler& addController() {
+        // Scene values are set before creation, as a scene build does.
         fh::GameObject& o = fh::createObject("AdsHandler");
+        o.setActive(false);
         auto& ads = o.addComponent<AdsHandler>();
         ads._androidGameId = "1234567";
         ads._iOSGameId = "7654321";
+        o.setActive(true);
         return ads;
     }
     fh::LocalAdService& sdk() { return engine_->ads(); }

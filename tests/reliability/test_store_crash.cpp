@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -67,6 +68,7 @@ TEST(StoreCrash, SurvivesTwoHundredKillsWhileWriting) {
     std::mt19937 rng(20261222);
     int32_t committed = 0;  // the last generation any writer reported
     int killsMidRun = 0;    // kills that landed after at least one commit of that run
+    int survived = 0;
     constexpr int kKills = 200;
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
@@ -105,9 +107,12 @@ TEST(StoreCrash, SurvivesTwoHundredKillsWhileWriting) {
         }
         committed = held;
         if (HasFailure()) break;
+        ++survived;
     }
     for (auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    std::printf("store crash: %d kills survived, %d after a commit, %d generations committed\n", survived,
+                killsMidRun, committed);
     EXPECT_GT(committed, kKills);
     EXPECT_GT(killsMidRun, kKills / 2);
     fh::Log::setSink({});

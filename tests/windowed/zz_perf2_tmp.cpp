@@ -18,6 +18,6 @@ TEST_F(WindowedTest, Perf2) {
   printf("nothing %.0f\n", rate(false));
   roots.back()->setActive(true);
   printf("sky only %.0f\n", rate(false));
-  for (int n : {1, 10, 50, 200}) { for (int i=0;i<200;i++) roots[i]->setActive(i<n); printf("%d boxes %.0f (calls %d)\n", n, rate(false), backend().drawCalls()); }
+  for (int n : {1, 10, 50, 200}) { for (int i=0;i<200;i++) roots[i]->setActive(i<n); int act=0; for(auto& r: roots) act+= r->activeSelf(); printf("%d boxes %.0f (calls %d) roots %zu active %d\n", n, rate(false), backend().drawCalls(), roots.size(), act); }
   (void)boxes; (void)cam;
 }

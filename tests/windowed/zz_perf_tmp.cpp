@@ -40,6 +40,8 @@ TEST_F(WindowedTest, Perf) {
   { double td=0, tf=0; for(int i=0;i<100;i++){ auto a=std::chrono::steady_clock::now(); backend().draw(); auto b2=std::chrono::steady_clock::now(); backend().finish(); auto c2=std::chrono::steady_clock::now(); backend().presentEmpty();
       td+=std::chrono::duration<double>(b2-a).count(); tf+=std::chrono::duration<double>(c2-b2).count(); }
     printf("draw cpu %.3f ms finish %.3f ms\n", td*10, tf*10); }
+  for (int k : {1,2,4,6}) { backend().resize(320*k,180*k); printf("%dx%d: %.0f fps (empty %.0f)\n", 320*k,180*k, run(false), run(true)); }
+  backend().resize(1280,720);
   GameObject* canvas=nullptr; GameObject* range=nullptr;
   for (auto& r: engine->world().roots()) { if (r->name=="Canvas") canvas=r.get(); if (r->name=="Range") range=r.get(); }
   canvas->setActive(false); printf("no ui %.0f\n", run(false));

@@ -1,0 +1,146 @@
+// The practice scene's menus on the real practice scene: pause and resume,
+// the set-up sequence that starts the clock, the range variants, the blinking
+// plates and the result markers.
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+#include "practice/LevelManagerPractise.h"
+#include "practice/inGameUiManagerPr.h"
+#include "scenes/Scenes.h"
+#include "tests/game/test_practice_support.h"
+
+namespace {
+
+class PracticeMenusTest : public practice_test::EngineFixture {
+protected:
+    void SetUp() override {
+        registerGameScenes();
+        engine_ = std::make_unique<fh::Engine>();
+        engine_->startScene(2);
+        frames(1);
+        menus = inGameUiManagerPr::instance.get();
+        ASSERT_NE(menus, nullptr);
+    }
+    bool panel(size_t i) const {
+        auto* o = menus->Gamepannel.at(i).get();
+        return o && o->activeInHierarchy();
+    }
+    bool variant(size_t i) const { return menus->Origionals.at(i)->activeInHierarchy(); }
+    void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    inGameUiManagerPr* menus = nullptr;
+};
+
+TEST_F(PracticeMenusTest, TheSetUpSequenceStartsThePracticeClock) {
+    fh::Prefs::setString("PlayerDifficulty", "Normal");
+    EXPECT_TRUE(panel(17));
+    menus->Easy();
+    EXPECT_FALSE(panel(17));
+    EXPECT_TRUE(panel(3));
+    EXPECT_TRUE(variant(0));
+    EXPECT_FALSE(variant(1));
+    EXPECT_FALSE(variant(2));
+    EXPECT_EQ(fh::Prefs::getString("PlayerDifficulty"), "Normal");  // not written here
+
+    menus->MAtchMakingLobby();
+    seconds(4.05f);
+    EXPECT_FALSE(panel(3));
+    EXPECT_TRUE(panel(1));
+    seconds(3);
+    EXPECT_FALSE(panel(1));
+    auto* lm = LevelManagerPractise::Instance.get();
+    ASSERT_NE(lm, nullptr);
+    EXPECT_FALSE(lm->runTimer);
+    seconds(2.05f);
+    EXPECT_TRUE(lm->runTimer);
+}
+
+TEST_F(PracticeMenusTest, PauseStopsTimeAndTheRestartKeepsItStopped) {
+    menus->PauseButtonpractice();
+    EXPECT_EQ(fh::Time::timeScale(), 0);
+    EXPECT_TRUE(panel(0));
+    menus->ResumePractice();
+    EXPECT_EQ(fh::Time::timeScale(), 1);
+    EXPECT_FALSE(panel(0));
+
+    menus->PauseButton();
+    EXPECT_TRUE(panel(7));
+    menus->RESTARTButton();
+    frames(1);
+    EXPECT_EQ(fh::SceneManager::activeIndex(), 2);
+    EXPECT_EQ(fh::Time::timeScale(), 0);  // frozen until a handler sets it back
+    inGameUiManagerPr* fresh = inGameUiManagerPr::instance.get();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, menus);
+    fresh->play();
+    EXPECT_EQ(fh::Time::timeScale(), 1);
+}
+
+TEST_F(PracticeMenusTest, TheWayOutLoadsTheMainScene) {
+    struct Case {
+        void (inGameUiManagerPr::*handler)();
+        int scene;
+    };
+    for (const Case& k : {Case{&inGameUiManagerPr::RestartPractice, 2}, Case{&inGameUiManagerPr::PracticeMenu, 1}}) {
+        fh::Time::setTimeScale(0);
+        (menus->*k.handler)();
+        frames(1);
+        EXPECT_EQ(fh::SceneManager::activeIndex(), k.scene);
+        menus = inGameUiManagerPr::instance.get();
+        if (k.scene == 2) {
+            ASSERT_NE(menus, nullptr);
+            EXPECT_EQ(fh::Time::timeScale(), 1);
+        }
+    }
+}
+
+TEST_F(PracticeMenusTest, HardBlinksThePlatesAndTwoUsesRunTwoLoops) {
+    ASSERT_EQ(menus->Vanish.size(), 6u);
+    auto plate = [&] { return menus->Vanish[0]->activeSelf(); };
+    menus->Hard();
+    EXPECT_TRUE(variant(2));
+    EXPECT_FALSE(plate());
+    seconds(2.05f);
+    EXPECT_TRUE(plate());
+    seconds(3);
+    EXPECT_FALSE(plate());  // the next loop
+
+    seconds(1);  // 1 s into the second loop's hidden phase
+    menus->Hard();
+    EXPECT_FALSE(plate());
+    seconds(1.05f);  // the first loop shows them, the second still hides
+    EXPECT_TRUE(plate());
+    seconds(1);  // the second shows them again too
+    EXPECT_TRUE(plate());
+    seconds(2);  // the first loop's next round hides them
+    EXPECT_FALSE(plate());
+}
+
+TEST_F(PracticeMenusTest, EachResultScreenHighlightsItsOwnMarker) {
+    menus->winscene();
+    EXPECT_TRUE(panel(12));
+    EXPECT_FALSE(panel(13));
+    EXPECT_EQ(menus->spriterendererwin->sprite, menus->newsprite);
+    EXPECT_EQ(menus->spriterendererlose->sprite, menus->oldsprite);
+    menus->losescene();
+    EXPECT_TRUE(panel(13));
+    EXPECT_FALSE(panel(12));
+    EXPECT_EQ(menus->spriterendererwinLosePanel->sprite, menus->oldsprite);
+    EXPECT_EQ(menus->spriterendererloseLosePanel->sprite, menus->newsprite);
+    EXPECT_EQ(menus->spriterendererwin->sprite, menus->newsprite);  // the other screen's are left alone
+    menus->winlosepanellobby();
+    EXPECT_TRUE(panel(0));
+    EXPECT_FALSE(panel(13));
+}
+
+TEST_F(PracticeMenusTest, ACommentOutsideTheListShowsNothing) {
+    menus->VictoryText(1);
+    EXPECT_TRUE(menus->comments[1]->gameObject().activeSelf());
+    menus->VictoryText(7);
+    menus->VictoryText(-1);
+    seconds(3.05f);
+    EXPECT_FALSE(menus->comments[1]->gameObject().activeSelf());
+}
+
+}  // namespace
