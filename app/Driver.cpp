@@ -111,7 +111,7 @@ bool Driver::runLine(std::string_view raw) {
     else if (cmd == "setpref") cmdSetpref(rest);
     else if (cmd == "adwatch") cmdAdEnd(true);
     else if (cmd == "adskip") cmdAdEnd(false);
-    else if (cmd == "screenshot") error("screenshot needs the window (not in --headless)");
+    else if (cmd == "screenshot") cmdScreenshot(rest);
     else if (cmd == "get") queryGet(rest);
     else if (cmd == "pref") queryPref(rest);
     else if (cmd == "panel") queryPanel(rest);
@@ -324,6 +324,12 @@ void Driver::cmdSetpref(std::string_view args) {
     if (number(value, n)) fh::Prefs::setInt(key, n);
     else if (driver::parseJsonString(value, s)) fh::Prefs::setString(key, s);
     else error("setpref: '" + std::string(value) + "' is neither an integer nor a JSON string");
+}
+
+void Driver::cmdScreenshot(std::string_view file) {
+    if (!screenshot_) return error("screenshot needs the window (not in --headless)");
+    if (file.empty()) return error("screenshot needs a file name");
+    if (!screenshot_(std::string(file))) error("screenshot: cannot write " + std::string(file));
 }
 
 void Driver::cmdAdEnd(bool watched) {

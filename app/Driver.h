@@ -3,6 +3,7 @@
 // lines and "error: WHY" lines, in the order they happen.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ public:
     void runScript(std::istream& in);
     // Runs one line; false once the script should end (quit).
     bool runLine(std::string_view line);
+
+    // Writes the frame drawn last as PNG (windowed runs); without it the
+    // screenshot command reports that it needs the window.
+    using Screenshot = std::function<bool(const std::string& path)>;
+    void setScreenshot(Screenshot s) { screenshot_ = std::move(s); }
 
     // Some command could not be carried out.
     bool failed() const { return failed_; }
@@ -48,8 +54,11 @@ private:
     void queryPref(std::string_view key);
     void queryPanel(std::string_view n);
 
+    void cmdScreenshot(std::string_view file);
+
     fh::Engine& engine_;
     std::ostream& out_;
+    Screenshot screenshot_;
     bool failed_ = false;
     bool quit_ = false;
 };

@@ -5,6 +5,11 @@
 
 namespace {
 
+bool fail(std::string& error, const char* why) {
+    error = why;
+    return false;
+}
+
 template <class T>
 bool number(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -35,23 +40,23 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.prefs = std::string(v);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!number(v, out.seed)) return error = "--seed needs a whole number", false;
+            if (!number(v, out.seed)) return fail(error, "--seed needs a whole number");
         } else if (a == "--fps") {
             if (!value(v)) return false;
-            if (!number(v, out.fps) || out.fps <= 0) return error = "--fps needs a positive whole number", false;
+            if (!number(v, out.fps) || out.fps <= 0) return fail(error, "--fps needs a positive whole number");
         } else if (a == "--scene") {
             if (!value(v)) return false;
-            if (!number(v, out.scene) || out.scene < 0 || out.scene > 3) return error = "--scene needs 0, 1, 2 or 3", false;
+            if (!number(v, out.scene) || out.scene < 0 || out.scene > 3) return fail(error, "--scene needs 0, 1, 2 or 3");
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = std::string(v);
         } else if (a == "--ads") {
             if (!value(v)) return false;
-            if (!fh::parseAdMode(v, out.ads)) return error = "--ads needs ok, slow, failing or offline", false;
+            if (!fh::parseAdMode(v, out.ads)) return fail(error, "--ads needs ok, slow, failing or offline");
         } else if (a == "--bot") {
             if (!value(v)) return false;
             int n = 0;
-            if (!number(v, n) || n < 0) return error = "--bot needs a whole number of duels", false;
+            if (!number(v, n) || n < 0) return fail(error, "--bot needs a whole number of duels");
             out.bot = n;
         } else {
             error = "unknown option " + std::string(a);
@@ -64,6 +69,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     }
     if (out.headless && out.screenshot) {
         error = "--screenshot needs the window";
+        return false;
+    }
+    if (out.screenshot && !out.script) {
+        error = "--screenshot needs --script";
         return false;
     }
     return true;

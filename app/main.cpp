@@ -1,12 +1,18 @@
-// The game binary: windowed play, or a headless run driven by a script.
+// The game binary: windowed play, or a run driven by a script (headless, or
+// windowed and drawn).
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/Driver.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "scenes/Scenes.h"
+
+#ifdef FH_HAVE_WINDOWED
+#include "platform/windowed/Windowed.h"
+#endif
 
 namespace {
 
@@ -19,14 +25,8 @@ fh::EngineConfig configFor(const Options& o) {
     return c;
 }
 
-int runHeadless(const Options& o) {
-    if (o.bot) {
-        std::cout << "error: --bot not available\n";
-        return 1;
-    }
-    fh::Engine engine(configFor(o));
-    engine.startScene(o.scene);
-    Driver driver(engine, std::cout);
+// Runs the script of the options on a started engine; the exit status.
+int runScript(const Options& o, Driver& driver) {
     if (*o.script == "-") {
         driver.runScript(std::cin);
     } else {
@@ -41,6 +41,47 @@ int runHeadless(const Options& o) {
     return driver.failed() ? 1 : 0;
 }
 
+int runHeadless(const Options& o) {
+    if (o.bot) {
+        std::cout << "error: --bot not available\n";
+        return 1;
+    }
+    fh::Engine engine(configFor(o));
+    engine.startScene(o.scene);
+    Driver driver(engine, std::cout);
+    return runScript(o, driver);
+}
+
+#ifdef FH_HAVE_WINDOWED
+int runInWindow(const Options& o) {
+    if (o.bot) {
+        std::cout << "error: --bot needs --headless\n";
+        return 1;
+    }
+    fh::Engine engine(configFor(o));
+    engine.startScene(o.scene);
+    if (!o.script) return fh::runWindowed(engine);
+
+    // A scripted windowed run: the driver steps the fixed frame time, and every
+    // frame is drawn through the backend.
+    auto backend = std::make_unique<fh::WindowedBackend>();
+    if (!backend->open()) {
+        std::cout << "error: no window could be opened\n";
+        return 1;
+    }
+    engine.setBackend(backend.get());
+    Driver driver(engine, std::cout);
+    driver.setScreenshot([&](const std::string& path) { return backend->saveScreenshot(path); });
+    int status = runScript(o, driver);
+    if (o.screenshot && !backend->saveScreenshot(*o.screenshot)) {
+        std::cout << "error: cannot write " << *o.screenshot << "\n";
+        status = 1;
+    }
+    engine.setBackend(nullptr);
+    return status;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,9 +92,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerGameScenes();
-    if (!options.headless) {
-        std::cout << "error: this build has no window; run with --headless\n";
-        return 1;
-    }
-    return runHeadless(options);
+    if (options.headless) return runHeadless(options);
+#ifdef FH_HAVE_WINDOWED
+    return runInWindow(options);
+#else
+    std::cout << "error: this build has no window; run with --headless\n";
+    return 1;
+#endif
 }

@@ -166,10 +166,10 @@ fh::Sequence Shooting::TPSView() {
     co_await fh::wait(4.0f);
     show(AI_TpsController, true);
     show(AI_TpsCam, true);
-    // The verdict runs on the match end and is started before the first-person
-    // rig goes: when this opponent sits on that rig, hiding it ends this sequence.
-    if (auto* gm = GameManager::instance.get()) gm->run(gm->FinsihGame());
     show(AI_FpsController, false);
+    // The verdict belongs to the match end, so it runs on even if hiding the
+    // first-person rig has just hidden this opponent too.
+    if (auto* gm = GameManager::instance.get()) gm->run(gm->FinsihGame());
 }
 
 void Shooting::writeCounter(bool withPrefix) {

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/World.h"
 
 namespace fh {
@@ -19,6 +20,18 @@ int& vibrations() {
     static int n = 0;
     return n;
 }
+// The sources that were given a voice and may still play: advanceVoices()
+// walks these, not every component of the scene, in every frame.
+std::vector<Ref<AudioSource>>& sounding() {
+    static std::vector<Ref<AudioSource>> s;
+    return s;
+}
+void markSounding(AudioSource& src) {
+    auto& list = sounding();
+    for (auto& r : list)
+        if (r.get() == &src) return;
+    list.emplace_back(&src);
+}
 }  // namespace
 
 // A source on a hidden object stays silent, as on any engine.
@@ -26,6 +39,7 @@ void AudioSource::play() {
     if (!clip || !gameObject().activeInHierarchy()) return;
     std::erase_if(voices_, [](const Voice& v) { return !v.oneShot; });
     voices_.push_back(Voice{clip, 0, 1, loop, false});
+    markSounding(*this);
     Audio::record({AudioEvent::Kind::Play, gameObject().name, clip->name});
 }
 
@@ -33,6 +47,7 @@ void AudioSource::playOneShot(std::shared_ptr<const AudioClip> c, float volumeSc
     if (!c || !gameObject().activeInHierarchy()) return;
     Audio::record({AudioEvent::Kind::OneShot, gameObject().name, c->name});
     voices_.push_back(Voice{std::move(c), 0, volumeScale, false, true});
+    markSounding(*this);
 }
 
 void AudioSource::stop() {
@@ -54,8 +69,9 @@ void Audio::record(AudioEvent e) { events().push_back(std::move(e)); }
 
 void Audio::advanceVoices(float realSeconds) {
     if (!Engine::exists() || realSeconds <= 0) return;
-    for (Component* c : Engine::current().world().componentsOfClass(AudioSource::kClassName)) {
-        auto* src = static_cast<AudioSource*>(c);
+    for (auto& ref : sounding()) {
+        AudioSource* src = ref.get();
+        if (!src) continue;
         auto& voices = src->voices();
         for (auto& v : voices) {
             if (!v.clip) continue;
@@ -68,6 +84,10 @@ void Audio::advanceVoices(float realSeconds) {
             return !v.clip || (!v.looping && v.position >= double(v.clip->samples.size()));
         });
     }
+    std::erase_if(sounding(), [](const Ref<AudioSource>& r) {
+        AudioSource* src = r.get();
+        return !src || src->voices().empty();
+    });
 }
 
 void Vibration::vibrate() { vibrations()++; }

@@ -72,24 +72,40 @@ struct ShapeKey {
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 float atLeast(float v) { return std::max(v, kMinDimension); }
 
-ShapeKey shapeKeyOf(const Collider& c, Vec3 worldScale) {
+// A collider's class never changes, so it is found once; sync() builds the
+// shape key of every collider on every step and ray cast.
+enum class ColliderClass { Box, Sphere, Capsule, Cylinder, Other };
+
+ColliderClass classOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return ColliderClass::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return ColliderClass::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderClass::Capsule;
+    if (dynamic_cast<const CylinderCollider*>(&c)) return ColliderClass::Cylinder;
+    return ColliderClass::Other;
+}
+
+ShapeKey shapeKeyOf(const Collider& c, ColliderClass cls, Vec3 worldScale) {
     ShapeKey k;
     Vec3 s = absScale(worldScale);
     k.offset = scale(worldScale, c.center);
     k.trigger = c.isTrigger;
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+    auto* b = cls == ColliderClass::Box ? static_cast<const BoxCollider*>(&c) : nullptr;
+    auto* sp = cls == ColliderClass::Sphere ? static_cast<const SphereCollider*>(&c) : nullptr;
+    auto* cap = cls == ColliderClass::Capsule ? static_cast<const CapsuleCollider*>(&c) : nullptr;
+    auto* cyl = cls == ColliderClass::Cylinder ? static_cast<const CylinderCollider*>(&c) : nullptr;
+    if (b) {
         k.kind = ShapeKind::Box;
         k.dims = {atLeast(std::fabs(b->size.x) * s.x * 0.5f), atLeast(std::fabs(b->size.y) * s.y * 0.5f),
                   atLeast(std::fabs(b->size.z) * s.z * 0.5f)};
-    } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+    } else if (sp) {
         k.kind = ShapeKind::Sphere;
         k.dims = {atLeast(std::fabs(sp->radius) * std::max({s.x, s.y, s.z})), 0, 0};
-    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+    } else if (cap) {
         k.kind = ShapeKind::Capsule;
         float r = atLeast(std::fabs(cap->radius) * std::max(s.x, s.z));
         float half = std::fabs(cap->height) * s.y * 0.5f;
         k.dims = {r, std::max(half, r), 0};  // a capsule is never shorter than its sphere
-    } else if (auto* cyl = dynamic_cast<const CylinderCollider*>(&c)) {
+    } else if (cyl) {
         k.kind = ShapeKind::Cylinder;
         k.dims = {atLeast(std::fabs(cyl->radius) * std::max(s.x, s.z)), atLeast(std::fabs(cyl->height) * s.y * 0.5f), 0};
     }
@@ -165,6 +181,7 @@ struct ColRec {
     Collider* c = nullptr;
     Ref<GameObject> goRef;
     GameObject* go = nullptr;
+    ColliderClass cls = ColliderClass::Other;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* attached = nullptr;  // part of this body's compound
@@ -365,7 +382,7 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
         }
         c.attached = owner;
     }
-    ShapeKey key = shapeKeyOf(*c.c, c.go->transform().lossyScale());
+    ShapeKey key = shapeKeyOf(*c.c, c.cls, c.go->transform().lossyScale());
     if (!c.shape || !(key == c.key) || follower != c.follower) {
         takeOut(c);
         c.solo.reset();
@@ -661,6 +678,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     auto rec = std::make_unique<ColRec>();
     rec->ref = Ref<Collider>(&c);
     rec->c = &c;
+    rec->cls = classOf(c);
     rec->go = &c.gameObject();
     rec->goRef = Ref<GameObject>(rec->go);
     m.colliderIndex[&c] = rec.get();

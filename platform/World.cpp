@@ -9,6 +9,8 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -30,14 +32,54 @@ void collectAll(GameObject& o, std::vector<GameObject*>& out) {
     for (auto& c : o.children()) collectAll(*c, out);
 }
 
+void World::collectLive(GameObject& o, std::vector<GameObject*>& out) {
+    // Below an object being destroyed everything is being destroyed too.
+    if (!o.activeSelf_ || o.destroyed_ || o.removed_) return;
+    out.push_back(&o);
+    for (auto& c : o.children_) collectLive(*c, out);
+}
+
 namespace {
 
 // Active objects that still take frame calls, in scene order.
-std::vector<GameObject*> liveActiveObjects(const std::vector<std::shared_ptr<GameObject>>& roots) {
-    std::vector<GameObject*> out;
-    for (auto& r : roots) collectActive(*r, out);
-    std::erase_if(out, [](GameObject* o) { return World::removing(*o); });
-    return out;
+void liveActiveObjects(const std::vector<std::shared_ptr<GameObject>>& roots, std::vector<GameObject*>& out) {
+    for (auto& r : roots) World::collectLive(*r, out);
+}
+
+// Lends a frame walk the world's kept lists (so frames allocate nothing once
+// the lists have grown), or lists of its own to a walk inside a walk.
+class WalkLists {
+public:
+    explicit WalkLists(World::Impl& w) : world_(w), outer_(!w.walking) {
+        w.walking = true;
+        objects = outer_ ? &w.walkObjects : &ownObjects_;
+        components = outer_ ? &w.walkComponents : &ownComponents_;
+        objects->clear();
+        components->clear();
+    }
+    ~WalkLists() {
+        if (outer_) world_.walking = false;
+    }
+    WalkLists(const WalkLists&) = delete;
+    WalkLists& operator=(const WalkLists&) = delete;
+
+    std::vector<GameObject*>* objects;
+    std::vector<Component*>* components;
+
+private:
+    World::Impl& world_;
+    bool outer_;
+    std::vector<GameObject*> ownObjects_;
+    std::vector<Component*> ownComponents_;
+};
+
+// Whether a component is an Animator, decided once per class: a dynamic_cast
+// of every component in every frame cost more than advancing the animators.
+Animator* asAnimator(Component& c) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    auto [it, fresh] = known.try_emplace(&typeid(c), false);
+    if (fresh) it->second = dynamic_cast<Animator*>(&c) != nullptr;
+    return it->second ? static_cast<Animator*>(&c) : nullptr;
 }
 
 }  // namespace
@@ -134,13 +176,22 @@ bool World::removing(const GameObject& obj) {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (auto* o : liveActiveObjects(impl_->roots))
-        if (o->tag == tag) return o;
+    // Searched in place: game code asks every frame, and a list would be built for one answer.
+    auto find = [&](auto& self, GameObject& o) -> GameObject* {
+        if (!o.activeSelf_ || o.destroyed_ || o.removed_) return nullptr;
+        if (o.tag == tag) return &o;
+        for (auto& c : o.children_)
+            if (GameObject* found = self(self, *c)) return found;
+        return nullptr;
+    };
+    for (auto& r : impl_->roots)
+        if (GameObject* found = find(find, *r)) return found;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-    auto all = liveActiveObjects(impl_->roots);
+    std::vector<GameObject*> all;
+    liveActiveObjects(impl_->roots, all);
     std::erase_if(all, [&](GameObject* o) { return o->tag != tag; });
     return all;
 }
@@ -215,8 +266,10 @@ void World::activeChanged(GameObject& obj, bool nowActive) {
 // [SECTION] frame walks
 
 void World::runStarts() {
-    std::vector<Component*> todo;
-    for (auto* o : liveActiveObjects(impl_->roots))
+    WalkLists lists(*impl_);
+    std::vector<Component*>& todo = *lists.components;
+    liveActiveObjects(impl_->roots, *lists.objects);
+    for (auto* o : *lists.objects)
         for (auto& c : o->components())
             if (c->awoken_ && !c->started_) todo.push_back(c.get());
     for (auto* c : todo) {
@@ -229,9 +282,11 @@ void World::runStarts() {
 namespace {
 
 template <class Fn>
-void walkStarted(const std::vector<std::shared_ptr<GameObject>>& roots, Fn fn) {
-    std::vector<Component*> todo;
-    for (auto* o : liveActiveObjects(roots))
+void walkStarted(World::Impl& world, Fn fn) {
+    WalkLists lists(world);
+    std::vector<Component*>& todo = *lists.components;
+    liveActiveObjects(world.roots, *lists.objects);
+    for (auto* o : *lists.objects)
         for (auto& c : o->components())
             if (c->started()) todo.push_back(c.get());
     for (auto* c : todo) {
@@ -244,20 +299,24 @@ void walkStarted(const std::vector<std::shared_ptr<GameObject>>& roots, Fn fn) {
 }  // namespace
 
 void World::runUpdates() {
-    walkStarted(impl_->roots, [](Component& c) { c.update(); });
+    walkStarted(*impl_, [](Component& c) { c.update(); });
 }
 
 void World::runFixedUpdates() {
-    walkStarted(impl_->roots, [](Component& c) { c.fixedUpdate(); });
+    walkStarted(*impl_, [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::runAnimators(float dt) {
-    std::vector<Animator*> todo;
-    for (auto* o : liveActiveObjects(impl_->roots))
+    WalkLists lists(*impl_);
+    std::vector<Component*>& todo = *lists.components;
+    liveActiveObjects(impl_->roots, *lists.objects);
+    for (auto* o : *lists.objects)
         for (auto& c : o->components())
-            if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->awoken_) todo.push_back(a);
-    for (auto* a : todo)
+            if (auto* a = asAnimator(*c); a && a->awoken_) todo.push_back(a);
+    for (auto* c : todo) {
+        auto* a = static_cast<Animator*>(c);
         if (a->gameObject().activeInHierarchy() && !removing(a->gameObject())) a->advance(dt);
+    }
 }
 
 // [SECTION] destroy and end of frame

@@ -64,6 +64,9 @@ public:
     void keepAcrossLoads(GameObject& obj);
     // Destroy requested for it or an ancestor: it gets no more frame calls.
     static bool removing(const GameObject& obj);
+    // Appends the objects below (and with) `o` that are active in hierarchy and
+    // not being destroyed, depth first; `o`'s ancestors must be neither.
+    static void collectLive(GameObject& o, std::vector<GameObject*>& out);
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
 

@@ -61,6 +61,12 @@ struct World::Impl {
 
     int pendingLoad = -1;
     std::deque<std::shared_ptr<AsyncLoad>> asyncLoads;
+
+    // The frame walks' lists, kept from frame to frame so a frame allocates
+    // nothing; a walk started while one runs uses lists of its own.
+    std::vector<GameObject*> walkObjects;
+    std::vector<Component*> walkComponents;
+    bool walking = false;
 };
 
 // Depth first, scene order, objects active in hierarchy below (and with) `o`.

@@ -15,7 +15,7 @@ public:
     // Registered at creation; a second copy destroys its own scene object.
     static fh::Live<timeManager> instance;
 
-    // Scene values.
+    // Scene values; public so that the scene builders can set them.
     float slowDownFactor = 0.05f;        // time scale at the start of a slow motion
     float slowDownLength = 2;            // recovery: the scale rises 1/length per real second
     float breath_slowDownLength = 2;     // recovery length during the hold-breath ability

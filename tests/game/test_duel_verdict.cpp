@@ -133,6 +133,27 @@ TEST_F(VerdictTest, ASecondVerdictShowsTheResultAgainAndPaysNothing) {
     EXPECT_EQ(log.count("1000"), 1);
 }
 
+TEST_F(VerdictTest, AnOpponentOnItsOwnFirstPersonRigStillReachesTheVerdict) {
+    startScene([this](fh::SceneBuilder& b) {
+        buildRig(b, r);
+        r.lm->levelAmmo = 0;
+        r.lm->levelTimer_SecondsAi = 100;
+        oppTpsRig = &make(b, "OppTpsRig", false);
+        auto& rig = make(b, "OppFpsRig");
+        opp = &rig.addComponent<Shooting>();
+        opp->AI_TpsController = oppTpsRig->ref();
+        opp->AI_FpsController = rig.ref();
+    });
+    r.menuObj->setActive(false);
+    r.weaponObj->setActive(false);
+    frames(1);
+    seconds(4.1f);
+    EXPECT_TRUE(shown(oppTpsRig));
+    EXPECT_FALSE(opp->gameObject().activeInHierarchy());
+    seconds(3);
+    EXPECT_TRUE(shown(r.panels[kTiePanel]));
+}
+
 TEST_F(VerdictTest, VerdictSetsTheTimeScaleBackToOne) {
     build(0);
     frames(1);
