@@ -133,7 +133,9 @@ struct PrefsStore::Impl {
             tables = sqlite3_column_int(st.s, 0);
         }
         {
-            Statement st(db, "PRAGMA quick_check");
+            // The full check: quick_check passes a key index that has lost rows,
+            // and writes through such an index duplicate keys and lose values.
+            Statement st(db, "PRAGMA integrity_check");
             if (!st) return fail(sqlite3_errcode(db), sqlite3_errmsg(db));
             int rc = sqlite3_step(st.s);
             if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(db));

@@ -216,11 +216,15 @@ fh::Sequence inGameUiManagerPr::showGame() {
 
 // Each use of Hard starts one more loop; loops run side by side until the scene ends.
 fh::Sequence inGameUiManagerPr::VanishObj() {
-    for (auto& o : Vanish) show(o, false);
+    showVanish(false);
     co_await fh::wait(2.0f);
-    for (auto& o : Vanish) show(o, true);
+    showVanish(true);
     co_await fh::wait(3.0f);
     run(VanishObj());
+}
+
+void inGameUiManagerPr::showVanish(bool shown) {
+    for (size_t i = 0; i < kVanishCount && i < Vanish.size(); ++i) show(Vanish[i], shown);
 }
 
 // Results.

@@ -30,7 +30,7 @@ public:
     fh::Ref<fh::Image> spriterendererlose;
     fh::Ref<fh::Image> spriterendererwinLosePanel;
     fh::Ref<fh::Image> spriterendererloseLosePanel;
-    std::vector<fh::Ref<fh::GameObject>> Vanish;  // blink on the difficult setting
+    std::vector<fh::Ref<fh::GameObject>> Vanish;  // entries 0 to 5 blink on the difficult setting
     std::string newsprite;  // the highlighted look of a marker
     std::string oldsprite;  // the plain look
 
@@ -92,6 +92,8 @@ public:
     void showPanel(size_t index, bool shown);
 
 private:
+    static constexpr size_t kVanishCount = 6;
     void chooseVariant(size_t variant);
+    void showVanish(bool shown);
     void showComment(int32_t no, bool shown);
 };

@@ -89,9 +89,10 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     const Profile& prof = profileOf(d);
     auto& shooting = root.addComponent<Shooting>();
 
+    // The body stands throughout; its end-of-turn pose is the rifle lowered.
+    meshes::person(root, meshes::kOpponentShirt);
     fh::GameObject& tpsBody = meshes::group(root, "AI_TpsController");
-    meshes::person(tpsBody, meshes::kOpponentShirt);
-    fh::GameObject& restGun = meshes::group(tpsBody, "Rifle", {shoulder.x, shoulder.y, 0.2f}, {30, 15, 0});
+    fh::GameObject& restGun = meshes::group(tpsBody, "Rifle", {shoulder.x, shoulder.y - 0.15f, 0.2f}, {35, 15, 0});
     meshes::gun(restGun);
     tpsBody.setActive(false);
 

@@ -38,10 +38,10 @@ fh::Animator& addAimPose(fh::GameObject& character) {
     return anim;
 }
 
-fh::Camera& addCamera(fh::GameObject& o, int depth) {
+fh::Camera& addCamera(fh::GameObject& o, int depth, float fieldOfView) {
     auto& c = o.addComponent<fh::Camera>();
     c.depth = depth;
-    c.fieldOfView = 55;
+    c.fieldOfView = fieldOfView;
     return c;
 }
 
@@ -67,18 +67,19 @@ void buildPlayerRig(MainSceneParts& p) {
     p.tpsController = &tps;
 
     fh::GameObject& tpsCam = meshes::group(rig, "Tps_Cam", tpsCamOffset, {tpsCamPitch, 0, 0});
-    addCamera(tpsCam, 0);
+    addCamera(tpsCam, 0, tpsFieldOfView);
     p.tpsCam = &tpsCam;
 
     // The sight camera sits at local (0, 0) of its eye, so the shake jitters it about its rest.
     fh::GameObject& eye = meshes::group(rig, "Eye", {0, eyeHeight - rigPosition.y, 0});
     fh::GameObject& fpsCam = meshes::group(eye, "Fps_Cam");
-    p.fpsCamera = &addCamera(fpsCam, 1);
+    p.fpsCamera = &addCamera(fpsCam, 1, sightFieldOfView);
     p.camShake = &fpsCam.addComponent<CamShake>();
     p.fpsCam = &fpsCam;
 
     fh::GameObject& fpsController = meshes::group(fpsCam, "Fps_Controller");
-    fh::GameObject& model = meshes::group(fpsController, "WeaponModel", {0.13f, -0.15f, 0.32f});
+    fh::GameObject& model = meshes::group(fpsController, "WeaponModel", tuning::weapon::modelOffset);
+    model.transform().setLocalScale({0.8f, 0.8f, 0.8f});
     meshes::gun(model);
     meshes::part(model, "Hand", fh::Mesh::box({0.07f, 0.08f, 0.1f}), meshes::kSkin, {0.0f, -0.07f, -0.05f});
     p.fpsController = &fpsController;

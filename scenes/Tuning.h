@@ -31,6 +31,7 @@ constexpr fh::Vec3 upRecoil{-6, 0, 0};       // the muzzle kicks up
 constexpr float camShakeMagnitude = 0.04f;
 constexpr float camShakeDuration = 0.15f;
 constexpr fh::Vec3 muzzleOffset{0.12f, -0.10f, 0.45f};  // from the sight camera
+constexpr fh::Vec3 modelOffset{0.17f, -0.19f, 0.42f};
 }  // namespace weapon
 
 // The player's rig and view.
@@ -39,8 +40,10 @@ constexpr float mouseSenstivity = 1;
 constexpr float SpeedModifier = 0.01f;
 constexpr fh::Vec3 rigPosition{0, 0.5f, 0};
 constexpr float eyeHeight = 1.6f;  // above the ground
-constexpr fh::Vec3 tpsCamOffset{0.6f, 2.1f, -2.6f};
-constexpr float tpsCamPitch = 12;
+constexpr fh::Vec3 tpsCamOffset{0.9f, 2.0f, -2.3f};  // over the right shoulder
+constexpr float tpsCamPitch = 10;
+constexpr float tpsFieldOfView = 55;
+constexpr float sightFieldOfView = 40;  // the sight magnifies a little
 constexpr float sensitivityMin = 0;
 constexpr float sensitivityMax = 2;
 constexpr float sensitivityStart = 1;  // divisor 1

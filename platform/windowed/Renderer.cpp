@@ -18,23 +18,14 @@ namespace fh {
 
 namespace {
 
+// Lighting is worked out per vertex: on a software rasteriser the pixel work
+// is the frame's cost, and the low-poly shapes look the same.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormal * aNormal;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(
 uniform vec4 uColor;
 uniform float uUnlit;
 uniform vec3 uSunDir;
@@ -43,46 +34,44 @@ uniform vec3 uAmbient;
 uniform vec4 uPointPos[4];
 uniform vec4 uPointColor[4];
 uniform int uPointCount;
-in vec3 vNormal;
-in vec3 vWorld;
-layout(location = 0) out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormal * aNormal);
     vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
+        vec3 d = uPointPos[i].xyz - w.xyz;
         float dist = max(length(d), 1e-4);
         float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i].rgb * fall * fall * max(dot(n, d / dist), 0.0);
     }
-    fragColor = vec4(mix(uColor.rgb * light, uColor.rgb, uUnlit), uColor.a);
+    vColor = vec4(mix(uColor.rgb * light, uColor.rgb, uUnlit), uColor.a);
+    gl_Position = uViewProj * w;
 }
 )";
 
-// One triangle over the screen at the far plane: only pixels nothing else
-// covered get the sky.
+const char* kColorFs = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A grid over the screen at the far plane, its colour worked out per vertex
+// from the view ray: only pixels nothing else covered get the sky.
 const char* kSkyVs = R"(
+layout(location = 0) in vec2 aNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vDir = uForward + uRight * p.x + uUp * p.y;  // linear across the screen
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform float uExposure;
-in vec3 vDir;
-layout(location = 0) out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    float y = vDir.y * inversesqrt(dot(vDir, vDir));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : uHorizon * 0.85;
-    fragColor = vec4(c * uExposure, 1.0);
+    vec3 dir = normalize(uForward + uRight * aNdc.x + uUp * aNdc.y);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : uHorizon * 0.85;
+    vColor = vec4(c * uExposure, 1.0);
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
@@ -101,11 +90,6 @@ void main() {
 }
 )";
 
-const char* kParticleFs = R"(
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 // [SECTION] matrices
 
@@ -167,9 +151,9 @@ Mat4 perspective(float fovYDeg, float aspect, float n, float f) {
 Renderer::~Renderer() { release(); }
 
 bool Renderer::init(bool es) {
-    meshProgram_ = gl::program(kMeshVs, kMeshFs, es);
-    skyProgram_ = gl::program(kSkyVs, kSkyFs, es);
-    particleProgram_ = gl::program(kParticleVs, kParticleFs, es);
+    meshProgram_ = gl::program(kMeshVs, kColorFs, es);
+    skyProgram_ = gl::program(kSkyVs, kColorFs, es);
+    particleProgram_ = gl::program(kParticleVs, kColorFs, es);
     if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
     auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
     mu_ = {u(meshProgram_, "uViewProj"), u(meshProgram_, "uModel"),     u(meshProgram_, "uNormal"),
@@ -180,7 +164,28 @@ bool Renderer::init(bool es) {
            u(skyProgram_, "uTop"),     u(skyProgram_, "uHorizon"), u(skyProgram_, "uExposure")};
     pu_ = {u(particleProgram_, "uViewProj"), u(particleProgram_, "uRight"), u(particleProgram_, "uUp")};
 
+    // The sky grid: the gradient bends with the view, so a few rows and columns.
+    constexpr int kCells = 12;
+    std::vector<float> grid;
+    std::vector<uint16_t> cells;
+    for (int y = 0; y <= kCells; ++y)
+        for (int x = 0; x <= kCells; ++x) grid.insert(grid.end(), {2.0f * x / kCells - 1, 2.0f * y / kCells - 1});
+    for (int y = 0; y < kCells; ++y)
+        for (int x = 0; x < kCells; ++x) {
+            const uint16_t i = uint16_t(y * (kCells + 1) + x), up = uint16_t(i + kCells + 1);
+            cells.insert(cells.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
+        }
+    skyIndexCount_ = GLsizei(cells.size());
     gl::GenVertexArrays(1, &skyVao_);
+    gl::BindVertexArray(skyVao_);
+    gl::GenBuffers(1, &skyVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::GenBuffers(1, &skyIbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(), GL_STATIC_DRAW);
 
     static const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     gl::GenVertexArrays(1, &particleVao_);
@@ -216,6 +221,9 @@ void Renderer::release() {
     if (particleProgram_) gl::DeleteProgram(particleProgram_);
     meshProgram_ = skyProgram_ = particleProgram_ = 0;
     if (skyVao_) gl::DeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) gl::DeleteBuffers(1, &skyVbo_);
+    if (skyIbo_) gl::DeleteBuffers(1, &skyIbo_);
+    skyVbo_ = skyIbo_ = 0;
     if (particleVao_) gl::DeleteVertexArrays(1, &particleVao_);
     if (particleQuad_) gl::DeleteBuffers(1, &particleQuad_);
     if (particleInstances_) gl::DeleteBuffers(1, &particleInstances_);
@@ -359,9 +367,8 @@ void Renderer::draw(const World& world, int w, int h) {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    const Color bg = camera_->background;
-    gl::ClearColor(bg.r, bg.g, bg.b, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky paints every pixel nothing else covers: only depth needs clearing.
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
 
     const Transform& ct = camera_->gameObject().transform();
     const Vec3 camPos = ct.position();
@@ -430,7 +437,7 @@ void Renderer::draw(const World& world, int w, int h) {
         gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
         gl::Uniform1f(su_.exposure, std::max(0.0f, RenderSettings::skyExposure()));
         gl::BindVertexArray(skyVao_);
-        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::DrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls_;
     }
 

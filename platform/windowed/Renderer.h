@@ -2,7 +2,8 @@
 // MeshRenderer (one vertex array per mesh, per-object uniforms), the sky
 // behind them and the particles of every ParticleEffect in one instanced draw.
 //
-// Lighting: ambient colour + the sun (the first shown directional light,
+// The sky fills every pixel nothing else covers (Camera::background is not
+// seen). Lighting, worked out per vertex: ambient colour + the sun (the first shown directional light,
 // colour x intensity, shining along its forward) + up to four point lights.
 // Unlit meshes glow at their colour. Colours with alpha below 1 are drawn
 // after the solid ones, back to front, without writing depth.
@@ -83,7 +84,8 @@ private:
     struct {
         GLint viewProj, right, up;
     } pu_{};
-    GLuint skyVao_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
     size_t particleCapacity_ = 0;
 
