@@ -46,13 +46,14 @@ void writeScore(const fh::Ref<fh::Text>& label, int32_t points) {
 }  // namespace
 
 // Minutes ":" seconds, two digits each. The last frame's subtraction can take
-// the clock a little below 0; it reads 00:00 then, not -1:59.
+// the clock a little below 0; it reads 00:00 then, not -1:59. The parts stay
+// floating-point, so a clock set beyond the range of an int still prints.
 std::string LevelManagerPractise::clockText(float seconds) {
     const float shown = seconds > 0 ? seconds : 0;
-    const int minutes = static_cast<int>(std::floor(shown / 60));
-    const int secs = static_cast<int>(std::floor(std::fmod(shown, 60.0f)));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
+    const double minutes = std::floor(shown / 60);
+    const double secs = std::floor(std::fmod(shown, 60.0f));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02.0f:%02.0f", minutes, secs);
     return buf;
 }
 

@@ -186,7 +186,10 @@ void inGameUiManagerPr::PracticeMenu() { fh::SceneManager::load(kMainScene); }
 void inGameUiManagerPr::chooseVariant(size_t variant) {
     showPanel(17, false);
     showPanel(3, true);
-    for (size_t i = 0; i < 3 && i < Origionals.size(); ++i) show(Origionals[i], i == variant);
+    // The chosen variant first, then the other two in order.
+    if (variant < Origionals.size()) show(Origionals[variant], true);
+    for (size_t i = 0; i < 3 && i < Origionals.size(); ++i)
+        if (i != variant) show(Origionals[i], false);
 }
 void inGameUiManagerPr::Easy() { chooseVariant(0); }
 void inGameUiManagerPr::Normal() { chooseVariant(1); }

@@ -36,11 +36,12 @@ void practiceView() {
     if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
 }
 
-// The practice controls ride on the rig: they show and hide with it. They sit
-// above the menu canvas, whose practice play panel (25) covers the screen.
+// The practice controls ride on the rig: they show and hide with it. They lie
+// beneath the menu canvas, so the practice pause and leave panels cover them
+// and take their taps; the practice play panel (25) above them is see-through.
 void buildPracticeControls(fh::GameObject& rig) {
     fh::GameObject& canvasObj = fh::createObject("PracticeControls", &rig);
-    ui::canvas(canvasObj, 11);
+    ui::canvas(canvasObj, kPracticeControlsOrder);
     fh::Button& fire = ui::button(canvasObj, "FireButton", "FIRE", ui::kBottomRight, {-200, 220}, {220, 220},
                                   fh::Color{0.85f, 0.2f, 0.15f, 1});
     ui::onDown(fire, "practiseweapon.onShootButton_Click", practiceFireDown);

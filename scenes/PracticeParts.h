@@ -16,6 +16,10 @@ void buildMainPractice(MainSceneParts& p);
 // analytics start-up and the reward button on the shop panel. Runs after the menus.
 void buildMainServices(MainSceneParts& p);
 
+// Sort order of the in-scene practice controls: above the display hub's
+// canvas, beneath the menu canvas (10) and its pause panels.
+constexpr int kPracticeControlsOrder = 5;
+
 namespace tuning::practice {
 // The in-scene practice weapon (the allowance is the duel controller's 300).
 constexpr float reloadTime = 1.0f;

@@ -68,7 +68,7 @@ void RewardedAD::OnAdShowComplete(const std::string& adUnitId, fh::AdShowComplet
     if (adUnitId != _adUnitIdRewarded || showCompletionState != fh::AdShowCompletion::Completed) return;
     fh::Log::info("Rewarded ad completed");
     fh::Prefs::addInt("Coins", kReward);
-    LoadAdRewarded();
+    fh::AdService::get().load(_adUnitIdRewarded, loadListener());
 }
 
 void RewardedAD::OnAdFailedToLoad(const std::string& adUnitId, fh::AdError error, const std::string& message) {

@@ -55,7 +55,9 @@ TEST_F(AnalyticsTest, CompletionRacesNothing) {
     engine_->analytics().delaySeconds = 0.0f;
     auto& init = fh::createObject("AnalyticsInit").addComponent<AnalyticsInit>();
     frames(1);
-    for (int i = 0; i < 2000 && !init.ready(); ++i) frames(1);
+    // Frames keep reading the handle while the check may be writing it.
+    for (int i = 0; i < 200 && !init.ready(); ++i) frames(1);
+    engine_->analytics().join();
     EXPECT_TRUE(init.ready());
 
     auto& gone = fh::createObject("AnalyticsInit").addComponent<AnalyticsInit>();

@@ -56,12 +56,18 @@ TEST_F(RewardedTest, PaysFiveHundredCoinsOnlyForAWatchedAd) {
         EXPECT_EQ(reward->_adUnitIdRewarded, "Rewarded_Android");
         EXPECT_FALSE(button->interactable);
         untilReady();
+        LogTap log;
+        const int loads = sdk().loadRequests("Rewarded_Android");
         button->click();
         EXPECT_FALSE(button->interactable);
         EXPECT_EQ(sdk().showing(), "Rewarded_Android");
         sdk().finishShowing(k.watched);
         frames(120);
         EXPECT_EQ(fh::Prefs::getInt("Coins"), k.coins);
+        // A watched ad asks the SDK for the next one straight away (no load log
+        // line); a skipped one asks for nothing.
+        EXPECT_EQ(sdk().loadRequests("Rewarded_Android"), loads + (k.watched ? 1 : 0));
+        EXPECT_EQ(log.count("Loading Ad: Rewarded_Android"), 0);
         EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
         EXPECT_EQ(button->interactable, k.buttonAfter);
         engine_.reset();

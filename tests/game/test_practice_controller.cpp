@@ -54,7 +54,8 @@ TEST(PracticeClockText, MinutesAndSecondsWithTwoDigitsEach) {
         const char* text;
     };
     for (const Case& k : {Case{95.5f, "01:35"}, Case{30, "00:30"}, Case{59.99f, "00:59"}, Case{600, "10:00"},
-                          Case{0.4f, "00:00"}, Case{-0.01f, "00:00"}}) {
+                          Case{0.4f, "00:00"}, Case{-0.01f, "00:00"},
+                          Case{60.0f * 4294967296.0f, "4294967296:00"}}) {  // more minutes than an int holds
         EXPECT_EQ(LevelManagerPractise::clockText(k.seconds), k.text) << k.seconds;
     }
 }

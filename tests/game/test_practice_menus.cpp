@@ -1,6 +1,8 @@
 // The practice scene's menus on the real practice scene: pause and resume,
 // the set-up sequence that starts the clock, the range variants, the blinking
-// plates and the result markers.
+// plates and the result markers; and, on scene 1, where the in-scene
+// practice controls lie among the menu panels.
+#include "frontend/inGameUiManager.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -141,6 +143,36 @@ TEST_F(PracticeMenusTest, ACommentOutsideTheListShowsNothing) {
     menus->VictoryText(-1);
     seconds(3.05f);
     EXPECT_FALSE(menus->comments[1]->gameObject().activeSelf());
+}
+
+// In-scene practice on scene 1: a backdrop with some colour takes the pointer
+// from everything beneath it. The practice play panel must let taps through to
+// the practice controls, and the practice pause panel must cover them.
+TEST(InScenePracticeControls, LieBeneathThePausePanelAndShowThroughThePlayPanel) {
+    registerGameScenes();
+    fh::Engine engine;
+    engine.startScene(1);
+    engine.frame();
+    inGameUiManager* menus = inGameUiManager::instance.get();
+    ASSERT_NE(menus, nullptr);
+    auto catchesPointer = [&](size_t panel) {
+        fh::GameObject* o = menus->Gamepannel.at(panel).get();
+        auto* img = o ? o->getComponent<fh::Image>() : nullptr;
+        return img && img->enabled && img->color.a > 0;
+    };
+    menus->PraticeClick();
+    menus->play();
+    engine.frame();
+    fh::GameObject* rig = menus->WeaponSystemPractise.get();
+    ASSERT_TRUE(rig && rig->activeInHierarchy());
+    fh::GameObject* controls = rig->findChild("PracticeControls");
+    ASSERT_NE(controls, nullptr);
+    auto* controlsCanvas = controls->getComponent<fh::Canvas>();
+    ASSERT_NE(controlsCanvas, nullptr);
+    ASSERT_NE(menus->canvas.get(), nullptr);
+    EXPECT_LT(controlsCanvas->sortOrder, menus->canvas->sortOrder);
+    EXPECT_FALSE(catchesPointer(25));
+    for (size_t covering : {size_t{26}, size_t{27}, size_t{28}}) EXPECT_TRUE(catchesPointer(covering)) << covering;
 }
 
 }  // namespace
