@@ -16,6 +16,7 @@
 
 fh::Live<inGameUiManager> inGameUiManager::instance;
 FH_LIVE(inGameUiManager, instance)
+bool inGameUiManager::practiceAfterReload = false;
 
 namespace {
 
@@ -185,6 +186,17 @@ void inGameUiManager::start() {
     SetValues();
     SetValuesprivacy();
     Welcomepanel();
+    if (practiceAfterReload) {
+        practiceAfterReload = false;
+        run(startPractice());
+    }
+}
+
+// One frame later, once the weapon and the turn controller have started.
+fh::Sequence inGameUiManager::startPractice() {
+    co_await fh::nextFrame();
+    PraticeClick();
+    play();
 }
 
 void inGameUiManager::showPanel(size_t index, bool shown) {
@@ -199,6 +211,20 @@ bool inGameUiManager::panelShown(size_t index) const {
 
 void inGameUiManager::adBreak() {
     if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
+}
+
+// The finished match used up this copy's turn controller, match end, weapon
+// and cameras: the next duel opens on the bet panel of a fresh copy, practice
+// starts by itself in one.
+void inGameUiManager::reloadForNextMatch() {
+    if (MultiplayerMode) {
+        fh::Prefs::setInt("Reatart", 1);
+        fh::Prefs::flush();
+    } else {
+        practiceAfterReload = true;
+    }
+    fh::Time::setTimeScale(1);
+    reloadScene();
 }
 
 void inGameUiManager::reloadScene() { fh::SceneManager::load(fh::SceneManager::activeIndex()); }
@@ -254,16 +280,11 @@ void inGameUiManager::PraticeClick() {
 }
 
 void inGameUiManager::play() {
+    if (lobbyAfterMatch && (MultiplayerMode || PraticeMode)) {
+        reloadForNextMatch();
+        return;
+    }
     if (MultiplayerMode) {
-        if (lobbyAfterMatch) {
-            // The finished match used up this copy's turn controller, match end
-            // and weapon: set the next duel up in a fresh copy, on the bet panel.
-            fh::Prefs::setInt("Reatart", 1);
-            fh::Prefs::flush();
-            fh::Time::setTimeScale(1);
-            reloadScene();
-            return;
-        }
         showPanel(kBet, true);
         fh::Time::setTimeScale(1);
     }

@@ -58,9 +58,12 @@ public:
     std::string storeAddress = "https://play.google.com";
 
     // A match of this scene copy has ended and the player went back to the
-    // lobby: the turn controller, match end and weapon are used up, so the
-    // next duel is set up in a fresh copy of the scene.
+    // lobby: the turn controller, match end, weapon and cameras are used up,
+    // so the next duel or practice starts in a fresh copy of the scene.
     bool lobbyAfterMatch = false;
+    // In-scene practice was chosen after a finished match: the fresh copy
+    // starts it by itself (a duel uses "Reatart" for the same).
+    static bool practiceAfterReload;
 
     void describe(fh::Describe& d) override;
     void awake() override;
@@ -172,4 +175,6 @@ private:
     void reloadScene();
     void setCanvasMode(bool cameraSpace);
     void chooseDifficulty(const char* stored, size_t variant);
+    void reloadForNextMatch();
+    fh::Sequence startPractice();
 };

@@ -33,6 +33,8 @@ using fh::Vec2;
 using IG = inGameUiManager;
 
 constexpr size_t kPanels = 32;
+constexpr size_t kPracticePlayPanel = 25;
+constexpr fh::Color kSolidPanel{0.05f, 0.07f, 0.10f, 0.97f};
 constexpr fh::Color kBackColour{0.35f, 0.38f, 0.45f, 1};
 constexpr fh::Color kGoColour{0.20f, 0.66f, 0.30f, 1};
 constexpr fh::Color kStopColour{0.80f, 0.22f, 0.20f, 1};
@@ -70,10 +72,12 @@ namespace {
 void buildMainMenu(MenuParts& m) {
     IG& g = m.menus;
     fh::GameObject& p0 = m.panel(0);
-    ui::label(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {0, -200}, {1200, 140}, 110, fh::Color{1, 0.86f, 0.35f, 1});
+    ui::label(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {0, -240}, {1200, 140}, 110, fh::Color{1, 0.86f, 0.35f, 1});
 
-    // Top bar: the player, the balances with their plus buttons, settings.
-    fh::GameObject& bar = ui::rect(p0, "TopBar", ui::kTop, {0, -60}, {1920, 120});
+    // Top bar: the player, the balances with their plus buttons, settings. Its
+    // backdrop keeps the duel's score labels underneath out of sight.
+    fh::GameObject& bar = ui::rect(p0, "TopBar", ui::kTop, {0, -80}, {1920, 160});
+    bar.addComponent<fh::Image>().color = fh::Color{0.05f, 0.07f, 0.10f, 0.92f};
     fh::Image& avatar = ui::image(bar, "PlayerAvatar", fh::Color::white(), ui::kLeft, {80, 0}, {96, 96});
     auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
     pa.PlayerPic = {"avatar_0", "avatar_1"};
@@ -188,10 +192,10 @@ void buildSettings(MenuParts& m) {
     fh::GameObject& p20 = m.panel(20);
     menu::title(p20, "SETTINGS");
     adoptSliders(m.p.duelSettingsSliders, p20);
-    menu::button(p20, "inGameUiManager.ControlsIngame", "CONTROLS", ui::kBottom, {-300, 150}, kSmall, g,
+    // No tutorial here: its controls button leads to the menu's controls and settings.
+    menu::button(p20, "inGameUiManager.ControlsIngame", "CONTROLS", ui::kBottom, {-170, 150}, kSmall, g,
                  &IG::ControlsIngame);
-    menu::button(p20, "inGameUiManager.tutorial", "HOW TO PLAY", ui::kBottom, {0, 150}, kSmall, g, &IG::tutorial);
-    menu::button(p20, "inGameUiManager.SETTINGInGameBB", "BACK", ui::kBottom, {300, 150}, kSmall, g,
+    menu::button(p20, "inGameUiManager.SETTINGInGameBB", "BACK", ui::kBottom, {170, 150}, kSmall, g,
                  &IG::SETTINGInGameBB, kBackColour);
 
     fh::GameObject& p21 = m.panel(21);
@@ -384,19 +388,26 @@ void buildMainMenus(MainSceneParts& p) {
     if (auto* c = menus.canvas.get()) c->camera = m.menuCamera->getComponent<fh::Camera>();
     buildOneShots(m);
 
-    // Panels 9 and 10 are the duel's control layouts of the display hub.
-    for (size_t i = 0; i < kPanels; ++i) {
-        fh::GameObject* panel = nullptr;
-        if (i == 9) panel = p.controlsLeft;
-        if (i == 10) panel = p.controlsRight;
-        if (!panel) {
-            const bool clear = i == 0 || i == 4 || i == 22;
-            panel = &ui::panel(canvasObj, "Panel" + std::to_string(i), clear ? fh::Color{0, 0, 0, 0.25f} : ui::kPanelColour);
-            panel->setActive(i == 0);
-        }
-        m.panels.push_back(panel);
-        menus.Gamepannel.push_back(panel->ref());
-    }
+    // Panels 9 and 10 are the duel's control layouts of the display hub. Later
+    // panels draw over earlier ones; the controls panel (2) is made last, since
+    // the tutorial's controls button opens it over the tutorial and settings.
+    m.panels.assign(kPanels, nullptr);
+    m.panels[9] = p.controlsLeft;
+    m.panels[10] = p.controlsRight;
+    auto makePanel = [&](size_t i) {
+        if (m.panels[i]) return;
+        fh::Color backdrop = ui::kPanelColour;
+        if (i == 0 || i == 4 || i == 22) backdrop = fh::Color{0, 0, 0, 0.25f};
+        if (i == 2 || i == 8) backdrop = kSolidPanel;  // opened over the settings panel
+        if (i == kPracticePlayPanel) backdrop = fh::Color::clear();  // taps reach the practice controls
+        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), backdrop);
+        panel.setActive(i == 0);
+        m.panels[i] = &panel;
+    };
+    for (size_t i = 0; i < kPanels; ++i)
+        if (i != 2) makePanel(i);
+    makePanel(2);
+    for (fh::GameObject* panel : m.panels) menus.Gamepannel.push_back(panel->ref());
 
     const char* comments[] = {"Juicy!", "Chalked it!", "On fire!"};
     for (const char* c : comments) {

@@ -173,7 +173,7 @@ void buildDailyAndMissions(MenuParts& m) {
     // The main menu shows the countdown too, and a badge once a reward is ready.
     fh::GameObject& p0 = m.panel(0);
     reward.timerText2 = &ui::label(p0, "timerText2", "", ui::kLeft, {220, -330}, {360, 50}, 30);
-    fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {420, -130}, {70, 70});
+    fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {445, -60}, {70, 70});  // beside DAILY
     badge.addComponent<fh::Image>().color = fh::Color{0.9f, 0.15f, 0.15f, 1};
     ui::label(badge, "Mark", "!", ui::kCentre, {}, {70, 70}, 54);
     badge.setActive(false);

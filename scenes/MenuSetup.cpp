@@ -106,8 +106,13 @@ void buildBetPanel(MenuParts& m) {
     ui::onClick(play, "AudioManager.vibration", [] {
         if (auto* a = AudioManager::instance.get()) a->vibration();
     });
-    bet.LOOBY = &menu::button(p18, "inGameUiManager.Lobbymatch", "LOBBY", ui::kBottomLeft, {200, 100}, kSmall,
+    // Bottom right: the duel's ammo counter sits bottom left, and it draws over
+    // this panel while the canvas renders in camera space.
+    bet.LOOBY = &menu::button(p18, "inGameUiManager.Lobbymatch", "LOBBY", ui::kBottomRight, {-200, 100}, kSmall,
                               m.menus, &IG::Lobbymatch, kBackColour);
+    // Short of coins: the shop, in place of the bet panel.
+    menu::button(p18, "inGameUiManager.plusCoins", "GET COINS", ui::kTopRight, {-200, -90}, kSmall, m.menus,
+                 &IG::plusCoins);
     bet.canvas = m.menus.canvas;
     bet.oneshot = m.oneShot;
 }
@@ -165,7 +170,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
     rp.CoinContainer1 = coinStack("CoinContainer1", -320);
     rp.CoinContainer2 = coinStack("CoinContainer2", 320);
 
-    menu::button(p3, "inGameUiManager.Lobbymatch", "CANCEL", ui::kBottomLeft, {200, 100}, kSmall, m.menus,
+    menu::button(p3, "inGameUiManager.Lobbymatch", "CANCEL", ui::kBottomRight, {-200, 100}, kSmall, m.menus,
                  &IG::Lobbymatch, kBackColour);
     m.randomPlayers = &rp;
 }
@@ -196,10 +201,11 @@ void buildVersus(MenuParts& m) {
 void buildDifficulty(MenuParts& m) {
     fh::GameObject& p17 = m.panel(17);
     menu::title(p17, "CHOOSE YOUR OPPONENT'S SKILL");
-    menu::button(p17, "inGameUiManager.Easy", "EASY", ui::kCentre, {-480, 0}, {400, 140}, m.menus, &IG::Easy,
+    // Above the duel's aim and fire controls, which show beneath this panel.
+    menu::button(p17, "inGameUiManager.Easy", "EASY", ui::kCentre, {-460, 140}, {380, 140}, m.menus, &IG::Easy,
                  kGoColour);
-    menu::button(p17, "inGameUiManager.Normal", "NORMAL", ui::kCentre, {0, 0}, {400, 140}, m.menus, &IG::Normal);
-    menu::button(p17, "inGameUiManager.Hard", "HARD", ui::kCentre, {480, 0}, {400, 140}, m.menus, &IG::Hard,
+    menu::button(p17, "inGameUiManager.Normal", "NORMAL", ui::kCentre, {0, 140}, {380, 140}, m.menus, &IG::Normal);
+    menu::button(p17, "inGameUiManager.Hard", "HARD", ui::kCentre, {460, 140}, {380, 140}, m.menus, &IG::Hard,
                  fh::Color{0.8f, 0.22f, 0.2f, 1});
 }
 

@@ -70,6 +70,13 @@ TEST(FrontFlow, ASecondDuelAfterTheLobbyRunsToItsVerdictAndPays) {
     EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 2u) << r.out;
 }
 
+TEST(FrontFlow, PracticeFromTheLobbyAfterADuelStartsFreshAndShoots) {
+    const std::string folder = gamerun::freshFolder("front_lobby_practice");
+    gamerun::Result r = play("front_lobby_practice.txt", folder);
+    // One verdict only: the practice that follows has none.
+    EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 1u) << r.out;
+}
+
 TEST(FrontFlow, LogOutMakesTheNextStartAFirstRunAgain) {
     const std::string folder = gamerun::freshFolder("front_logout");
     play("front_logout.txt", folder);

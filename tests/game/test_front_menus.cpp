@@ -235,6 +235,42 @@ TEST_F(MenusTest, LayoutChoiceSwitchesPanelsAndMarks) {
     EXPECT_TRUE(panel(0));
 }
 
+// Draw order is scene order: a panel opened over another must come after it
+// among the canvas's children, and a shown backdrop catches every tap on it.
+TEST_F(MenusTest, PanelsOpenedOverOthersDrawAboveThemAndPracticeLeavesItsControlsFree) {
+    auto order = [this](size_t i) {
+        const fh::GameObject* p = menu().Gamepannel[i].get();
+        const auto& siblings = p->parent()->children();
+        for (size_t k = 0; k < siblings.size(); ++k)
+            if (siblings[k].get() == p) return k;
+        return siblings.size();
+    };
+    // Settings, then the tutorial over it, then the tutorial's controls over both.
+    EXPECT_LT(order(6), order(8));
+    EXPECT_LT(order(8), order(2));
+
+    click("GameManager.okbutton");
+    click("inGameUiManager.privacybutton");
+    click("inGameUiManager.SettingMain");
+    click("inGameUiManager.tutorial");
+    click("inGameUiManager.Continue");
+    EXPECT_TRUE(panel(2));
+    click("inGameUiManager.ControlBack");
+    EXPECT_TRUE(panel(6));
+    EXPECT_FALSE(panel(2));
+    EXPECT_FALSE(panel(8));
+    click("inGameUiManager.SettingMainBB");
+
+    click("inGameUiManager.PraticeClick");
+    click("inGameUiManager.play");
+    frames(1);
+    for (size_t i = 0; i < menu().Gamepannel.size(); ++i) {
+        if (!panel(i) || i == 9 || i == 10) continue;  // 9 and 10 are the duel's own control layouts
+        auto* backdrop = menu().Gamepannel[i]->getComponent<fh::Image>();
+        EXPECT_TRUE(!backdrop || backdrop->color.a == 0) << "panel " << i << " covers the practice controls";
+    }
+}
+
 TEST_F(MenusTest, EveryHandlerOfTheControllerIsBoundInTheScene) {
     struct Names : fh::Describe {
         std::vector<std::string> ops;

@@ -8,6 +8,8 @@
 #include "frontend/UiManager_GamePlay.h"
 #include "platform/Animator.h"
 #include "platform/Render.h"
+#include "shooter/playerController.h"
+#include "shooter/weaponSystem.h"
 #include "test_front_support.h"
 
 namespace front_test {
@@ -251,11 +253,27 @@ TEST_F(SetupTest, ResultScreensAndTheirWaysOut) {
     EXPECT_TRUE(panel(0));
 }
 
-TEST_F(SetupTest, ADuelAfterTheLobbyStartsInAFreshScene) {
+// After a finished match the lobby keeps the scene copy, whose turn controller,
+// weapon and cameras the match used up: the next duel or practice starts in a
+// fresh copy, on the bet panel or in practice.
+struct AfterLobbyRow {
+    const char* name;
+    const char* mode;
+    size_t openPanel;
+};
+
+class AfterTheLobby : public SetupTest, public ::testing::WithParamInterface<AfterLobbyRow> {};
+
+TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
+    const AfterLobbyRow& row = GetParam();
     toBetPanel();
     click("Betscenario.firstBet");
     click("Betscenario.Betplay");
-    seconds(14.1);
+    seconds(14.1 + 19.4);
+    click("inGameUiManager.Easy");
+    LevelManager::Instance->switchTurns();  // the hand-over to the opponent
+    seconds(6);
+    ASSERT_FALSE(playerController::instance->canMove);
     menu().winscene();
     auto* used = &menu();
     click("inGameUiManager.winlosepanellobby");
@@ -265,18 +283,35 @@ TEST_F(SetupTest, ADuelAfterTheLobbyStartsInAFreshScene) {
     EXPECT_FALSE(shown(menu().FxCamera));
     EXPECT_EQ(&menu(), used);  // no reload on the way back
 
-    click("inGameUiManager.MultiClick");
+    click(row.mode);
     click("inGameUiManager.play");
     frames(3);
     ASSERT_NE(&menu(), used);
-    EXPECT_TRUE(panel(18));
+    EXPECT_TRUE(panel(row.openPanel));
     EXPECT_FALSE(panel(0));
     EXPECT_FALSE(menu().once);
+    EXPECT_FALSE(menu().lobbyAfterMatch);
+    EXPECT_FALSE(inGameUiManager::practiceAfterReload);
     EXPECT_EQ(fh::Prefs::getInt("Reatart"), 0);
-    ASSERT_NE(Betscenario::bs.get(), nullptr);
-    EXPECT_EQ(Betscenario::bs->Bet, 0);
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 1500);
+    EXPECT_TRUE(playerController::instance->canMove);
+    EXPECT_TRUE(LevelManager::Instance->player_Turn);
+    if (row.openPanel == 18) {  // a fresh bet panel
+        ASSERT_NE(Betscenario::bs.get(), nullptr);
+        EXPECT_EQ(Betscenario::bs->Bet, 0);
+    } else {  // practice has started by itself
+        EXPECT_TRUE(menu().PraticeMode);
+        EXPECT_TRUE(shown(menu().WeaponSystemPractise));
+        EXPECT_FALSE(shown(menu().WeaponSystem));
+        EXPECT_TRUE(weaponSystem::instance->Timestopper);
+        EXPECT_FALSE(LevelManager::Instance->runTimer);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, AfterTheLobby,
+                         ::testing::Values(AfterLobbyRow{"Duel", "inGameUiManager.MultiClick", 18},
+                                           AfterLobbyRow{"Practice", "inGameUiManager.PraticeClick", 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupTest, HitCommentsHideThreeSecondsAfterEachHit) {
     frames(1);
