@@ -28,8 +28,7 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "shooter/playerController.h"
-#include "shooter/weaponSystem.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ Driver::Driver(fh::Engine& engine, std::ostream& out) : engine_(engine), out_(ou
 Driver::~Driver() { fh::Log::setSink({}); }
 
 void Driver::error(const std::string& why) {
-    failed_ = true;
+    ++errors_;
     out_ << "error: " << why << "\n";
 }
 
@@ -163,10 +162,14 @@ void Driver::cmdButton(std::string_view verb, std::string_view handler) {
     if (verb == "up") {
         // The release goes to the control that was pressed, even if the press
         // made it non-interactable.
-        fh::Button* b = fh::findButtonFor(handler, true);
-        if (!b || !b->pressed()) return error("up: no pressed control bound to " + std::string(handler));
-        b->pointerUp();
-        return;
+        for (fh::Component* c : engine_.world().componentsOfClass(fh::Button::kClassName)) {
+            auto* b = static_cast<fh::Button*>(c);
+            if (b->pressed() && (b->onUp.bound(handler) || b->onDown.bound(handler) || b->onClick.bound(handler))) {
+                b->pointerUp();
+                return;
+            }
+        }
+        return error("up: no pressed control bound to " + std::string(handler));
     }
     fh::Button* b = fh::findButtonFor(handler);
     if (!b) return error(std::string(verb) + ": no shown, interactable control bound to " + std::string(handler));
@@ -260,6 +263,24 @@ bool onTag(const fh::Vec3& origin, const fh::Vec3& dir, std::string_view tag) {
     return obj && obj->tag == tag;
 }
 
+// The muzzle of the weapon in use: the shown one of the duel weapon, the
+// practice weapon and the second weapon variant. Shots fly along its forward axis.
+fh::GameObject* activeMuzzle() {
+    for (const char* weapon : {"weaponSystem", "practiseweapon", "weaponSystem1"}) {
+        fh::Component* w = fh::liveInstance(weapon);
+        if (w && w->gameObject().activeInHierarchy())
+            if (fh::GameObject* muzzle = driver::objectField(*w, "attackPoint")) return muzzle;
+    }
+    return nullptr;
+}
+
+// Degrees the view turns per frame for an axis value of 1.
+float lookDivisor() {
+    float sens = 1;
+    if (fh::Component* pc = fh::liveInstance("playerController")) driver::floatField(*pc, "mouseSenstivity", sens);
+    return sens;
+}
+
 }  // namespace
 
 void Driver::cmdAim(std::string_view tag) {
@@ -267,9 +288,10 @@ void Driver::cmdAim(std::string_view tag) {
     const double start = fh::Time::time();
     const int maxFrames = int(600 / engine_.config().fixedFrameTime);  // a paused game never gets its 5 s
     for (int i = 0; i <= maxFrames && !quit_; ++i) {
-        weaponSystem* w = weaponSystem::instance.get();
-        fh::Vec3 origin, dir;
-        if (!w || !w->aimRay(origin, dir)) break;
+        fh::GameObject* muzzle = activeMuzzle();
+        if (!muzzle) break;
+        const fh::Vec3 origin = muzzle->transform().position();
+        const fh::Vec3 dir = muzzle->transform().forward();
         if (onTag(origin, dir, tag)) {
             fh::Input::setAxis("Horizontal", 0);
             fh::Input::setAxis("Vertical", 0);
@@ -290,15 +312,14 @@ void Driver::cmdAim(std::string_view tag) {
             }
         }
         // The controller turns by axis / mouseSenstivity degrees per frame.
-        const playerController* pc = playerController::instance.get();
-        const float sens = pc ? pc->mouseSenstivity : 1;
+        const float sens = lookDivisor();
         fh::Input::setAxis("Horizontal", std::clamp(bestYaw * sens, -1.0f, 1.0f));
         fh::Input::setAxis("Vertical", std::clamp(-bestPitch * sens, -1.0f, 1.0f));
         frames(1);
     }
     fh::Input::setAxis("Horizontal", 0);
     fh::Input::setAxis("Vertical", 0);
-    if (!weaponSystem::instance.get()) return error("aim: no weapon in this scene");
+    if (!activeMuzzle()) return error("aim: no weapon in use in this scene");
     error("aim: nothing tagged " + std::string(tag) + " came under the weapon's aim within 5 s");
 }
 

@@ -30,7 +30,8 @@ public:
     void setScreenshot(Screenshot s) { screenshot_ = std::move(s); }
 
     // Some command could not be carried out.
-    bool failed() const { return failed_; }
+    bool failed() const { return errors_ > 0; }
+    int errors() const { return errors_; }
     bool quit() const { return quit_; }
 
 private:
@@ -59,6 +60,6 @@ private:
     fh::Engine& engine_;
     std::ostream& out_;
     Screenshot screenshot_;
-    bool failed_ = false;
+    int errors_ = 0;
     bool quit_ = false;
 };

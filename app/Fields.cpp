@@ -1,3 +1,10 @@
+// [SECTION] members by name
+// [SECTION] addresses
+// [SECTION] reading
+// [SECTION] writing
+// [SECTION] operations
+// [SECTION] plain access for the driver's own steps
+// [SECTION] value formats
 #include "app/Fields.h"
 
 #include <charconv>
@@ -14,6 +21,8 @@
 #include "platform/World.h"
 
 namespace driver {
+
+// [SECTION] members by name
 
 namespace {
 
@@ -47,6 +56,16 @@ struct Overload : F... {
 
 bool gone(const fh::GameObject& o) { return o.destroyed() || fh::World::removing(o); }
 
+// Stores a result (or a reason) and says whether the step succeeded.
+bool put(std::string& out, std::string text) {
+    out = std::move(text);
+    return true;
+}
+bool fail(std::string& error, std::string why) {
+    error = std::move(why);
+    return false;
+}
+
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -75,11 +94,11 @@ std::string formatColor(fh::Color c) {
 
 // A widget or object in the driver's format, or one of its sub-members.
 bool formatComponent(fh::Component& c, const std::string& sub, std::string& value, std::string& error) {
-    if (gone(c.gameObject())) return value = "none", true;
-    if (sub == "shown") return value = shownOf(c.gameObject()), true;
+    if (gone(c.gameObject())) return put(value, "none");
+    if (sub == "shown") return put(value, shownOf(c.gameObject()));
     if (sub == "color") {
-        if (auto* t = dynamic_cast<fh::Text*>(&c)) return value = formatColor(t->color), true;
-        if (auto* i = dynamic_cast<fh::Image*>(&c)) return value = formatColor(i->color), true;
+        if (auto* t = dynamic_cast<fh::Text*>(&c)) return put(value, formatColor(t->color));
+        if (auto* i = dynamic_cast<fh::Image*>(&c)) return put(value, formatColor(i->color));
         error = std::string("a ") + c.className() + " has no colour";
         return false;
     }
@@ -93,13 +112,13 @@ bool formatComponent(fh::Component& c, const std::string& sub, std::string& valu
 }
 
 bool formatObject(fh::Object* o, const std::string& sub, std::string& value, std::string& error) {
-    if (!o) return value = "none", true;
+    if (!o) return put(value, "none");
     if (auto* c = dynamic_cast<fh::Component*>(o)) return formatComponent(*c, sub, value, error);
     auto* g = dynamic_cast<fh::GameObject*>(o);
-    if (!g || gone(*g)) return value = "none", true;
+    if (!g || gone(*g)) return put(value, "none");
     if (sub == "color") {
-        if (auto* t = g->getComponent<fh::Text>()) return value = formatColor(t->color), true;
-        if (auto* i = g->getComponent<fh::Image>()) return value = formatColor(i->color), true;
+        if (auto* t = g->getComponent<fh::Text>()) return put(value, formatColor(t->color));
+        if (auto* i = g->getComponent<fh::Image>()) return put(value, formatColor(i->color));
         error = "object " + g->name + " has no colour";
         return false;
     }
@@ -109,15 +128,15 @@ bool formatObject(fh::Object* o, const std::string& sub, std::string& value, std
 
 template <class V, class F>
 bool formatList(const std::vector<V>& list, const Address& a, std::string& value, F element) {
-    if (!a.index) return value = std::to_string(list.size()), true;
-    if (*a.index >= list.size()) return value = "none", true;
+    if (!a.index) return put(value, std::to_string(list.size()));
+    if (*a.index >= list.size()) return put(value, "none");
     value = element(list[*a.index]);
     return true;
 }
 
 }  // namespace
 
-// ---- addresses ----
+// [SECTION] addresses
 
 bool parseAddress(std::string_view text, Address& out, std::string& error) {
     out = Address{};
@@ -181,7 +200,7 @@ fh::Component* resolve(const Address& a, std::string& error) {
     return nullptr;
 }
 
-// ---- reading ----
+// [SECTION] reading
 
 bool readMember(fh::Component& c, const Address& a, std::string& value, std::string& error) {
     Members m(c);
@@ -198,21 +217,21 @@ bool readMember(fh::Component& c, const Address& a, std::string& value, std::str
     };
     return std::visit(
         Overload{
-            [&](bool* v) { return needPlain("a bool") && (value = *v ? "true" : "false", true); },
-            [&](int32_t* v) { return needPlain("an integer") && (value = std::to_string(*v), true); },
-            [&](float* v) { return needPlain("a float") && (value = formatFloat(*v), true); },
-            [&](std::string* v) { return needPlain("a string") && (value = jsonString(*v), true); },
+            [&](bool* v) { return needPlain("a bool") && put(value, *v ? "true" : "false"); },
+            [&](int32_t* v) { return needPlain("an integer") && put(value, std::to_string(*v)); },
+            [&](float* v) { return needPlain("a float") && put(value, formatFloat(*v)); },
+            [&](std::string* v) { return needPlain("a string") && put(value, jsonString(*v)); },
             [&](fh::Vec3* v) {
                 return needPlain("a vector") &&
-                       (value = formatFloat(v->x) + " " + formatFloat(v->y) + " " + formatFloat(v->z), true);
+                       put(value, formatFloat(v->x) + " " + formatFloat(v->y) + " " + formatFloat(v->z));
             },
-            [&](fh::Color* v) { return needPlain("a colour") && (value = formatColor(*v), true); },
+            [&](fh::Color* v) { return needPlain("a colour") && put(value, formatColor(*v)); },
             [&](fh::Ref<fh::GameObject>* v) { return formatObject(v->get(), a.sub, value, error); },
             [&](const fh::ComponentRefField& r) { return formatObject(r.get ? r.get() : nullptr, a.sub, value, error); },
             [&](const fh::RefListField& l) {
                 const size_t n = l.size();
-                if (!a.index) return needPlain("a list") && (value = std::to_string(n), true);
-                if (*a.index >= n) return value = "none", true;
+                if (!a.index) return needPlain("a list") && put(value, std::to_string(n));
+                if (*a.index >= n) return put(value, "none");
                 return formatObject(l.at(*a.index), a.sub, value, error);
             },
             [&](std::vector<int32_t>* v) {
@@ -225,12 +244,12 @@ bool readMember(fh::Component& c, const Address& a, std::string& value, std::str
                 return needPlain("a list") &&
                        formatList(*v, a, value, [](const std::string& x) { return jsonString(x); });
             },
-            [&](fh::Template* t) { return needPlain("a template") && (value = *t ? jsonString(t->name()) : "none", true); },
+            [&](fh::Template* t) { return needPlain("a template") && put(value, *t ? jsonString(t->name()) : "none"); },
         },
         *f);
 }
 
-// ---- writing ----
+// [SECTION] writing
 
 bool writeMember(fh::Component& c, const Address& a, std::string_view text, std::string& error) {
     Members m(c);
@@ -250,8 +269,14 @@ bool writeMember(fh::Component& c, const Address& a, std::string_view text, std:
     return std::visit(
         Overload{
             [&](bool* v) {
-                if (text == "true" || text == "1") return *v = true, true;
-                if (text == "false" || text == "0") return *v = false, true;
+                if (text == "true" || text == "1") {
+                    *v = true;
+                    return true;
+                }
+                if (text == "false" || text == "0") {
+                    *v = false;
+                    return true;
+                }
                 return bad("a bool");
             },
             [&](int32_t* v) { return parseNumber(text, *v) || bad("an integer"); },
@@ -284,7 +309,7 @@ bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::st
     return true;
 }
 
-// ---- operations ----
+// [SECTION] operations
 
 bool callOperation(fh::Component& c, const std::string& op, const std::optional<std::string>& arg, std::string& error) {
     Members m(c);
@@ -297,27 +322,27 @@ bool callOperation(fh::Component& c, const std::string& op, const std::optional<
     return std::visit(
         Overload{
             [&](const std::function<void()>& fn) {
-                if (arg) return error = name + " takes no argument", false;
+                if (arg) return fail(error, name + " takes no argument");
                 fn();
                 return true;
             },
             [&](const std::function<void(int32_t)>& fn) {
                 int32_t v = 0;
-                if (!arg || !parseNumber(*arg, v)) return error = name + " needs an integer argument", false;
+                if (!arg || !parseNumber(*arg, v)) return fail(error, name + " needs an integer argument");
                 fn(v);
                 return true;
             },
             [&](const std::function<void(float)>& fn) {
                 float v = 0;
-                if (!arg || !parseNumber(*arg, v)) return error = name + " needs a number argument", false;
+                if (!arg || !parseNumber(*arg, v)) return fail(error, name + " needs a number argument");
                 fn(v);
                 return true;
             },
             [&](const std::function<void(std::string)>& fn) {
-                if (!arg) return error = name + " needs a string argument", false;
+                if (!arg) return fail(error, name + " needs a string argument");
                 std::string s = *arg;
                 if (!s.empty() && s.front() == '"' && !parseJsonString(*arg, s))
-                    return error = name + ": bad JSON string", false;
+                    return fail(error, name + ": bad JSON string");
                 fn(s);
                 return true;
             },
@@ -325,7 +350,25 @@ bool callOperation(fh::Component& c, const std::string& op, const std::optional<
         *o);
 }
 
-// ---- value formats ----
+// [SECTION] plain access for the driver's own steps
+
+fh::GameObject* objectField(fh::Component& c, std::string_view member) {
+    Members m(c);
+    const fh::FieldPtr* f = m.field(member);
+    auto* r = f ? std::get_if<fh::Ref<fh::GameObject>*>(f) : nullptr;
+    fh::GameObject* o = r ? (*r)->get() : nullptr;
+    return o && !gone(*o) ? o : nullptr;
+}
+
+bool floatField(fh::Component& c, std::string_view member, float& out) {
+    Members m(c);
+    const fh::FieldPtr* f = m.field(member);
+    auto* v = f ? std::get_if<float*>(f) : nullptr;
+    if (v) out = **v;
+    return v != nullptr;
+}
+
+// [SECTION] value formats
 
 std::string formatFloat(float v) {
     if (v == 0) return "0";  // also -0

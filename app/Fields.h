@@ -11,6 +11,7 @@
 
 namespace fh {
 class Component;
+class GameObject;
 }
 
 namespace driver {
@@ -41,6 +42,11 @@ bool writeMember(fh::Component& c, const Address& a, std::string_view text, std:
 bool callOperation(fh::Component& c, const std::string& op, const std::optional<std::string>& arg, std::string& error);
 // The component's text-entry field `member` (for `type`).
 bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::string& error);
+
+// A scene-object field of a component (nullptr when absent or empty), and a
+// float field (false when absent).
+fh::GameObject* objectField(fh::Component& c, std::string_view member);
+bool floatField(fh::Component& c, std::string_view member, float& out);
 
 // Value formats.
 std::string formatFloat(float v);

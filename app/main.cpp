@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Bot.h"
 #include "app/Driver.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
@@ -42,10 +43,8 @@ int runScript(const Options& o, Driver& driver) {
 }
 
 int runHeadless(const Options& o) {
-    if (o.bot) {
-        std::cout << "error: --bot not available\n";
-        return 1;
-    }
+    // The bot runs the game itself (it restarts it between duels).
+    if (o.bot) return Bot(configFor(o), std::cout).play(*o.bot);
     fh::Engine engine(configFor(o));
     engine.startScene(o.scene);
     Driver driver(engine, std::cout);

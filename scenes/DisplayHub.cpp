@@ -48,6 +48,9 @@ void aimView() {
 void holdBreath() {
     if (auto* t = timeManager::instance.get()) t->doSlowMotion_breath();
 }
+void slowMotion() {
+    if (auto* t = timeManager::instance.get()) t->doSlowMotion();
+}
 
 struct ControlSet {
     fh::Button* fire = nullptr;
@@ -90,6 +93,10 @@ ControlSet buildControls(fh::GameObject& panel, float side) {
                                     fh::Color{0.3f, 0.6f, 0.9f, 1});
     ui::onClick(breath, "timeManager.doSlowMotion_breath", holdBreath);
     s.breath = &breath;
+    // A plain slow-motion burst; it greys the hold-breath button out while it runs.
+    fh::Button& slow = ui::button(breath.gameObject(), "SlowButton", "SLOW", ui::kTop, {0, 70}, {150, 70},
+                                  fh::Color{0.45f, 0.45f, 0.8f, 1});
+    ui::onClick(slow, "timeManager.doSlowMotion", slowMotion);
     return s;
 }
 

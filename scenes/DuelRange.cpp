@@ -115,10 +115,25 @@ void buildVariants(MainSceneParts& p, fh::GameObject& range) {
     }
 }
 
+// In-scene practice: a low bench of extra targets in front of the stands, and
+// a sign. They stay down once broken (their slots are the duel's, not theirs).
 void buildPracticeObjects(MainSceneParts& p, fh::GameObject& range) {
+    using namespace tuning::range;
     fh::GameObject& g = meshes::group(range, "PracticeObjects");
     meshes::part(g, "PracticeSign", fh::Mesh::box({2.2f, 0.6f, 0.08f}), fh::Color{0.2f, 0.45f, 0.8f, 1},
                  {0, 3.4f, 16.5f});
+    const float width = 2 * std::tan(10 * fh::kDegToRad) * practiceDistance;
+    fh::GameObject& bench = meshes::group(g, "PracticeBench", {0, 0, practiceDistance});
+    solid(bench, "Board", {width, 0.06f, 0.5f}, meshes::kWood, {0, practiceTop - 0.03f, 0});
+    for (int s : {-1, 1})
+        solid(bench, "Post", {0.1f, practiceTop - 0.06f, 0.1f}, meshes::kDarkWood,
+              {s * (width / 2 - 0.1f), (practiceTop - 0.06f) / 2, 0});
+    for (int i = 0; i < 5; ++i) {
+        const float yaw = practiceYaw[i] * fh::kDegToRad;
+        fh::GameObject& holder = meshes::group(g, "PracticeTarget" + std::to_string(i),
+                                               {std::tan(yaw) * practiceDistance, practiceTop, practiceDistance});
+        buildTarget(holder, static_cast<TargetKind>(practiceKind[i]), Respawn::None, 0);
+    }
     g.setActive(false);
     p.practiceObjects = &g;
 }

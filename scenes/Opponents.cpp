@@ -98,8 +98,8 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
 
     fh::GameObject& tpsCam = meshes::group(root, "AI_TpsCam", {-0.9f, 2.3f, -2.8f}, {14, 12, 0});
     auto& cam = tpsCam.addComponent<fh::Camera>();
-    cam.depth = 4;
-    cam.fieldOfView = 55;
+    cam.depth = tuning::cameras::aiEndOfTurn;
+    cam.fieldOfView = tuning::cameras::fieldOfView;
     tpsCam.setActive(false);
 
     // The gun arm; the muzzle lies on its forward axis, so the ray always passes the pivot.
@@ -141,7 +141,7 @@ void buildOpponentView(MainSceneParts& p) {
     fh::GameObject& tpsCam = p.builder.create("AI_TpsCam");
     tpsCam.transform().setLocalPosition(at + fh::Vec3{2.4f, 1.9f, 3.2f});
     tpsCam.transform().setLocalEulerAngles({12, -145, 0});
-    tpsCam.addComponent<fh::Camera>().depth = 2;
+    tpsCam.addComponent<fh::Camera>().depth = tuning::cameras::aiTps;
     tpsCam.setActive(false);
     p.aiTpsCam = &tpsCam;
 
@@ -149,7 +149,7 @@ void buildOpponentView(MainSceneParts& p) {
     fh::GameObject& rig = p.builder.create("AI_FpsController");
     rig.transform().setLocalPosition(at + tuning::opponent::shoulder);
     fh::GameObject& cam = meshes::group(rig, "AI_FpsCam", {0, 0.3f, -1.1f}, {8, 0, 0});
-    cam.addComponent<fh::Camera>().depth = 3;
+    cam.addComponent<fh::Camera>().depth = tuning::cameras::aiSight;
     cam.setActive(false);
     rig.setActive(false);
     p.aiFpsCam = &cam;

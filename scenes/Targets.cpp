@@ -75,7 +75,7 @@ fh::Template brokenTemplate(TargetKind kind) {
             box.size = {0.08f, 0.06f, 0.08f};
             auto& rb = piece.addComponent<fh::Rigidbody>();
             rb.mass = tuning::pieces::pieceMass;
-            rb.drag = 0.5f;
+            rb.drag = tuning::pieces::pieceDrag;
             piece.addComponent<addForce>();
         }
     });

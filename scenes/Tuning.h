@@ -42,12 +42,21 @@ constexpr fh::Vec3 rigPosition{0, 0.5f, 0};
 constexpr float eyeHeight = 1.6f;  // above the ground
 constexpr fh::Vec3 tpsCamOffset{0.9f, 2.0f, -2.3f};  // over the right shoulder
 constexpr float tpsCamPitch = 10;
-constexpr float tpsFieldOfView = 55;
 constexpr float sightFieldOfView = 40;  // the sight magnifies a little
 constexpr float sensitivityMin = 0;
 constexpr float sensitivityMax = 2;
 constexpr float sensitivityStart = 1;  // divisor 1
 }  // namespace player
+
+// Cameras: of those shown, the deepest is drawn. The menus' cameras sit above these.
+namespace cameras {
+constexpr int tps = 0;          // the player's third-person view
+constexpr int sight = 1;        // the player's first-person sight
+constexpr int aiTps = 2;        // the scene's look at the opponent (hand-over step 3)
+constexpr int aiSight = 3;      // the opponent's sight (hand-over step 4)
+constexpr int aiEndOfTurn = 4;  // the opponent template's own camera, at its turn's end
+constexpr float fieldOfView = 55;
+}  // namespace cameras
 
 // Slow motion.
 namespace slowmo {
@@ -66,6 +75,7 @@ constexpr float radius = 0.03f;
 // Broken targets.
 namespace pieces {
 constexpr float pieceMass = 1.0f;  // the pushes of addForce then give a few m/s
+constexpr float pieceDrag = 0.5f;
 constexpr int count = 4;
 }  // namespace pieces
 
@@ -90,6 +100,11 @@ constexpr int slotKind[9] = {0, 0, 1, 0, 2, 0, 1, 2, 1};
 // the far row only once the range is cleared.
 constexpr int firstDestroyRespawnSlot = 6;
 constexpr fh::Vec3 opponentSpawn{-2.5f, 0, 0.5f};
+// The practice bench, in front of the first stand and lower than it.
+constexpr float practiceDistance = 8;
+constexpr float practiceTop = 0.6f;
+constexpr float practiceYaw[5] = {-8, -4, 0, 4, 8};
+constexpr int practiceKind[5] = {0, 1, 2, 1, 0};
 }  // namespace range
 
 // Volumes (sliders start where the sources start).

@@ -101,6 +101,7 @@ TEST_P(DriverDuel, TheVerdictFollowsTheStoredPointsAndTheStake) {
 
 const DuelCase kDuels[] = {
     {"WinAgainstEasy", "Easy", "Chalk", "FireStick", 1600, "Win"},
+    {"TieAgainstNormal", "Normal", "Chalk", "FireStick", 1600, "Tie"},
     {"LossAgainstHard", "Hard", "Watermelon", "Watermelon", 300, "Loose"},
 };
 

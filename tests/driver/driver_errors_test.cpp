@@ -65,7 +65,7 @@ TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
         {"--headless --script x --scene 7", "--scene needs 0, 1, 2 or 3"},
         {"--headless --script x --ads sometimes", "--ads needs ok, slow, failing or offline"},
         {"--headless --frobnicate", "unknown option --frobnicate"},
-        {"--headless --bot 3", "--bot not available"},
+        {"--headless --bot many", "--bot needs a whole number of duels"},
         {"--headless --script /no/such/script.txt", "cannot read script"},
     };
     for (auto& c : cases) {

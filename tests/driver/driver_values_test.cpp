@@ -50,6 +50,12 @@ scene
 timescale
 ad
 call AudioManager.playSound nothing   # a comment after a command
+call inGameUiManager.SETTINGInGame
+slide UiManager_GamePlay.changeSenstivity 2
+get UiManager_GamePlay.senstivity_Slider
+get playerController.mouseSenstivity
+type NameTransfer.inputFeild Zo\u00eb  # kept, as typed
+get NameTransfer.inputFeild
 )";
 
 TEST(DriverValues, EveryKindPrintsInItsFormat) {
@@ -89,6 +95,10 @@ TEST(DriverValues, EveryKindPrintsInItsFormat) {
         "timescale 1",
         "ad none",
         "log warning: Sound: nothingnot exist!",
+        // The slider never rests at its maximum: 2 - 0.1, and the look divisor 2 - 1.9.
+        "UiManager_GamePlay.senstivity_Slider = 1.9",
+        "playerController.mouseSenstivity = 0.100000024",
+        "NameTransfer.inputFeild = \"Zo\\\\u00eb  # kept, as typed\"",
     };
     std::vector<std::string> got;
     for (auto& l : r.lines())

@@ -1,0 +1,27 @@
+// Reading one line of a driver script, without running it: the command word
+// and its arguments, and the numbers commands take. Pure functions (no engine),
+// the same rules the driver applies, so they can be tested and fuzzed alone.
+//
+// Rules: words are separated by spaces or tabs; a trailing '\r' is ignored; a
+// '#' at the start of a word begins a comment, except inside a JSON string
+// ("Class#K" keeps its '#'); the text of `type` is the rest of the line as is,
+// comment signs included. A number is a whole decimal or a float, with an
+// optional leading '+', and nothing else on the word.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace script {
+
+struct Line {
+    std::string_view command;  // "" for a blank or comment-only line
+    std::string_view args;     // trimmed; views into the line
+};
+
+Line readLine(std::string_view raw);
+
+bool readNumber(std::string_view text, int32_t& out);
+bool readNumber(std::string_view text, float& out);
+
+}  // namespace script
