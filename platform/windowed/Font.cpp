@@ -107,7 +107,6 @@ void Font::clearAtlas() {
     dirty0_ = 0;
     dirty1_ = kAtlasSize;
     full_ = false;
-    ++generation_;
 }
 
 void Font::beginFrame() {

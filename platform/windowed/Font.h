@@ -59,8 +59,6 @@ public:
     float solidV() const { return 1.0f / kAtlasSize; }
     // Starts the atlas afresh if it filled up during the last frame.
     void beginFrame();
-    // Bumped every time the atlas starts afresh.
-    int generation() const { return generation_; }
 
 private:
     void clearAtlas();
@@ -71,7 +69,6 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     int dirty0_ = 0, dirty1_ = 0;
     bool full_ = false;
-    int generation_ = 0;
 };
 
 }  // namespace fh

@@ -55,7 +55,6 @@ public:
     void textInput(const char* utf8);
 
     const Button* hovered() const { return hovered_.get(); }
-    InputField* focusedField() const { return focus_.get(); }
 
 private:
     struct Pointer {

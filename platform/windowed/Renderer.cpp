@@ -1,12 +1,13 @@
 // [SECTION] shaders
 // [SECTION] matrices
+// [SECTION] set-up
 // [SECTION] collecting what is shown
+// [SECTION] baking the meshes
 // [SECTION] drawing
 #include "platform/windowed/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -18,36 +19,23 @@ namespace fh {
 
 namespace {
 
-// Lighting is worked out per vertex: on a software rasteriser the pixel work
-// is the frame's cost, and the low-poly shapes look the same.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-uniform vec4 uColor;
-uniform float uUnlit;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec4 uPointPos[4];
-uniform vec4 uPointColor[4];
-uniform int uPointCount;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vec3 n = normalize(uNormal * aNormal);
-    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - w.xyz;
-        float dist = max(length(d), 1e-4);
-        float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i].rgb * fall * fall * max(dot(n, d / dist), 0.0);
-    }
-    vColor = vec4(mix(uColor.rgb * light, uColor.rgb, uUnlit), uColor.a);
-    gl_Position = uViewProj * w;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
+)";
+
+// Faceted: one colour a triangle (the low-poly look, and no colour to
+// interpolate per pixel).
+const char* kFlatFs = R"(
+flat in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 const char* kColorFs = R"(
@@ -56,8 +44,7 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// A grid over the screen at the far plane, its colour worked out per vertex
-// from the view ray: only pixels nothing else covered get the sky.
+// A grid over the screen, its colour worked out per vertex from the view ray.
 const char* kSkyVs = R"(
 layout(location = 0) in vec2 aNdc;
 uniform vec3 uForward;
@@ -90,7 +77,6 @@ void main() {
 }
 )";
 
-
 // [SECTION] matrices
 
 struct Mat4 {
@@ -108,7 +94,8 @@ Mat4 mul(const Mat4& a, const Mat4& b) {
     return r;
 }
 
-// The inverse transpose of the upper 3x3 (normals under non-uniform scale).
+// The inverse transpose of the upper 3x3 (normals under non-uniform scale),
+// column-major.
 void normalMatrix(const float* m, float* out) {
     const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
     const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
@@ -116,7 +103,6 @@ void normalMatrix(const float* m, float* out) {
     const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
     float det = a * A + b * B + c * C;
     if (std::fabs(det) < 1e-12f) det = 1e-12f;
-    // Column-major inverse transpose = cofactor matrix / det.
     const float k = 1 / det;
     out[0] = A * k; out[1] = B * k; out[2] = C * k;
     out[3] = D * k; out[4] = E * k; out[5] = F * k;
@@ -146,20 +132,21 @@ Mat4 perspective(float fovYDeg, float aspect, float n, float f) {
     return p;
 }
 
+uint8_t unorm(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
+
 }  // namespace
+
+// [SECTION] set-up
 
 Renderer::~Renderer() { release(); }
 
 bool Renderer::init(bool es) {
-    meshProgram_ = gl::program(kMeshVs, kColorFs, es);
+    meshProgram_ = gl::program(kMeshVs, kFlatFs, es);
     skyProgram_ = gl::program(kSkyVs, kColorFs, es);
     particleProgram_ = gl::program(kParticleVs, kColorFs, es);
     if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
     auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-    mu_ = {u(meshProgram_, "uViewProj"), u(meshProgram_, "uModel"),     u(meshProgram_, "uNormal"),
-           u(meshProgram_, "uColor"),    u(meshProgram_, "uUnlit"),     u(meshProgram_, "uSunDir"),
-           u(meshProgram_, "uSunColor"), u(meshProgram_, "uAmbient"),   u(meshProgram_, "uPointPos"),
-           u(meshProgram_, "uPointColor"), u(meshProgram_, "uPointCount")};
+    meshViewProj_ = u(meshProgram_, "uViewProj");
     su_ = {u(skyProgram_, "uForward"), u(skyProgram_, "uRight"),   u(skyProgram_, "uUp"),
            u(skyProgram_, "uTop"),     u(skyProgram_, "uHorizon"), u(skyProgram_, "uExposure")};
     pu_ = {u(particleProgram_, "uViewProj"), u(particleProgram_, "uRight"), u(particleProgram_, "uUp")};
@@ -185,7 +172,19 @@ bool Renderer::init(bool es) {
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl::GenBuffers(1, &skyIbo_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(),
+                   GL_STATIC_DRAW);
+
+    gl::GenVertexArrays(1, &batchVao_);
+    gl::BindVertexArray(batchVao_);
+    gl::GenBuffers(1, &batchVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::GenBuffers(1, &batchIbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
 
     static const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     gl::GenVertexArrays(1, &particleVao_);
@@ -205,111 +204,41 @@ bool Renderer::init(bool es) {
                             reinterpret_cast<void*>(4 * sizeof(float)));
     gl::VertexAttribDivisor(2, 1);
     gl::BindVertexArray(0);
+
+    solid_.reserve(512);
+    seeThrough_.reserve(64);
+    vertices_.reserve(1 << 15);
+    indices_.reserve(1 << 16);
     return true;
 }
 
 void Renderer::release() {
     if (!gl::DeleteProgram) return;
-    for (auto& [key, m] : meshes_) {
-        gl::DeleteVertexArrays(1, &m.vao);
-        gl::DeleteBuffers(1, &m.vbo);
-        gl::DeleteBuffers(1, &m.ibo);
+    for (GLuint* p : {&meshProgram_, &skyProgram_, &particleProgram_}) {
+        if (*p) gl::DeleteProgram(*p);
+        *p = 0;
     }
-    meshes_.clear();
-    if (meshProgram_) gl::DeleteProgram(meshProgram_);
-    if (skyProgram_) gl::DeleteProgram(skyProgram_);
-    if (particleProgram_) gl::DeleteProgram(particleProgram_);
-    meshProgram_ = skyProgram_ = particleProgram_ = 0;
-    if (skyVao_) gl::DeleteVertexArrays(1, &skyVao_);
-    if (skyVbo_) gl::DeleteBuffers(1, &skyVbo_);
-    if (skyIbo_) gl::DeleteBuffers(1, &skyIbo_);
-    skyVbo_ = skyIbo_ = 0;
-    if (particleVao_) gl::DeleteVertexArrays(1, &particleVao_);
-    if (particleQuad_) gl::DeleteBuffers(1, &particleQuad_);
-    if (particleInstances_) gl::DeleteBuffers(1, &particleInstances_);
-    skyVao_ = particleVao_ = particleQuad_ = particleInstances_ = 0;
+    for (GLuint* v : {&skyVao_, &batchVao_, &particleVao_}) {
+        if (*v) gl::DeleteVertexArrays(1, v);
+        *v = 0;
+    }
+    for (GLuint* b : {&skyVbo_, &skyIbo_, &batchVbo_, &batchIbo_, &particleQuad_, &particleInstances_}) {
+        if (*b) gl::DeleteBuffers(1, b);
+        *b = 0;
+    }
 }
 
 // [SECTION] collecting what is shown
-
-const Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
-    auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end() && it->second.source.lock() == mesh) {
-        it->second.used = true;
-        return &it->second;
-    }
-    if (it != meshes_.end()) {
-        // The address was reused by a new mesh: build it afresh.
-        gl::DeleteVertexArrays(1, &it->second.vao);
-        gl::DeleteBuffers(1, &it->second.vbo);
-        gl::DeleteBuffers(1, &it->second.ibo);
-        meshes_.erase(it);
-    }
-    const size_t n = std::min(mesh->positions.size(), mesh->normals.size());
-    if (n == 0 || mesh->indices.empty()) return nullptr;
-    std::vector<float> interleaved(n * 6);
-    for (size_t i = 0; i < n; ++i) {
-        const Vec3 p = mesh->positions[i], q = mesh->normals[i];
-        float* v = &interleaved[i * 6];
-        v[0] = p.x; v[1] = p.y; v[2] = p.z; v[3] = q.x; v[4] = q.y; v[5] = q.z;
-    }
-    // Indices past the vertex list would read outside the buffer: drop those triangles.
-    std::vector<uint32_t> indices;
-    indices.reserve(mesh->indices.size());
-    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
-        const uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
-        if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
-    }
-    if (indices.empty()) return nullptr;
-
-    GpuMesh g;
-    g.source = mesh;
-    g.indexCount = GLsizei(indices.size());
-    g.used = true;
-    gl::GenVertexArrays(1, &g.vao);
-    gl::BindVertexArray(g.vao);
-    gl::GenBuffers(1, &g.vbo);
-    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(),
-                   GL_STATIC_DRAW);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    gl::GenBuffers(1, &g.ibo);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                   GL_STATIC_DRAW);
-    gl::BindVertexArray(0);
-    return &(meshes_[mesh.get()] = g);
-}
-
-void Renderer::dropUnusedMeshes() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (!it->second.used && it->second.source.expired()) {
-            gl::DeleteVertexArrays(1, &it->second.vao);
-            gl::DeleteBuffers(1, &it->second.vbo);
-            gl::DeleteBuffers(1, &it->second.ibo);
-            it = meshes_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
-}
 
 void Renderer::collect(const GameObject& obj) {
     if (!obj.activeSelf() || World::removing(obj)) return;
     for (auto& c : obj.components()) {
         Component* comp = c.get();
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            if (!mr->enabled || !mr->mesh || mr->color.a <= 0) continue;
-            const GpuMesh* g = gpuMesh(mr->mesh);
-            if (!g) continue;
+            if (!mr->enabled || !mr->mesh || mr->mesh->indices.empty() || mr->color.a <= 0) continue;
             Item item;
-            item.mesh = g;
+            item.mesh = mr->mesh.get();
             obj.transform().worldMatrix(item.model);
-            normalMatrix(item.model, item.normal);
             item.color = mr->color;
             item.unlit = mr->unlit;
             (mr->color.a < 1 ? seeThrough_ : solid_).push_back(item);
@@ -319,7 +248,7 @@ void Renderer::collect(const GameObject& obj) {
             if (light->type == Light::Type::Directional) {
                 if (!sun_) sun_ = light;
             } else if (points_.size() < 4) {
-                const float k = light->intensity;
+                const float k = std::max(0.0f, light->intensity);
                 points_.push_back({obj.transform().position(), std::max(0.01f, light->range),
                                    Color{light->color.r * k, light->color.g * k, light->color.b * k, 1}});
             }
@@ -334,19 +263,64 @@ void Renderer::collect(const GameObject& obj) {
     for (auto& child : obj.children()) collect(*child);
 }
 
-// [SECTION] drawing
+// [SECTION] baking the meshes
 
-void Renderer::drawItems(const std::vector<Item>& items) {
-    for (const Item& it : items) {
-        gl::UniformMatrix4fv(mu_.model, 1, GL_FALSE, it.model);
-        gl::UniformMatrix3fv(mu_.normal, 1, GL_FALSE, it.normal);
-        gl::Uniform4f(mu_.color, it.color.r, it.color.g, it.color.b, std::min(1.0f, it.color.a));
-        gl::Uniform1f(mu_.unlit, it.unlit ? 1.0f : 0.0f);
-        gl::BindVertexArray(it.mesh->vao);
-        gl::DrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
+// Appends the item's triangles in world space with their lit colours.
+void Renderer::bake(const Item& item, Vec3 sunDir, Color sun, Color ambient) {
+    const Mesh& mesh = *item.mesh;
+    const float* m = item.model;
+    float nm[9];
+    normalMatrix(m, nm);
+    const size_t n = mesh.positions.size();
+    const bool normals = mesh.normals.size() >= n;
+    const uint32_t base = uint32_t(vertices_.size());
+    const uint8_t alpha = unorm(item.color.a);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 p = mesh.positions[i];
+        const Vec3 w{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                     m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+        Color c = item.color;
+        if (!item.unlit) {
+            const Vec3 q = normals ? mesh.normals[i] : Vec3::up();
+            const Vec3 nw = normalize({nm[0] * q.x + nm[3] * q.y + nm[6] * q.z, nm[1] * q.x + nm[4] * q.y + nm[7] * q.z,
+                                       nm[2] * q.x + nm[5] * q.y + nm[8] * q.z});
+            const float s = std::max(0.0f, dot(nw, sunDir));
+            float lr = ambient.r + sun.r * s, lg = ambient.g + sun.g * s, lb = ambient.b + sun.b * s;
+            for (const PointLight& pl : points_) {
+                const Vec3 d = pl.position - w;
+                const float dist = std::max(length(d), 1e-4f);
+                const float fall = clamp01(1 - dist / pl.range);
+                const float k = fall * fall * std::max(0.0f, dot(nw, d / dist));
+                lr += pl.color.r * k, lg += pl.color.g * k, lb += pl.color.b * k;
+            }
+            c = {c.r * lr, c.g * lg, c.b * lb, c.a};
+        }
+        vertices_.push_back({w.x, w.y, w.z, unorm(c.r), unorm(c.g), unorm(c.b), alpha});
+    }
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        if (a < n && b < n && c < n) indices_.insert(indices_.end(), {base + a, base + b, base + c});
     }
 }
+
+void Renderer::upload() {
+    gl::BindVertexArray(batchVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    if (vertices_.size() > vertexCapacity_) {
+        vertexCapacity_ = std::max(vertices_.size(), vertexCapacity_ * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+    if (indices_.size() > indexCapacity_) {
+        indexCapacity_ = std::max(indices_.size(), indexCapacity_ * 2);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity_ * sizeof(uint32_t)), nullptr,
+                       GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data());
+}
+
+// [SECTION] drawing
 
 void Renderer::draw(const World& world, int w, int h) {
     drawCalls_ = 0;
@@ -354,10 +328,11 @@ void Renderer::draw(const World& world, int w, int h) {
     seeThrough_.clear();
     points_.clear();
     particles_.clear();
+    vertices_.clear();
+    indices_.clear();
     camera_ = nullptr;
     sun_ = nullptr;
     for (auto& root : world.roots()) collect(*root);
-    if (++frame_ % 120 == 0) dropUnusedMeshes();
 
     gl::Viewport(0, 0, w, h);
     gl::DepthMask(GL_TRUE);
@@ -367,26 +342,28 @@ void Renderer::draw(const World& world, int w, int h) {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    // The sky paints every pixel nothing else covers: only depth needs clearing.
+    // The sky paints every pixel: only depth needs clearing.
     gl::Clear(GL_DEPTH_BUFFER_BIT);
 
     const Transform& ct = camera_->gameObject().transform();
     const Vec3 camPos = ct.position();
     const Quat camRot = ct.rotation();
+    const float fov = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
     const float nearClip = std::max(1e-3f, camera_->nearClip);
     const float farClip = std::max(nearClip * 2, camera_->farClip);
-    const Mat4 view = viewMatrix(camPos, camRot);
-    const Mat4 viewProj =
-        mul(perspective(std::clamp(camera_->fieldOfView, 1.0f, 179.0f), float(w) / float(h), nearClip, farClip), view);
+    const Mat4 viewProj = mul(perspective(fov, float(w) / float(h), nearClip, farClip), viewMatrix(camPos, camRot));
 
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
-    gl::FrontFace(GL_CW);
-
-    gl::UseProgram(meshProgram_);
-    gl::UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
+    // Solid meshes nearest first (hidden pixels are rejected early where the
+    // rasteriser can), then the see-through ones farthest first.
+    auto distanceOf = [&](Item& it) {
+        const float dx = it.model[12] - camPos.x, dy = it.model[13] - camPos.y, dz = it.model[14] - camPos.z;
+        it.distance = dx * dx + dy * dy + dz * dz;
+    };
+    for (Item& it : solid_) distanceOf(it);
+    for (Item& it : seeThrough_) distanceOf(it);
+    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
     Vec3 sunDir{0, 1, 0};
     Color sun{0, 0, 0, 1};
     if (sun_) {
@@ -394,40 +371,17 @@ void Renderer::draw(const World& world, int w, int h) {
         const float k = std::max(0.0f, sun_->intensity);
         sun = {sun_->color.r * k, sun_->color.g * k, sun_->color.b * k, 1};
     }
-    gl::Uniform3f(mu_.sunDir, sunDir.x, sunDir.y, sunDir.z);
-    gl::Uniform3f(mu_.sunColor, sun.r, sun.g, sun.b);
-    const Color amb = RenderSettings::ambientColor();
-    gl::Uniform3f(mu_.ambient, amb.r, amb.g, amb.b);
-    float pos[16] = {}, col[16] = {};
-    for (size_t i = 0; i < points_.size(); ++i) {
-        pos[i * 4] = points_[i].position.x;
-        pos[i * 4 + 1] = points_[i].position.y;
-        pos[i * 4 + 2] = points_[i].position.z;
-        pos[i * 4 + 3] = points_[i].range;
-        col[i * 4] = points_[i].color.r;
-        col[i * 4 + 1] = points_[i].color.g;
-        col[i * 4 + 2] = points_[i].color.b;
-    }
-    gl::Uniform4fv(mu_.pointPos, 4, pos);
-    gl::Uniform4fv(mu_.pointColor, 4, col);
-    gl::Uniform1i(mu_.pointCount, int(points_.size()));
+    const Color ambient = RenderSettings::ambientColor();
+    for (const Item& it : solid_) bake(it, sunDir, sun, ambient);
+    const size_t solidIndices = indices_.size();
+    for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
 
-    // Nearest first, so hidden pixels are rejected before they are shaded.
-    auto distanceOf = [&](Item& it) {
-        const float dx = it.model[12] - camPos.x, dy = it.model[13] - camPos.y, dz = it.model[14] - camPos.z;
-        it.distance = dx * dx + dy * dy + dz * dz;
-    };
-    for (Item& it : solid_) distanceOf(it);
-    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    drawItems(solid_);
-
+    // The sky first, over the whole view: a pixel tested against depth costs a
+    // software rasteriser about as much as one drawn, so drawing it last saves nothing.
+    gl::Disable(GL_DEPTH_TEST);
     {
-        // The view ray through each corner of the screen, for the sky's gradient.
-        const float ty = std::tan(std::clamp(camera_->fieldOfView, 1.0f, 179.0f) * kDegToRad * 0.5f);
-        const float tx = ty * float(w) / float(h);
+        const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * float(w) / float(h);
         const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
-        gl::Disable(GL_CULL_FACE);
-        gl::DepthMask(GL_FALSE);
         gl::UseProgram(skyProgram_);
         gl::Uniform3f(su_.forward, f.x, f.y, f.z);
         gl::Uniform3f(su_.right, r.x, r.y, r.z);
@@ -441,17 +395,32 @@ void Renderer::draw(const World& world, int w, int h) {
         ++drawCalls_;
     }
 
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::DepthMask(GL_FALSE);
-    if (!seeThrough_.empty()) {
-        for (Item& it : seeThrough_) distanceOf(it);
-        std::sort(seeThrough_.begin(), seeThrough_.end(),
-                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);
+    if (!indices_.empty()) {
+        upload();
         gl::UseProgram(meshProgram_);
-        drawItems(seeThrough_);
+        gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
+        if (solidIndices > 0) {
+            gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+        }
+        if (indices_.size() > solidIndices) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+            gl::DrawElements(GL_TRIANGLES, GLsizei(indices_.size() - solidIndices), GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(solidIndices * sizeof(uint32_t)));
+            ++drawCalls_;
+        }
     }
     if (!particles_.empty()) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
         gl::Disable(GL_CULL_FACE);
         gl::UseProgram(particleProgram_);
         gl::UniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, viewProj.m);
@@ -460,13 +429,13 @@ void Renderer::draw(const World& world, int w, int h) {
         gl::Uniform3f(pu_.up, u.x, u.y, u.z);
         gl::BindVertexArray(particleVao_);
         gl::BindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-        const size_t bytes = particles_.size() * sizeof(ParticleInstance);
         if (particles_.size() > particleCapacity_) {
             particleCapacity_ = std::max(particles_.size(), particleCapacity_ * 2);
             gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity_ * sizeof(ParticleInstance)), nullptr,
-                           GL_DYNAMIC_DRAW);
+                           GL_STREAM_DRAW);
         }
-        gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particles_.data());
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(particles_.size() * sizeof(ParticleInstance)),
+                          particles_.data());
         gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(particles_.size()));
         ++drawCalls_;
     }

@@ -1,18 +1,23 @@
-// Draws the 3D view of the world through the shown camera: every shown
-// MeshRenderer (one vertex array per mesh, per-object uniforms), the sky
-// behind them and the particles of every ParticleEffect in one instanced draw.
+// Draws the 3D view of the world through the shown camera: the sky, every
+// shown MeshRenderer and the particles of every ParticleEffect.
 //
-// The sky fills every pixel nothing else covers (Camera::background is not
-// seen). Lighting, worked out per vertex: ambient colour + the sun (the first shown directional light,
-// colour x intensity, shining along its forward) + up to four point lights.
-// Unlit meshes glow at their colour. Colours with alpha below 1 are drawn
-// after the solid ones, back to front, without writing depth.
-// Meshes are front-facing clockwise as seen by the camera (the layer's
-// left-handed axes); back faces are culled.
+// Draw calls stay few whatever the scene holds: every shown mesh is moved to
+// the world and lit on the CPU into one vertex buffer each frame (no
+// allocation once it has grown), then drawn in two calls: the solid ones, and
+// the see-through ones (colour alpha below 1) back to front without writing
+// depth. The sky is one call over the whole view, drawn first (the camera's
+// background colour is never seen); particles one instanced call.
+//
+// Lighting, per vertex, and each triangle takes the colour of its last vertex
+// (faceted, the low-poly look; nothing to interpolate per pixel): ambient colour + the sun (the first shown directional
+// light, colour x intensity, shining along its forward) + up to four point
+// lights (colour x intensity, fading to nothing at their range). Unlit meshes
+// glow at their colour. Meshes are front-facing clockwise as seen by the
+// camera (the layer's left-handed axes); back faces are culled. Triangles
+// whose indices run past the mesh's vertices are skipped.
 #pragma once
 
-#include <memory>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -39,29 +44,25 @@ public:
     // follows it). Without a shown camera it clears to black.
     void draw(const World& world, int w, int h);
     int drawCalls() const { return drawCalls_; }
-    size_t cachedMeshes() const { return meshes_.size(); }
     // The camera drawn by the last draw() (nullptr when none was shown).
     const Camera* lastCamera() const { return camera_; }
 
 private:
-    struct GpuMesh {
-        std::weak_ptr<const Mesh> source;
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-        bool used = false;
-    };
     struct Item {
-        const GpuMesh* mesh = nullptr;
+        const Mesh* mesh = nullptr;
         float model[16];
-        float normal[9];
         Color color;
         bool unlit = false;
-        float distance = 0;  // from the camera, for the see-through order
+        float distance = 0;  // squared, from the camera
     };
     struct PointLight {
         Vec3 position;
         float range;
         Color color;
+    };
+    struct Vertex {
+        float x, y, z;
+        uint8_t r, g, b, a;
     };
     struct ParticleInstance {
         float x, y, z, size;
@@ -69,15 +70,12 @@ private:
     };
 
     void collect(const GameObject& obj);
-    const GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
-    void dropUnusedMeshes();
-    void drawItems(const std::vector<Item>& items);
+    void bake(const Item& item, Vec3 sunDir, Color sun, Color ambient);
+    void upload();
     void release();
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
-    struct {
-        GLint viewProj, model, normal, color, unlit, sunDir, sunColor, ambient, pointPos, pointColor, pointCount;
-    } mu_{};
+    GLint meshViewProj_ = -1;
     struct {
         GLint forward, right, up, top, horizon, exposure;
     } su_{};
@@ -86,16 +84,18 @@ private:
     } pu_{};
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     GLsizei skyIndexCount_ = 0;
+    GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
+    size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
     size_t particleCapacity_ = 0;
 
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<Item> solid_, seeThrough_;
     std::vector<PointLight> points_;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
     std::vector<ParticleInstance> particles_;
     const Camera* camera_ = nullptr;
     const Light* sun_ = nullptr;
-    int frame_ = 0;
     int drawCalls_ = 0;
 };
 

@@ -78,8 +78,6 @@ struct FrameImage {
 
     // The colour at pixel (x, y), origin top-left; black past the edges.
     Color at(int x, int y) const;
-    // The mean colour of a box of pixels, origin top-left, clipped to the frame.
-    Color mean(int x0, int y0, int x1, int y1) const;
     bool savePng(const std::string& path) const;
 };
 
@@ -111,8 +109,8 @@ public:
     void presentEmpty();
     // Waits until the GPU has finished the frames sent so far.
     void finish();
-    // The frame drawn last (kept with keepFrames; otherwise read now from the
-    // back buffer, before the swap of the next frame).
+    // The frame drawn last (kept with keepFrames; otherwise read back now,
+    // drawing the current state again when it has been swapped away).
     const FrameImage& lastFrame();
     bool saveScreenshot(const std::string& path);
 
@@ -127,6 +125,8 @@ public:
     AudioMixer* mixer();  // nullptr without a sound device
     // Draw calls issued by the last draw() (3D and interface).
     int drawCalls() const;
+    // The GL renderer's name ("llvmpipe ..." when drawn in software).
+    const std::string& rendererName() const;
 
 private:
     WindowedOptions options_;

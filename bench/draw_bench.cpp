@@ -1,0 +1,95 @@
+// Frames per second of the duel view drawn offscreen at 1280 x 720, beside
+// those of an empty frame (clear and swap) on the same machine, and their
+// ratio. Each frame is waited for (glFinish), so the rates are the work of a
+// frame, not of a queue. The two are measured in alternating rounds and the
+// best round of each is kept, so other work on the machine weighs less.
+//
+//     draw_bench [--rounds N] [--seconds S] [--screenshot FILE] [--only duel|empty]
+//
+// --only measures one of the two (for a profiler).
+//
+// For the software renderer on two cores: LP_NUM_THREADS=2 taskset -c 0,1.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/windowed/Windowed.h"
+#include "scenes/Scenes.h"
+#include "tests/windowed/duel_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames per second of `frame` over about `seconds`.
+template <class F>
+double rate(fh::WindowedBackend& b, double seconds, F frame) {
+    const auto start = Clock::now();
+    int n = 0;
+    double elapsed = 0;
+    do {
+        frame();
+        b.finish();
+        ++n;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < seconds);
+    return n / elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 6;
+    double seconds = 0.5;
+    std::string screenshot, only;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--seconds")) seconds = std::max(0.05, std::atof(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
+        if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+    }
+
+    registerGameScenes();
+    fh::Engine engine;
+    engine.startScene(1);
+    duelview::returningPlayer();
+    fh::WindowedOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.offscreen = true;
+    options.sound = false;
+    fh::WindowedBackend backend(options);
+    if (!backend.open()) {
+        std::printf("draw_bench: no window\n");
+        return 1;
+    }
+    duelview::Player player(engine, backend);
+    if (!player.toSight()) {
+        std::printf("draw_bench: the duel view could not be reached\n");
+        return 1;
+    }
+    const fh::Camera* cam = fh::Camera::shown();
+    backend.present();
+    backend.finish();
+    if (!screenshot.empty()) backend.saveScreenshot(screenshot);
+
+    double duel = 0, empty = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (only != "empty") duel = std::max(duel, rate(backend, seconds, [&] { backend.present(); }));
+        if (only != "duel") empty = std::max(empty, rate(backend, seconds, [&] { backend.presentEmpty(); }));
+    }
+    std::printf("renderer            %s\n", backend.rendererName().c_str());
+    std::printf("camera              %s\n", cam ? cam->gameObject().name.c_str() : "none");
+    std::printf("size                %d x %d\n", backend.width(), backend.height());
+    std::printf("draw calls          %d\n", backend.drawCalls());
+    std::printf("%-20s%12s\n", "frame", "fps");
+    std::printf("%-20s%12.0f\n", "duel view", duel);
+    std::printf("%-20s%12.0f\n", "empty (clear+swap)", empty);
+    std::printf("%-20s%12.3f  (target >= 0.333; 60 fps aim: %s)\n", "ratio", duel / empty,
+                duel >= 60 ? "met" : "missed");
+    return 0;
+}

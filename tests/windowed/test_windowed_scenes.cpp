@@ -1,0 +1,159 @@
+// The real game drawn offscreen and played through the window's pointer
+// input, checked by what each screen shows where its controls and targets
+// stand.
+#include <cmath>
+#include <string>
+
+#include "frontend/inGameUiManager.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+#include "tests/windowed/duel_view.h"
+#include "tests/windowed/windowed_fixture.h"
+
+using namespace fh;
+using namespace wintest;
+
+namespace {
+
+// Where a world point lands for the shown camera; false behind it or off screen.
+bool onScreen(const Camera& cam, Vec3 p, Vec2& out) {
+    const Transform& t = cam.gameObject().transform();
+    const Quat q = t.rotation();
+    const Vec3 d = p - t.position();
+    const float z = dot(d, q * Vec3::forward());
+    if (z <= cam.nearClip) return false;
+    const float ty = std::tan(cam.fieldOfView * kDegToRad / 2), tx = ty * float(kW) / float(kH);
+    const float nx = dot(d, q * Vec3::right()) / z / tx, ny = dot(d, q * Vec3::up()) / z / ty;
+    out = {(nx + 1) / 2 * kW, (1 - ny) / 2 * kH};
+    return std::fabs(nx) < 0.95f && std::fabs(ny) < 0.95f;
+}
+
+// The button's own colour shows just inside its rect corner: exactly when
+// opaque and alone; when see-through or under a fill, its strongest channel leads and it stands out
+// from what lies just outside.
+void expectDrawn(const FrameImage& f, const UiLayout& layout, const char* handler) {
+    SCOPED_TRACE(handler);
+    Button* b = findButtonFor(handler);
+    ASSERT_NE(b, nullptr);
+    const ScreenRect r = layout.rectOf(&b->gameObject());
+    ASSERT_GT(r.width(), 4);
+    auto* img = b->gameObject().getComponent<Image>();
+    ASSERT_NE(img, nullptr);
+    const Color c = f.at(int(r.x0) + 3, int(r.y0) + 3), want = img->color;
+    const bool alone = b->gameObject().getComponentsInChildren<Image>().size() == 1;  // no fill over it
+    if (want.a >= 0.99f && alone) {
+        EXPECT_LT(diff(c, want), 0.08f) << c.r << " " << c.g << " " << c.b;
+    } else {
+        auto lead = [](Color x) { return x.r >= x.g && x.r >= x.b ? 0 : x.g >= x.b ? 1 : 2; };
+        EXPECT_EQ(lead(c), lead(want)) << c.r << " " << c.g << " " << c.b;
+        EXPECT_GT(diff(c, f.at(int(r.x0) - 3, int(r.y0) - 3)), 0.05f);
+    }
+    EXPECT_EQ(layout.hitTest((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2).button, b);
+}
+
+bool panelShown(int index) {
+    auto* m = inGameUiManager::instance.get();
+    if (!m || size_t(index) >= m->Gamepannel.size()) return false;
+    auto* p = m->Gamepannel[size_t(index)].get();
+    return p && p->activeInHierarchy();
+}
+
+}  // namespace
+
+class Scenes : public WindowedTest {
+protected:
+    void SetUp() override {
+        WindowedTest::SetUp();
+        registerGameScenes();
+        engine->startScene(1);
+        duelview::returningPlayer();
+        player = std::make_unique<duelview::Player>(*engine, backend());
+    }
+    const FrameImage& shown() {
+        backend().draw();
+        return backend().lastFrame();
+    }
+    std::unique_ptr<duelview::Player> player;
+};
+
+TEST_F(Scenes, TheMainMenuShowsItsControlsWhereTheyAnswer) {
+    player->frames(1);
+    player->click("GameManager.okbutton");
+    player->click("inGameUiManager.privacybutton");
+    const FrameImage& f = shown();
+    expectDrawn(f, backend().layout(), "inGameUiManager.MultiClick");
+    expectDrawn(f, backend().layout(), "inGameUiManager.PraticeClick");
+    // The range is drawn behind the menu: sky above.
+    const Color sky = f.at(kW / 2, 2);
+    EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(Scenes, TheBetPanelShowsItsThreeDoors) {
+    player->frames(1);
+    player->click("GameManager.okbutton");
+    player->click("inGameUiManager.privacybutton");
+    ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
+    ASSERT_TRUE(player->click("inGameUiManager.play"));
+    EXPECT_TRUE(panelShown(18));
+    const FrameImage& f = shown();
+    for (const char* door : {"Betscenario.firstBet", "Betscenario.SecondBet", "Betscenario.ThirdBet"})
+        expectDrawn(f, backend().layout(), door);
+}
+
+TEST_F(Scenes, TheSightShowsTheTargetsOnTheRange) {
+    ASSERT_TRUE(player->toSight());
+    const FrameImage& f = shown();
+    const Camera* cam = Camera::shown();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->gameObject().name, "Fps_Cam");
+    // Each watermelon in view: its green where it stands (unless a control covers it).
+    int seen = 0;
+    for (GameObject* melon : findAllWithTag("Watermelon")) {
+        Vec2 p;
+        const Vec3 centre = melon->transform().position() + Vec3{0, 0.17f, 0};
+        if (!onScreen(*cam, centre, p) || backend().layout().hitTest(p.x, p.y).any()) continue;
+        const Color c = f.at(int(p.x), int(p.y));
+        EXPECT_GT(c.g, c.r + 0.1f) << melon->name;
+        EXPECT_GT(c.g, c.b + 0.1f) << melon->name;
+        ++seen;
+    }
+    EXPECT_GE(seen, 2);
+    expectDrawn(f, backend().layout(), "weaponSystem.onShootButton_Click");
+}
+
+TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
+    ASSERT_TRUE(player->toSight());
+    // Three shots into the range, then the magazine's countdown and the hand-over.
+    for (int shot = 0; shot < 3; ++shot) {
+        // Ready again once the weapon has reloaded and the miss notice has gone.
+        for (int i = 0; i < 40 && !player->reachable("weaponSystem.onShootButton_Click"); ++i) player->seconds(0.25f);
+        ASSERT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2)) << "shot " << shot;
+        player->seconds(1);
+    }
+    player->seconds(9);
+    const Camera* cam = Camera::shown();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->gameObject().name.rfind("AI_", 0), 0u) << cam->gameObject().name;
+    const FrameImage& f = shown();
+    EXPECT_GT(f.at(kW / 2, 2).b, f.at(kW / 2, 2).r);  // the opponent's view of the range, under the sky
+    // The player's stored points beat whatever the opponent makes (test set-up).
+    Prefs::setInt("Playerscore", 1000000);
+    for (int i = 0; i < 120 && !panelShown(12); ++i) player->seconds(0.5f);
+    ASSERT_TRUE(panelShown(12));
+    player->skipAd();
+    const FrameImage& win = shown();
+    // The win screen's title is drawn.
+    int inked = 0;
+    for (auto* t : engine->world().componentsOfClass(Text::kClassName)) {
+        auto* text = static_cast<Text*>(t);
+        if (text->text.find("WIN") == std::string::npos || !text->gameObject().activeInHierarchy()) continue;
+        const ScreenRect r = backend().layout().rectOf(&text->gameObject());
+        for (int y = int(r.y0); y < int(r.y1); ++y)
+            for (int x = int(r.x0); x < int(r.x1); ++x) inked += diff(win.at(x, y), text->color) < 0.1f;
+    }
+    EXPECT_GT(inked, 100);
+}
