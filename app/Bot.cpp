@@ -5,8 +5,6 @@
 #include "app/Bot.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 #include "app/Driver.h"
@@ -72,9 +70,7 @@ uint32_t Bot::next() {
 
 bool Bot::run(const std::string& line) {
     const int before = driver_->errors();
-    if (getenv("BOTTRACE") && line.rfind("frames 1",0)!=0 && line.rfind("panel",0)!=0 && line.rfind("get",0)!=0) fprintf(stderr, "T %.2f> %s\n", fh::Time::unscaledTime(), line.c_str());
     driver_->runLine(line);
-    if (getenv("BOTTRACE") && driver_->errors() != before) { std::string g = game_.str(); size_t e = g.rfind("error:"); fprintf(stderr, "   ERR %s\n", e==std::string::npos? "?" : g.substr(e).c_str()); }
     return driver_->errors() == before;
 }
 
@@ -146,12 +142,27 @@ bool Bot::checkLedger(const std::string& when) {
 
 // The main menu or the bet panel of the main scene, with the first-run notices closed.
 bool Bot::toMainMenu() {
-    if (driver_->quit()) boot();
-    if (scene() != kMainScene && !runUntil(20, [&] { return scene() == kMainScene; })) return false;
-    run("frames 1");
-    if (panelShown(kWelcome)) click("GameManager.okbutton");
-    if (panelShown(kPrivacy)) click("inGameUiManager.privacybutton");
-    return runUntil(2, [&] { return panelShown(kMainMenu) || panelShown(kBet); });
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (driver_->quit()) boot();
+        if (scene() != kMainScene && !runUntil(20, [&] { return scene() == kMainScene; })) return false;
+        run("frames 1");
+        if (panelShown(kWelcome)) click("GameManager.okbutton");
+        if (panelShown(kPrivacy)) click("inGameUiManager.privacybutton");
+        // Practice chosen after a finished match reopens the scene in practice.
+        if (panelShown(kPractice)) leavePractice();
+        if (runUntil(2, [&] { return panelShown(kMainMenu) || panelShown(kBet); })) return true;
+        // No menu left on screen (the shop opened from the bet panel of a
+        // rematch closes onto nothing): the player restarts the game.
+        boot();
+    }
+    return false;
+}
+
+void Bot::leavePractice() {
+    click("inGameUiManager.PractisePause");
+    click(chance(50) ? "inGameUiManager.MainMenuPractise" : "inGameUiManager.RESTARTButtonPractise");
+    click("inGameUiManager.REQUITButtonYesPractise");
+    run("frames 2");
 }
 
 void Bot::sideTrip() {
@@ -166,7 +177,10 @@ void Bot::sideTrip() {
 }
 
 void Bot::shop(bool forCoins) {
-    if (!panelShown(kMainMenu) || !click("inGameUiManager.shop")) return;
+    if (panelShown(kMainMenu) && click("inGameUiManager.shop")) exchange(forCoins);
+}
+
+void Bot::exchange(bool forCoins) {
     for (int i = 0, n = forCoins ? 1 : 1 + int(next() % 3); i < n; ++i) {
         const Exchange* pick = &kExchanges[next() % 3];
         // Short of coins the player takes the biggest exchange the gems cover.
@@ -203,14 +217,12 @@ void Bot::practiceOnTheRange() {
     if (!panelShown(kMainMenu)) return;
     click("inGameUiManager.PraticeClick");
     click("inGameUiManager.play");
-    if (!panelShown(kPractice)) return;
+    // After a finished match, practice starts in a fresh copy of the scene.
+    if (!runUntil(2, [&] { return panelShown(kPractice); })) return;
     run("frames 30");
     click("UiManager_GamePlay.AimButton");
     for (int i = 0, n = 2 + int(next() % 5); i < n; ++i) shoot("practiseweapon");
-    click("inGameUiManager.PractisePause");
-    click(chance(50) ? "inGameUiManager.MainMenuPractise" : "inGameUiManager.RESTARTButtonPractise");
-    click("inGameUiManager.REQUITButtonYesPractise");
-    run("frames 2");
+    leavePractice();
     checkLedger("practice on the range");
 }
 
@@ -257,6 +269,11 @@ bool Bot::broke(int number, const std::string& what) {
 }
 
 bool Bot::placeBet(int& stake) {
+    // The coin balance's plus control opens the shop from the bet panel.
+    if (panelShown(kBet) && chance(10) && click("inGameUiManager.plusCoins")) {
+        exchange(false);
+        if (!toMainMenu()) return false;
+    }
     if (!panelShown(kBet)) {
         click("inGameUiManager.MultiClick");
         click("inGameUiManager.play");
@@ -389,16 +406,16 @@ bool Bot::playDuel(int number) {
         }
     }
     // Out of coins: gems buy more, and with none left a new start grants them.
-    if (expected_.coins < kDoors[0].stake) {
+    for (int round = 0; expected_.coins < kDoors[0].stake; ++round) {
         // The bet panel's lobby control takes nothing before a bet.
         if (panelShown(kBet)) click("inGameUiManager.Lobbymatch");
-        toMainMenu();
+        if (round == 20 || !toMainMenu()) return broke(number, problem_ + "no coins could be had for a bet");
         if (expected_.gems >= kExchanges[0].gems)
             shop(true);
         else
             restart(true);
-        toMainMenu();
     }
+    if (!toMainMenu()) return broke(number, problem_ + "no main menu after getting coins");
     int stake = 0;
     if (!placeBet(stake)) return broke(number, problem_ + "the bet could not be placed");
 

@@ -66,9 +66,11 @@ private:
     bool toMainMenu();
     void sideTrip();
     void shop(bool forCoins);
+    void exchange(bool forCoins);  // on the open shop panel, then closes it
     void dailyAndMissions();
     void practiceOnTheRange();
     void practiceScene();
+    void leavePractice();
     void restart(bool logout);
 
     // [SECTION] one duel

@@ -10,11 +10,13 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/Fields.h"
+#include "app/ScriptReader.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/App.h"
@@ -46,24 +48,8 @@ std::string_view word(std::string_view s, std::string_view& rest) {
     return s.substr(0, end);
 }
 
-// A '#' at the start of a word begins a comment, except inside a JSON string
-// ("Class#K" has its '#' inside a word).
-std::string_view stripComment(std::string_view s) {
-    bool quoted = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"' && (i == 0 || s[i - 1] != '\\')) quoted = !quoted;
-        if (!quoted && s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
-    }
-    return s;
-}
-
-template <class T>
-bool number(std::string_view s, T& out) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
+bool number(std::string_view s, int32_t& out) { return script::readNumber(s, out); }
+bool number(std::string_view s, float& out) { return script::readNumber(s, out); }
 
 }  // namespace
 
@@ -89,12 +75,9 @@ void Driver::runScript(std::istream& in) {
 }
 
 bool Driver::runLine(std::string_view raw) {
-    std::string_view rest;
-    std::string_view cmd = word(raw, rest);
-    // The text of `type` is the rest of the line as is; elsewhere '#' starts a comment.
-    if (cmd != "type") {
-        cmd = word(stripComment(raw), rest);
-    }
+    const script::Line line = script::readLine(raw);
+    const std::string_view cmd = line.command;
+    const std::string_view rest = line.args;
     if (cmd.empty()) return !quit_;
 
     if (cmd == "wait") cmdWait(rest);
@@ -146,11 +129,14 @@ void Driver::cmdWait(std::string_view args) {
     if (!number(args, s) || s < 0) return error("wait needs a number of seconds, got '" + std::string(args) + "'");
     // Whole frames of the fixed real frame time, enough to cover S seconds.
     const double dt = engine_.config().fixedFrameTime;
-    frames(int(std::ceil(double(s) / dt - 1e-3)));
+    const double n = std::ceil(double(s) / dt - 1e-3);
+    if (n > double(std::numeric_limits<int32_t>::max()))
+        return error("wait " + std::string(args) + ": more frames than one command runs");
+    frames(int(n));
 }
 
 void Driver::cmdFrames(std::string_view args) {
-    int n = 0;
+    int32_t n = 0;
     if (!number(args, n) || n < 0) return error("frames needs a whole number, got '" + std::string(args) + "'");
     frames(n);
 }
@@ -206,10 +192,10 @@ void Driver::cmdSlide(std::string_view args) {
 }
 
 void Driver::cmdType(std::string_view args) {
-    size_t space = args.find(' ');
+    // One space or tab ends the address; the text is the rest, as is.
+    size_t space = args.find_first_of(" \t");
     std::string_view address = args.substr(0, space);
     std::string_view text = space == std::string_view::npos ? std::string_view{} : args.substr(space + 1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     driver::Address a;
     std::string why;
     if (!driver::parseAddress(address, a, why)) return error("type: " + why);
@@ -380,10 +366,10 @@ void Driver::queryPref(std::string_view key) {
 }
 
 void Driver::queryPanel(std::string_view n) {
-    size_t index = 0;
-    if (!number(n, index)) return error("panel needs a panel number");
+    int32_t index = 0;
+    if (!number(n, index) || index < 0) return error("panel needs a panel number, got '" + std::string(n) + "'");
     for (const char* menu : {"inGameUiManager", "inGameUiManagerPr"}) {
-        driver::Address a{menu, std::nullopt, "Gamepannel", index, ""};
+        driver::Address a{menu, std::nullopt, "Gamepannel", size_t(index), ""};
         std::string why, value;
         fh::Component* c = driver::resolve(a, why);
         if (!c) continue;

@@ -8,7 +8,11 @@
 #include "app/Fields.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cctype>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -53,6 +57,9 @@ template <class... F>
 struct Overload : F... {
     using F::operator()...;
 };
+// Clang before 17 does not deduce aggregate templates on its own.
+template <class... F>
+Overload(F...) -> Overload<F...>;
 
 bool gone(const fh::GameObject& o) { return o.destroyed() || fh::World::removing(o); }
 
@@ -66,13 +73,20 @@ bool fail(std::string& error, std::string why) {
     return false;
 }
 
+// A whole or float number filling the text; out is left alone otherwise.
+// Floats must be finite: "nan" and "inf" set nothing a scene could use.
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+    T value{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 bool parseFloats(std::string_view s, float* out, int n) {
@@ -99,6 +113,9 @@ bool formatComponent(fh::Component& c, const std::string& sub, std::string& valu
     if (sub == "color") {
         if (auto* t = dynamic_cast<fh::Text*>(&c)) return put(value, formatColor(t->color));
         if (auto* i = dynamic_cast<fh::Image*>(&c)) return put(value, formatColor(i->color));
+        // A button or slider: the label or image on its object.
+        if (auto* t = c.gameObject().getComponent<fh::Text>()) return put(value, formatColor(t->color));
+        if (auto* i = c.gameObject().getComponent<fh::Image>()) return put(value, formatColor(i->color));
         error = std::string("a ") + c.className() + " has no colour";
         return false;
     }
@@ -215,6 +232,13 @@ bool readMember(fh::Component& c, const Address& a, std::string& value, std::str
         error = std::string("." + a.sub + " needs a widget or object, ") + a.member + " is " + kind;
         return false;
     };
+    const bool list = std::holds_alternative<fh::RefListField>(*f) || std::holds_alternative<std::vector<int32_t>*>(*f) ||
+                      std::holds_alternative<std::vector<float>*>(*f) ||
+                      std::holds_alternative<std::vector<std::string>*>(*f);
+    if (a.index && !list) {
+        error = a.className + "." + a.member + " is not a list: it takes no [index]";
+        return false;
+    }
     return std::visit(
         Overload{
             [&](bool* v) { return needPlain("a bool") && put(value, *v ? "true" : "false"); },
@@ -377,9 +401,65 @@ std::string formatFloat(float v) {
     return ec == std::errc() ? std::string(buf, p) : std::string("nan");
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, 0 if none.
+size_t utf8Length(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto tail = [&](size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!tail(1) || !tail(2)) return 0;
+        if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
+        if (c == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!tail(1) || !tail(2) || !tail(3)) return 0;
+        if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
+        if (c == 0xF4 && b(1) >= 0x90) return 0;  // past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// Four hex digits at `at`.
+bool hex4(std::string_view s, size_t at, uint32_t& code) {
+    if (at + 4 > s.size()) return false;
+    for (size_t i = at; i < at + 4; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    auto [p, ec] = std::from_chars(s.data() + at, s.data() + at + 4, code, 16);
+    return ec == std::errc() && p == s.data() + at + 4;
+}
+
+}  // namespace
+
+// Text in UTF-8 passes as it is; bytes that are not UTF-8 print as U+FFFD, so
+// every line stays valid JSON.
 std::string jsonString(std::string_view s) {
     std::string out = "\"";
-    for (unsigned char ch : s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char ch = static_cast<unsigned char>(s[i]);
         switch (ch) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -391,56 +471,72 @@ std::string jsonString(std::string_view s) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", ch);
                     out += buf;
+                } else if (ch >= 0x80) {
+                    const size_t n = utf8Length(s.substr(i));
+                    if (n == 0) {
+                        out += "\\ufffd";
+                        ++i;
+                        continue;
+                    }
+                    out.append(s.substr(i, n));
+                    i += n;
+                    continue;
                 } else {
                     out += char(ch);
                 }
         }
+        ++i;
     }
     return out + "\"";
 }
 
 bool parseJsonString(std::string_view text, std::string& out) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
-    out.clear();
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
-        char ch = text[i];
+    const std::string_view body = text.substr(1, text.size() - 2);
+    std::string result;
+    for (size_t i = 0; i < body.size();) {
+        const char ch = body[i];
         if (ch == '"') return false;
         if (ch != '\\') {
-            out += ch;
+            // Raw bytes must be UTF-8, as in any JSON text.
+            const size_t n = utf8Length(body.substr(i));
+            if (n == 0) return false;
+            result.append(body.substr(i, n));
+            i += n;
             continue;
         }
-        if (++i + 1 >= text.size()) return false;
-        switch (text[i]) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+        if (++i >= body.size()) return false;
+        switch (body[i]) {
+            case '"': result += '"'; break;
+            case '\\': result += '\\'; break;
+            case '/': result += '/'; break;
+            case 'n': result += '\n'; break;
+            case 'r': result += '\r'; break;
+            case 't': result += '\t'; break;
+            case 'b': result += '\b'; break;
+            case 'f': result += '\f'; break;
             case 'u': {
-                unsigned code = 0;
-                if (i + 4 >= text.size()) return false;
-                auto [p, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 5, code, 16);
-                if (ec != std::errc() || p != text.data() + i + 5) return false;
+                uint32_t code = 0;
+                if (!hex4(body, i + 1, code)) return false;
                 i += 4;
-                // UTF-8 of a code point in the basic plane.
-                if (code < 0x80) {
-                    out += char(code);
-                } else if (code < 0x800) {
-                    out += char(0xC0 | (code >> 6));
-                    out += char(0x80 | (code & 0x3F));
-                } else {
-                    out += char(0xE0 | (code >> 12));
-                    out += char(0x80 | ((code >> 6) & 0x3F));
-                    out += char(0x80 | (code & 0x3F));
+                if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a low half alone
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    // A high half needs its low half: \uD83D\uDE00 is one character.
+                    uint32_t low = 0;
+                    if (i + 2 >= body.size() || body[i + 1] != '\\' || body[i + 2] != 'u' || !hex4(body, i + 3, low) ||
+                        low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    i += 6;
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 }
+                appendUtf8(result, code);
                 break;
             }
             default: return false;
         }
+        ++i;
     }
+    out = std::move(result);
     return true;
 }
 

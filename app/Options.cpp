@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace {
 
-bool fail(std::string& error, const char* why) {
-    error = why;
+bool fail(std::string& error, std::string why) {
+    error = std::move(why);
     return false;
 }
 
@@ -43,7 +44,11 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!number(v, out.seed)) return fail(error, "--seed needs a whole number");
         } else if (a == "--fps") {
             if (!value(v)) return false;
-            if (!number(v, out.fps) || out.fps <= 0) return fail(error, "--fps needs a positive whole number");
+            // The engine cuts a frame at 1/3 s, so fewer than 3 frames a second
+            // would not last 1/N s each.
+            if (!number(v, out.fps) || out.fps < kMinFps || out.fps > kMaxFps)
+                return fail(error, "--fps needs a whole number from " + std::to_string(kMinFps) + " to " +
+                                       std::to_string(kMaxFps));
         } else if (a == "--scene") {
             if (!value(v)) return false;
             if (!number(v, out.scene) || out.scene < 0 || out.scene > 3) return fail(error, "--scene needs 0, 1, 2 or 3");

@@ -7,6 +7,10 @@
 
 #include "platform/Ads.h"
 
+// The range of --fps.
+constexpr int kMinFps = 3;
+constexpr int kMaxFps = 1000;
+
 struct Options {
     bool headless = false;
     std::optional<std::string> script;  // a file, or "-" for standard input

@@ -1,6 +1,8 @@
 #include "app/ScriptReader.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 #include <system_error>
 
 namespace script {
@@ -24,7 +26,11 @@ std::string_view word(std::string_view s, std::string_view& rest) {
 std::string_view stripComment(std::string_view s) {
     bool quoted = false;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"' && (i == 0 || s[i - 1] != '\\')) quoted = !quoted;
+        if (quoted && s[i] == '\\') {
+            ++i;  // an escaped character, "\\" included, ends nothing
+            continue;
+        }
+        if (s[i] == '"') quoted = !quoted;
         if (!quoted && s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
     }
     return s;
@@ -37,6 +43,9 @@ bool number(std::string_view s, T& out) {
     T value{};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
+    // "nan" and "inf" read as floats, but no command means them.
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return false;
     out = value;
     return true;
 }
@@ -46,7 +55,14 @@ bool number(std::string_view s, T& out) {
 Line readLine(std::string_view raw) {
     std::string_view rest;
     std::string_view command = word(raw, rest);
-    if (command != "type") command = word(stripComment(raw), rest);
+    if (command != "type") {
+        command = word(stripComment(raw), rest);
+        return {command, rest};
+    }
+    // The text of `type` keeps its trailing spaces; only the line end's '\r' goes.
+    rest = raw.substr(size_t(command.data() + command.size() - raw.data()));
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     return {command, rest};
 }
 

@@ -5,8 +5,8 @@
 // Rules: words are separated by spaces or tabs; a trailing '\r' is ignored; a
 // '#' at the start of a word begins a comment, except inside a JSON string
 // ("Class#K" keeps its '#'); the text of `type` is the rest of the line as is,
-// comment signs included. A number is a whole decimal or a float, with an
-// optional leading '+', and nothing else on the word.
+// comment signs and trailing spaces included. A number is a whole decimal or a
+// finite float, with an optional leading '+', and nothing else on the word.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -19,6 +20,9 @@ namespace bench {
 // median real time of one iteration in nanoseconds.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: bench/run reads the lines.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
@@ -27,7 +31,6 @@ public:
             const std::string name = r.run_name.function_name;
             if (single && medians_.count(name)) continue;  // repetitions: the median speaks
             medians_[name] = r.GetAdjustedRealTime() * toNs(r.time_unit);
-            counters_[name] = r.counters;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -36,12 +39,6 @@ public:
     double ns(const std::string& name) const {
         auto it = medians_.find(name);
         return it == medians_.end() ? 0 : it->second;
-    }
-    double counter(const std::string& name, const std::string& counter) const {
-        auto it = counters_.find(name);
-        if (it == counters_.end()) return 0;
-        auto c = it->second.find(counter);
-        return c == it->second.end() ? 0 : double(c->second);
     }
 
 private:
@@ -55,7 +52,6 @@ private:
         return 1;
     }
     std::map<std::string, double> medians_;
-    std::map<std::string, benchmark::UserCounters> counters_;
 };
 
 // A time in the unit that reads best.
@@ -95,10 +91,16 @@ inline bool printPlainMark(const std::string& label, const std::string& ours, do
     return met;
 }
 
-// Runs the registered benchmarks with the median reporter.
-inline MedianReporter& runAll(int& argc, char** argv) {
+// Runs the registered benchmarks with the median reporter. The repetitions
+// of the benchmarks take turns, so a busy moment of the machine falls on both
+// sides of a ratio alike (options given on the command line still win).
+inline MedianReporter& runAll(int argc, char** argv) {
     static MedianReporter reporter;
-    benchmark::Initialize(&argc, argv);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return reporter;
 }

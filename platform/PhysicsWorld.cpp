@@ -316,6 +316,7 @@ struct PhysicsWorld::Impl {
     }
 
     BodyRec* bodyAbove(GameObject* go) const {
+        if (bodyOfObject.empty()) return nullptr;  // a range of static colliders asks on every ray cast
         for (GameObject* o = go; o; o = o->parent())
             if (auto it = bodyOfObject.find(o); it != bodyOfObject.end() && it->second->active) return it->second;
         return nullptr;

@@ -41,37 +41,45 @@ void World::collectLive(GameObject& o, std::vector<GameObject*>& out) {
 
 namespace {
 
-// Active objects that still take frame calls, in scene order.
-void liveActiveObjects(const std::vector<std::shared_ptr<GameObject>>& roots, std::vector<GameObject*>& out) {
-    for (auto& r : roots) World::collectLive(*r, out);
+// Active objects that still take frame calls, in scene order. A frame walks
+// them four times or more and the tree seldom changes in between.
+const std::vector<GameObject*>& liveActiveObjects(World::Impl& w) {
+    if (w.liveVersion != w.treeVersion) {
+        w.live.clear();
+        for (auto& r : w.roots) World::collectLive(*r, w.live);
+        w.liveVersion = w.treeVersion;
+    }
+    return w.live;
 }
 
-// Lends a frame walk the world's kept lists (so frames allocate nothing once
-// the lists have grown), or lists of its own to a walk inside a walk.
-class WalkLists {
+// Lends a frame walk the world's kept component list (so frames allocate
+// nothing once it has grown), or a list of its own to a walk inside a walk.
+class WalkList {
 public:
-    explicit WalkLists(World::Impl& w) : world_(w), outer_(!w.walking) {
+    explicit WalkList(World::Impl& w) : world_(w), outer_(!w.walking) {
         w.walking = true;
-        objects = outer_ ? &w.walkObjects : &ownObjects_;
-        components = outer_ ? &w.walkComponents : &ownComponents_;
-        objects->clear();
+        components = outer_ ? &w.walkComponents : &own_;
         components->clear();
     }
-    ~WalkLists() {
+    ~WalkList() {
         if (outer_) world_.walking = false;
     }
-    WalkLists(const WalkLists&) = delete;
-    WalkLists& operator=(const WalkLists&) = delete;
+    WalkList(const WalkList&) = delete;
+    WalkList& operator=(const WalkList&) = delete;
 
-    std::vector<GameObject*>* objects;
     std::vector<Component*>* components;
 
 private:
     World::Impl& world_;
     bool outer_;
-    std::vector<GameObject*> ownObjects_;
-    std::vector<Component*> ownComponents_;
+    std::vector<Component*> own_;
 };
+
+// Whether `o` still takes calls in a walk whose list was made at tree
+// version `version`: while the tree is unchanged every listed object does.
+bool stillLive(const World::Impl& w, uint64_t version, const GameObject& o) {
+    return w.treeVersion == version || (o.activeInHierarchy() && !World::removing(o));
+}
 
 // Whether a component is an Animator, decided once per class: a dynamic_cast
 // of every component in every frame cost more than advancing the animators.
@@ -120,6 +128,7 @@ const std::string& World::activeSceneName() const { return impl_->sceneName; }
 // [SECTION] objects and the tree
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
+    impl_->treeVersion++;
     std::shared_ptr<GameObject> o(new GameObject(*this, std::move(name)));
     if (impl_->buildDepth > 0) {
         o->building_ = true;
@@ -135,6 +144,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 }
 
 void World::reparent(GameObject& obj, GameObject* parent) {
+    impl_->treeVersion++;
     auto self = std::static_pointer_cast<GameObject>(obj.shared_from_this());
     if (GameObject* old = obj.parent_) {
         std::erase(old->children_, self);
@@ -163,6 +173,7 @@ void World::keepAcrossLoads(GameObject& obj) {
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == root; });
     if (it == roots.end()) return;
     auto keep = *it;
+    impl_->treeVersion++;
     roots.erase(it);
     roots.insert(roots.begin() + std::ptrdiff_t(impl_->keptCount), keep);
     impl_->keptCount++;
@@ -176,22 +187,13 @@ bool World::removing(const GameObject& obj) {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    // Searched in place: game code asks every frame, and a list would be built for one answer.
-    auto find = [&](auto& self, GameObject& o) -> GameObject* {
-        if (!o.activeSelf_ || o.destroyed_ || o.removed_) return nullptr;
-        if (o.tag == tag) return &o;
-        for (auto& c : o.children_)
-            if (GameObject* found = self(self, *c)) return found;
-        return nullptr;
-    };
-    for (auto& r : impl_->roots)
-        if (GameObject* found = find(find, *r)) return found;
+    for (auto* o : liveActiveObjects(*impl_))
+        if (o->tag == tag) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> all;
-    liveActiveObjects(impl_->roots, all);
+    std::vector<GameObject*> all = liveActiveObjects(*impl_);
     std::erase_if(all, [&](GameObject* o) { return o->tag != tag; });
     return all;
 }
@@ -241,6 +243,7 @@ void World::attached(Component& c) {
 }
 
 void World::activeChanged(GameObject& obj, bool nowActive) {
+    impl_->treeVersion++;
     if (obj.removed_) return;
     std::vector<GameObject*> objs;
     if (nowActive) {
@@ -266,14 +269,14 @@ void World::activeChanged(GameObject& obj, bool nowActive) {
 // [SECTION] frame walks
 
 void World::runStarts() {
-    WalkLists lists(*impl_);
-    std::vector<Component*>& todo = *lists.components;
-    liveActiveObjects(impl_->roots, *lists.objects);
-    for (auto* o : *lists.objects)
+    WalkList list(*impl_);
+    std::vector<Component*>& todo = *list.components;
+    for (auto* o : liveActiveObjects(*impl_))
         for (auto& c : o->components())
             if (c->awoken_ && !c->started_) todo.push_back(c.get());
+    const uint64_t version = impl_->treeVersion;
     for (auto* c : todo) {
-        if (c->started_ || !c->gameObject().activeInHierarchy() || removing(c->gameObject())) continue;
+        if (c->started_ || !stillLive(*impl_, version, c->gameObject())) continue;
         c->started_ = true;
         c->start();
     }
@@ -283,17 +286,14 @@ namespace {
 
 template <class Fn>
 void walkStarted(World::Impl& world, Fn fn) {
-    WalkLists lists(world);
-    std::vector<Component*>& todo = *lists.components;
-    liveActiveObjects(world.roots, *lists.objects);
-    for (auto* o : *lists.objects)
+    WalkList list(world);
+    std::vector<Component*>& todo = *list.components;
+    for (auto* o : liveActiveObjects(world))
         for (auto& c : o->components())
             if (c->started()) todo.push_back(c.get());
-    for (auto* c : todo) {
-        GameObject& o = c->gameObject();
-        if (!o.activeInHierarchy() || World::removing(o)) continue;
-        fn(*c);
-    }
+    const uint64_t version = world.treeVersion;
+    for (auto* c : todo)
+        if (stillLive(world, version, c->gameObject())) fn(*c);
 }
 
 }  // namespace
@@ -307,16 +307,14 @@ void World::runFixedUpdates() {
 }
 
 void World::runAnimators(float dt) {
-    WalkLists lists(*impl_);
-    std::vector<Component*>& todo = *lists.components;
-    liveActiveObjects(impl_->roots, *lists.objects);
-    for (auto* o : *lists.objects)
+    WalkList list(*impl_);
+    std::vector<Component*>& todo = *list.components;
+    for (auto* o : liveActiveObjects(*impl_))
         for (auto& c : o->components())
             if (auto* a = asAnimator(*c); a && a->awoken_) todo.push_back(a);
-    for (auto* c : todo) {
-        auto* a = static_cast<Animator*>(c);
-        if (a->gameObject().activeInHierarchy() && !removing(a->gameObject())) a->advance(dt);
-    }
+    const uint64_t version = impl_->treeVersion;
+    for (auto* c : todo)
+        if (stillLive(*impl_, version, c->gameObject())) static_cast<Animator*>(c)->advance(dt);
 }
 
 // [SECTION] destroy and end of frame
@@ -328,11 +326,13 @@ void World::requestDestroy(GameObject& obj, float delay) {
         return;
     }
     obj.destroyed_ = true;
+    impl_->treeVersion++;
     impl_->destroyQueue.push_back(obj.shared_from_this());
 }
 
 void World::removeTree(GameObject& obj) {
     if (obj.removed_) return;
+    impl_->treeVersion++;
     auto keep = obj.shared_from_this();
     if (obj.activeInHierarchy()) {
         obj.activeSelf_ = false;  // the hooks below see it leaving
@@ -402,6 +402,7 @@ void World::shutdown() {
         for (auto& r : roots) removeTree(*r);
     }
     impl_->roots.clear();
+    impl_->treeVersion++;
     impl_->keptCount = 0;
     impl_->destroyQueue.clear();
     impl_->delayedDestroys.clear();

@@ -62,9 +62,14 @@ struct World::Impl {
     int pendingLoad = -1;
     std::deque<std::shared_ptr<AsyncLoad>> asyncLoads;
 
-    // The frame walks' lists, kept from frame to frame so a frame allocates
-    // nothing; a walk started while one runs uses lists of its own.
-    std::vector<GameObject*> walkObjects;
+    // Bumped by every change of the tree: an object created, moved, shown,
+    // hidden, destroyed or removed. The live objects (active, not being
+    // destroyed, in scene order) are listed again only after such a change.
+    uint64_t treeVersion = 0;
+    uint64_t liveVersion = ~uint64_t(0);
+    std::vector<GameObject*> live;
+    // The frame walks' component list, kept from frame to frame so a frame
+    // allocates nothing; a walk started while one runs uses a list of its own.
     std::vector<Component*> walkComponents;
     bool walking = false;
 };

@@ -114,7 +114,8 @@ SliderSet buildVolumeSliders(fh::GameObject& group, bool inMatch) {
     SliderSet s;
     auto row = [&](const char* caption, float y, float start, const char* handler, void (UiManager_GamePlay::*op)()) {
         ui::label(group, std::string(caption) + "Label", caption, ui::kCentre, {-360, y}, {260, 60}, 40);
-        fh::Slider& sl = ui::slider(group, std::string(caption) + "Slider", ui::kCentre, {120, y}, 0, 1, start);
+        fh::Slider& sl = ui::slider(group, std::string(caption) + "Slider", ui::kCentre, {120, y}, sliderMin, sliderMax,
+                                    start);
         ui::onChange(sl, handler, [op] {
             if (auto* h = UiManager_GamePlay::instance.get()) (h->*op)();
         });
@@ -191,8 +192,14 @@ void buildDisplayHub(MainSceneParts& p) {
     board.setActive(false);
     p.duelOnly.push_back(&board);
 
+    // The two turn panels ride on a duel-only holder: they show when the duel
+    // view comes up and go with the verdict, so neither peeks out under the menus.
+    fh::GameObject& hud = ui::panel(canvasObj, "DuelHud", fh::Color::clear());
+    hud.setActive(false);
+    p.duelOnly.push_back(&hud);
+
     // The player's in-turn panel.
-    fh::GameObject& play = ui::panel(canvasObj, "gamePlayPanel", fh::Color::clear());
+    fh::GameObject& play = ui::panel(hud, "gamePlayPanel", fh::Color::clear());
     p.gamePlayPanel = &play;
     fh::Text& score1 = ui::label(play, "Player1Score_Text", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
     ui::label(play, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
@@ -214,12 +221,13 @@ void buildDisplayHub(MainSceneParts& p) {
     p.holdBreathButton = rc.breath;
 
     // The opponent's turn.
-    fh::GameObject& aiPanel = ui::panel(canvasObj, "gamePlayPanel_Ai", fh::Color::clear());
+    fh::GameObject& aiPanel = ui::panel(hud, "gamePlayPanel_Ai", fh::Color::clear());
     p.gamePlayPanelAi = &aiPanel;
     fh::Text& score1b = ui::label(aiPanel, "Player1Score_Text2", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
     ui::label(aiPanel, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
     fh::Text& score2 = ui::label(aiPanel, "Player2Score_Text", "0", ui::kTopRight, {-220, -60}, {360, 80}, 56);
     ui::label(aiPanel, "OpponentLabel", "OPPONENT", ui::kTopRight, {-220, -120}, {360, 50}, 32);
+    ui::label(aiPanel, kAiCounterName, "", ui::kBottomRight, {-260, 80}, {420, 70}, 44);
 
     fh::Text& message = ui::label(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, {1400, 90}, 56,
                                   fh::Color{1, 0.85f, 0.2f, 1});

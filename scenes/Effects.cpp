@@ -15,7 +15,7 @@ fh::Template bulletTemplate() {
         auto& rb = root.addComponent<fh::Rigidbody>();
         rb.mass = tuning::bullet::mass;
         rb.useGravity = false;
-        rb.drag = 0;
+        rb.drag = tuning::bullet::drag;
         rb.continuous = true;
         root.addComponent<MoveBullet>().speed = tuning::bullet::speed;
     });
@@ -24,14 +24,15 @@ fh::Template bulletTemplate() {
 fh::Template muzzleFlashTemplate() {
     return fh::Template("MuzzleFlash", [](fh::GameObject& root) {
         root.layer = fh::kIgnoreRaycastLayer;
+        using namespace tuning::effects;
         auto& fx = root.addComponent<fh::ParticleEffect>();
-        fx.colors = {fh::Color{1, 0.85f, 0.3f, 1}, fh::Color{1, 0.55f, 0.1f, 1}};
-        fx.count = 12;
-        fx.lifetime = 0.12f;
-        fx.speed = 2.5f;
-        fx.size = 0.025f;
-        fx.spreadDegrees = 80;
-        fx.gravity = 0;
+        fx.colors = {flashColours[0], flashColours[1]};
+        fx.count = flashCount;
+        fx.lifetime = flashLifetime;
+        fx.speed = flashSpeed;
+        fx.size = flashSize;
+        fx.spreadDegrees = flashSpreadDegrees;
+        fx.gravity = flashGravity;
     });
 }
 
@@ -39,11 +40,12 @@ fh::Template bulletHoleTemplate() {
     return fh::Template("BulletHole", [](fh::GameObject& root) {
         root.layer = fh::kIgnoreRaycastLayer;
         meshes::holeMark(root);
+        using namespace tuning::effects;
         auto& dust = root.addComponent<fh::ParticleEffect>();
-        dust.colors = {fh::Color{0.6f, 0.55f, 0.45f, 1}};
-        dust.count = 10;
-        dust.lifetime = 0.5f;
-        dust.speed = 1.2f;
-        dust.size = 0.02f;
+        dust.colors = {dustColour};
+        dust.count = dustCount;
+        dust.lifetime = dustLifetime;
+        dust.speed = dustSpeed;
+        dust.size = dustSize;
     });
 }

@@ -39,7 +39,9 @@ void practiceView() {
 // The practice controls ride on the rig: they show and hide with it. They lie
 // beneath the menu canvas, so the practice pause and leave panels cover them
 // and take their taps; the practice play panel (25) above them is see-through.
-void buildPracticeControls(fh::GameObject& rig) {
+// Returns the practice weapon's round counter (the duel's counter is on the
+// duel-only panel, hidden in practice).
+fh::Text& buildPracticeControls(fh::GameObject& rig) {
     fh::GameObject& canvasObj = fh::createObject("PracticeControls", &rig);
     ui::canvas(canvasObj, kPracticeControlsOrder);
     fh::Button& fire = ui::button(canvasObj, "FireButton", "FIRE", ui::kBottomRight, {-200, 220}, {220, 220},
@@ -51,6 +53,7 @@ void buildPracticeControls(fh::GameObject& rig) {
     ui::onClick(aim, "practiseweapon.onAimButton_Click", practiceAim);
     fh::Button& rel = ui::button(canvasObj, "ReloadButton", "R", ui::kBottomRight, {-420, 170}, {130, 130});
     ui::onClick(rel, "practiseweapon.onReloadButton_Click", practiceReload);
+    return ui::label(canvasObj, "megazine_Counter", "", ui::kBottomLeft, {260, 80}, {420, 70}, 44);
 }
 
 }  // namespace
@@ -75,10 +78,9 @@ void buildMainPractice(MainSceneParts& p) {
     if (p.crosshair) w.croshair = p.crosshair->ref();
     if (p.weaponModel) w.weapon_Model = p.weaponModel->ref();
     w.camShake = p.camShake;
-    w.megazine_Counter = p.ammoCounter;
+    w.megazine_Counter = &buildPracticeControls(rig);
     w.muzzleFlash_Graphic = p.muzzleFlash;
     w.bulletHole_Graphic = p.bulletHole;
-    buildPracticeControls(rig);
     rig.setActive(false);
     p.practiceWeaponRig = &rig;
 }

@@ -39,15 +39,16 @@ void buildManagers(MainSceneParts& p) {
     tm.breath_slowDownLength = tuning::slowmo::breath_slowDownLength;
     p.slowMotion = &tm;
 
+    using namespace tuning::lighting;
     fh::GameObject& sun = p.builder.create("Sun");
-    sun.transform().setLocalEulerAngles({50, -30, 0});
+    sun.transform().setLocalEulerAngles(sunAngles);
     auto& light = sun.addComponent<fh::Light>();
-    light.intensity = 1.1f;
-    light.color = {1, 0.96f, 0.88f, 1};
+    light.intensity = sunIntensity;
+    light.color = sunColour;
     p.sun = &light;
-    fh::RenderSettings::setAmbientColor({0.42f, 0.45f, 0.52f, 1});
-    fh::RenderSettings::setSkyColors({0.28f, 0.50f, 0.86f, 1}, {0.78f, 0.86f, 0.95f, 1});
-    fh::RenderSettings::setSkyExposure(1);
+    fh::RenderSettings::setAmbientColor(ambient);
+    fh::RenderSettings::setSkyColors(skyTop, skyHorizon);
+    fh::RenderSettings::setSkyExposure(skyExposure);
 }
 
 namespace {

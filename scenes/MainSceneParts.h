@@ -119,6 +119,10 @@ struct MainSceneParts {
     inGameUiManager* menus = nullptr;
 };
 
+// The opponent's rounds counter on the opponent-turn panel; the opponent
+// template finds it there when it is spawned.
+constexpr const char* kAiCounterName = "megazine_Counter_Ai";
+
 // The builders of the main scene, in the order buildMainScene runs them.
 void buildManagers(MainSceneParts& p);
 void buildRange(MainSceneParts& p);

@@ -6,6 +6,7 @@
 
 #include "duel/Ai_Alee.h"
 #include "duel/Shooting.h"
+#include "frontend/UiManager_GamePlay.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -15,7 +16,6 @@
 #include "scenes/Meshes.h"
 #include "scenes/Targets.h"
 #include "scenes/Tuning.h"
-#include "scenes/Ui.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void addSweeps(fh::GameObject& arm, const Profile& prof) {
     auto& anim = arm.addComponent<fh::Animator>();
     anim.blend = blend;
     const float startYaw = prof.idle.empty() ? 0 : prof.idle.front().yaw;
-    fh::AnimClip raise = sweep("Raise", {{0, 0, restPitch}, {raiseTime - 0.6f, 0, restPitch}, {raiseTime, startYaw, 0}});
+    fh::AnimClip raise = sweep("Raise", {{0, 0, restPitch}, {raiseTime - raiseSwing, 0, restPitch}, {raiseTime, startYaw, 0}});
     raise.loop = false;
     anim.clips.push_back(raise);
     anim.clips.push_back(sweep("Idle", prof.idle));
@@ -96,7 +96,7 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     meshes::gun(restGun);
     tpsBody.setActive(false);
 
-    fh::GameObject& tpsCam = meshes::group(root, "AI_TpsCam", {-0.9f, 2.3f, -2.8f}, {14, 12, 0});
+    fh::GameObject& tpsCam = meshes::group(root, "AI_TpsCam", endViewOffset, endViewAngles);
     auto& cam = tpsCam.addComponent<fh::Camera>();
     cam.depth = tuning::cameras::aiEndOfTurn;
     cam.fieldOfView = tuning::cameras::fieldOfView;
@@ -110,10 +110,12 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
 
     buildRack(root, prof);
 
-    fh::GameObject& hud = fh::createObject("AiHud", &root);
-    ui::canvas(hud, 1);
-    hud.tag = "canvas";
-    fh::Text& counter = ui::label(hud, "megazine_Counter_Ai", "", ui::kBottomRight, {-260, 80}, {420, 70}, 44);
+    // The rounds counter is the one on the scene's opponent-turn panel, so it
+    // shows with that panel and goes with the verdict.
+    if (auto* hub = UiManager_GamePlay::instance.get())
+        if (auto* panel = hub->gamePlayPanel_Ai.get())
+            if (auto* label = panel->findChild(kAiCounterName))
+                shooting.megazine_Counter_Ai = label->getComponent<fh::Text>();
 
     shooting.AI_TpsController = tpsBody.ref();
     shooting.AI_TpsCam = tpsCam.ref();
@@ -122,7 +124,6 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     shooting.speed = speed;
     shooting.Raypoint = raypoint.ref();
     shooting.range = range;
-    shooting.megazine_Counter_Ai = &counter;
     shooting.megazineSize = megazineSize;
     shooting.muzzleFlash_Graphic = muzzleFlashTemplate();
     shooting.bulletHole_Graphic = bulletHoleTemplate();
@@ -139,8 +140,8 @@ fh::Template opponentTemplate(Difficulty d) {
 void buildOpponentView(MainSceneParts& p) {
     const fh::Vec3 at = tuning::range::opponentSpawn;
     fh::GameObject& tpsCam = p.builder.create("AI_TpsCam");
-    tpsCam.transform().setLocalPosition(at + fh::Vec3{2.4f, 1.9f, 3.2f});
-    tpsCam.transform().setLocalEulerAngles({12, -145, 0});
+    tpsCam.transform().setLocalPosition(at + tuning::opponent::lookAtOffset);
+    tpsCam.transform().setLocalEulerAngles(tuning::opponent::lookAtAngles);
     tpsCam.addComponent<fh::Camera>().depth = tuning::cameras::aiTps;
     tpsCam.setActive(false);
     p.aiTpsCam = &tpsCam;
@@ -148,7 +149,7 @@ void buildOpponentView(MainSceneParts& p) {
     // The opponent's sight: the rig carries its camera, so both come up together.
     fh::GameObject& rig = p.builder.create("AI_FpsController");
     rig.transform().setLocalPosition(at + tuning::opponent::shoulder);
-    fh::GameObject& cam = meshes::group(rig, "AI_FpsCam", {0, 0.3f, -1.1f}, {8, 0, 0});
+    fh::GameObject& cam = meshes::group(rig, "AI_FpsCam", tuning::opponent::sightOffset, tuning::opponent::sightAngles);
     cam.addComponent<fh::Camera>().depth = tuning::cameras::aiSight;
     cam.setActive(false);
     rig.setActive(false);

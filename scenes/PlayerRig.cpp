@@ -22,18 +22,20 @@ using fh::AnimTrack;
 
 // The character's rifle: held low at rest, raised to the shoulder while "Aim" is set.
 fh::Animator& addAimPose(fh::GameObject& character) {
+    using namespace tuning::player;
     auto& anim = character.addComponent<fh::Animator>();
     auto pose = [](const char* name, fh::Vec3 euler) {
         AnimClip c;
         c.name = name;
-        c.length = 0.25f;
+        c.length = aimPoseTime;
         c.loop = false;
-        c.tracks.push_back(AnimTrack{"Rifle", AnimTrack::Property::LocalEuler, {AnimKey{0, euler}, AnimKey{0.25f, euler}}});
+        c.tracks.push_back(
+            AnimTrack{"Rifle", AnimTrack::Property::LocalEuler, {AnimKey{0, euler}, AnimKey{aimPoseTime, euler}}});
         return c;
     };
-    anim.clips.push_back(pose("Idle", {35, 20, 0}));
+    anim.clips.push_back(pose("Idle", restRifleAngles));
     anim.clips.push_back(pose("Aim", {0, 0, 0}));
-    anim.blend = 0.2f;
+    anim.blend = aimPoseBlend;
     anim.rule = [](fh::Animator& a) { return std::string(a.getBool("Aim") ? "Aim" : "Idle"); };
     return anim;
 }

@@ -72,7 +72,7 @@ fh::Template brokenTemplate(TargetKind kind) {
                 case TargetKind::FireStick: meshes::fireStickPiece(piece, i); break;
             }
             auto& box = piece.addComponent<fh::BoxCollider>();
-            box.size = {0.08f, 0.06f, 0.08f};
+            box.size = tuning::pieces::pieceSize;
             auto& rb = piece.addComponent<fh::Rigidbody>();
             rb.mass = tuning::pieces::pieceMass;
             rb.drag = tuning::pieces::pieceDrag;

@@ -46,6 +46,10 @@ constexpr float sightFieldOfView = 40;  // the sight magnifies a little
 constexpr float sensitivityMin = 0;
 constexpr float sensitivityMax = 2;
 constexpr float sensitivityStart = 1;  // divisor 1
+// The character's rifle: held low at rest, raised to the shoulder while aiming.
+constexpr fh::Vec3 restRifleAngles{35, 20, 0};
+constexpr float aimPoseTime = 0.25f;
+constexpr float aimPoseBlend = 0.2f;
 }  // namespace player
 
 // Cameras: of those shown, the deepest is drawn. The menus' cameras sit above these.
@@ -57,6 +61,17 @@ constexpr int aiSight = 3;      // the opponent's sight (hand-over step 4)
 constexpr int aiEndOfTurn = 4;  // the opponent template's own camera, at its turn's end
 constexpr float fieldOfView = 55;
 }  // namespace cameras
+
+// The light of the main scene (the first duel's cutscene dims the sun and restores it).
+namespace lighting {
+constexpr fh::Vec3 sunAngles{50, -30, 0};
+constexpr float sunIntensity = 1.1f;
+constexpr fh::Color sunColour{1, 0.96f, 0.88f, 1};
+constexpr fh::Color ambient{0.42f, 0.45f, 0.52f, 1};
+constexpr fh::Color skyTop{0.28f, 0.50f, 0.86f, 1};
+constexpr fh::Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
+constexpr float skyExposure = 1;
+}  // namespace lighting
 
 // Slow motion.
 namespace slowmo {
@@ -70,13 +85,31 @@ namespace bullet {
 constexpr int32_t speed = 60;   // launch force, one physics step long
 constexpr float mass = 0.02f;   // so the launch gives 60 m/s
 constexpr float radius = 0.03f;
+constexpr float drag = 0;       // it flies straight to the hit point
 }  // namespace bullet
+
+// The shot effects: a spark burst at the muzzle, dust where a miss lands.
+namespace effects {
+constexpr fh::Color flashColours[2] = {{1, 0.85f, 0.3f, 1}, {1, 0.55f, 0.1f, 1}};
+constexpr int flashCount = 12;
+constexpr float flashLifetime = 0.12f;
+constexpr float flashSpeed = 2.5f;
+constexpr float flashSize = 0.025f;
+constexpr float flashSpreadDegrees = 80;
+constexpr float flashGravity = 0;
+constexpr fh::Color dustColour{0.6f, 0.55f, 0.45f, 1};
+constexpr int dustCount = 10;
+constexpr float dustLifetime = 0.5f;
+constexpr float dustSpeed = 1.2f;
+constexpr float dustSize = 0.02f;
+}  // namespace effects
 
 // Broken targets.
 namespace pieces {
 constexpr float pieceMass = 1.0f;  // the pushes of addForce then give a few m/s
 constexpr float pieceDrag = 0.5f;
 constexpr int count = 4;
+constexpr fh::Vec3 pieceSize{0.08f, 0.06f, 0.08f};  // each piece's collider
 }  // namespace pieces
 
 // The range: nine slots on three tables down range, every one within the
@@ -113,6 +146,8 @@ constexpr float sfxVolume = 0.8f;
 constexpr float uiVolume = 0.7f;
 constexpr float musicVolume = 0.4f;
 constexpr float masterVolume = 1.0f;
+constexpr float sliderMin = 0;
+constexpr float sliderMax = 1;
 }  // namespace audio
 
 // The opponents: one template per difficulty. Each brings its own rack of
@@ -131,7 +166,17 @@ constexpr float blend = 0.1f;
 // The gun comes up from the shoulder once the opponent's sight view is on
 // (the hand-over shows it 3 s after the spawn); attacks wait for it.
 constexpr float raiseTime = 3.2f;
+constexpr float raiseSwing = 0.6f;  // the last part of the raise, when the gun comes down onto the rack
 constexpr float restPitch = -35;  // muzzle up, over the rack
+// The template's own camera of its turn's end, from its feet.
+constexpr fh::Vec3 endViewOffset{-0.9f, 2.3f, -2.8f};
+constexpr fh::Vec3 endViewAngles{14, 12, 0};
+// The scene's cameras of the opponent's turn, from its spawn point: the look
+// at it (hand-over step 3), and its sight behind the gun arm's pivot (step 4).
+constexpr fh::Vec3 lookAtOffset{2.4f, 1.9f, 3.2f};
+constexpr fh::Vec3 lookAtAngles{12, -145, 0};
+constexpr fh::Vec3 sightOffset{0, 0.3f, -1.1f};  // from the pivot
+constexpr fh::Vec3 sightAngles{8, 0, 0};
 
 struct RackTarget {
     int kind;   // 0 watermelon, 1 chalk, 2 fire stick

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+static bool skip(char c){const char*e=std::getenv("FH_SKIP");return e&&std::strchr(e,c);}
 
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -152,17 +155,10 @@ bool Renderer::init(bool es) {
     pu_ = {u(particleProgram_, "uViewProj"), u(particleProgram_, "uRight"), u(particleProgram_, "uUp")};
 
     // The sky grid: the gradient bends with the view, so a few rows and columns.
-    constexpr int kCells = 12;
     std::vector<float> grid;
-    std::vector<uint16_t> cells;
-    for (int y = 0; y <= kCells; ++y)
-        for (int x = 0; x <= kCells; ++x) grid.insert(grid.end(), {2.0f * x / kCells - 1, 2.0f * y / kCells - 1});
-    for (int y = 0; y < kCells; ++y)
-        for (int x = 0; x < kCells; ++x) {
-            const uint16_t i = uint16_t(y * (kCells + 1) + x), up = uint16_t(i + kCells + 1);
-            cells.insert(cells.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
-        }
-    skyIndexCount_ = GLsizei(cells.size());
+    for (int y = 0; y <= kSkyCells; ++y)
+        for (int x = 0; x <= kSkyCells; ++x)
+            grid.insert(grid.end(), {2.0f * x / kSkyCells - 1, 2.0f * y / kSkyCells - 1});
     gl::GenVertexArrays(1, &skyVao_);
     gl::BindVertexArray(skyVao_);
     gl::GenBuffers(1, &skyVbo_);
@@ -172,8 +168,9 @@ bool Renderer::init(bool es) {
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl::GenBuffers(1, &skyIbo_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint16_t)), cells.data(),
-                   GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kSkyCells * kSkyCells * 6 * sizeof(uint16_t)), nullptr,
+                   GL_STREAM_DRAW);
+    skyCells_.reserve(kSkyCells * kSkyCells * 6);
 
     gl::GenVertexArrays(1, &batchVao_);
     gl::BindVertexArray(batchVao_);
@@ -232,6 +229,7 @@ void Renderer::release() {
 
 void Renderer::collect(const GameObject& obj) {
     if (!obj.activeSelf() || World::removing(obj)) return;
+    if(const char*e=std::getenv("FH_SKIPOBJ")){if(std::strstr(e,(","+obj.name+",").c_str()))return;}
     for (auto& c : obj.components()) {
         Component* comp = c.get();
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
@@ -342,9 +340,6 @@ void Renderer::draw(const World& world, int w, int h) {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    // The sky paints every pixel: only depth needs clearing.
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
-
     const Transform& ct = camera_->gameObject().transform();
     const Vec3 camPos = ct.position();
     const Quat camRot = ct.rotation();
@@ -376,23 +371,46 @@ void Renderer::draw(const World& world, int w, int h) {
     const size_t solidIndices = indices_.size();
     for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
 
-    // The sky first, over the whole view: a pixel tested against depth costs a
-    // software rasteriser about as much as one drawn, so drawing it last saves nothing.
-    gl::Disable(GL_DEPTH_TEST);
+    // Below the horizon the sky is one colour: the clear paints it (a clear
+    // costs a software rasteriser far less than a drawn pass). The gradient is
+    // drawn first, without depth, over only the grid cells that reach above
+    // the horizon (those keep their colours exactly).
     {
+        const float exposure = std::max(0.0f, RenderSettings::skyExposure());
+        const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
+        gl::ClearColor(clamp01(hor.r * 0.85f * exposure), clamp01(hor.g * 0.85f * exposure),
+                       clamp01(hor.b * 0.85f * exposure), 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * float(w) / float(h);
         const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
-        gl::UseProgram(skyProgram_);
-        gl::Uniform3f(su_.forward, f.x, f.y, f.z);
-        gl::Uniform3f(su_.right, r.x, r.y, r.z);
-        gl::Uniform3f(su_.up, u.x, u.y, u.z);
-        const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
-        gl::Uniform3f(su_.top, top.r, top.g, top.b);
-        gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
-        gl::Uniform1f(su_.exposure, std::max(0.0f, RenderSettings::skyExposure()));
-        gl::BindVertexArray(skyVao_);
-        gl::DrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
-        ++drawCalls_;
+        // The view ray's height is linear over the screen, so a cell reaches
+        // above the horizon when one of its corners does.
+        auto above = [&](int x, int y) {
+            return f.y + r.y * (2.0f * x / kSkyCells - 1) + u.y * (2.0f * y / kSkyCells - 1) >= -1e-4f;
+        };
+        skyCells_.clear();
+        for (int y = 0; y < kSkyCells; ++y)
+            for (int x = 0; x < kSkyCells; ++x) {
+                if (!above(x, y) && !above(x + 1, y) && !above(x, y + 1) && !above(x + 1, y + 1)) continue;
+                const uint16_t i = uint16_t(y * (kSkyCells + 1) + x), up = uint16_t(i + kSkyCells + 1);
+                skyCells_.insert(skyCells_.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
+            }
+        if (!skyCells_.empty() && !skip('s')) {
+            gl::Disable(GL_DEPTH_TEST);
+            gl::UseProgram(skyProgram_);
+            gl::Uniform3f(su_.forward, f.x, f.y, f.z);
+            gl::Uniform3f(su_.right, r.x, r.y, r.z);
+            gl::Uniform3f(su_.up, u.x, u.y, u.z);
+            gl::Uniform3f(su_.top, top.r, top.g, top.b);
+            gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
+            gl::Uniform1f(su_.exposure, exposure);
+            gl::BindVertexArray(skyVao_);
+            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+            gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(skyCells_.size() * sizeof(uint16_t)),
+                              skyCells_.data());
+            gl::DrawElements(GL_TRIANGLES, GLsizei(skyCells_.size()), GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls_;
+        }
     }
 
     gl::Enable(GL_DEPTH_TEST);
@@ -404,7 +422,7 @@ void Renderer::draw(const World& world, int w, int h) {
         upload();
         gl::UseProgram(meshProgram_);
         gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
-        if (solidIndices > 0) {
+        if (solidIndices > 0 && !skip('m')) {
             gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
             ++drawCalls_;
         }

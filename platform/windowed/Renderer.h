@@ -5,8 +5,9 @@
 // the world and lit on the CPU into one vertex buffer each frame (no
 // allocation once it has grown), then drawn in two calls: the solid ones, and
 // the see-through ones (colour alpha below 1) back to front without writing
-// depth. The sky is one call over the whole view, drawn first (the camera's
-// background colour is never seen); particles one instanced call.
+// depth. The sky is the clear colour below the horizon and one call for its
+// gradient above it, drawn first (the camera's background colour is never
+// seen); particles one instanced call.
 //
 // Lighting, per vertex, and each triangle takes the colour of its last vertex
 // (faceted, the low-poly look; nothing to interpolate per pixel): ambient colour + the sun (the first shown directional
@@ -82,8 +83,9 @@ private:
     struct {
         GLint viewProj, right, up;
     } pu_{};
+    static constexpr int kSkyCells = 12;  // the sky grid's rows and columns
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-    GLsizei skyIndexCount_ = 0;
+    std::vector<uint16_t> skyCells_;  // indices of the cells drawn this frame
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;

@@ -68,6 +68,14 @@ TEST_P(DriverDuel, TheVerdictFollowsTheStoredPointsAndTheStake) {
     EXPECT_EQ(count(r, "inGameUiManager.once = true"), 1);
     EXPECT_EQ(count(r, "LevelManager.runTimer = true"), 1);
 
+    // The duel's panels: none under the menus, the player's with the duel view,
+    // and the opponent's (with its rounds counter) gone after the verdict.
+    EXPECT_EQ(count(r, "UiManager_GamePlay.gamePlayPanel = hidden"), 1) << r.out;
+    EXPECT_EQ(count(r, "weaponSystem.megazine_Counter.shown = hidden"), 1) << r.out;
+    EXPECT_EQ(count(r, "UiManager_GamePlay.gamePlayPanel = shown"), 1) << r.out;
+    EXPECT_EQ(count(r, "UiManager_GamePlay.gamePlayPanel_Ai = hidden"), 2) << r.out;
+    EXPECT_EQ(count(r, "Shooting.megazine_Counter_Ai.shown = hidden"), 1) << r.out;
+
     // The player's turn: three rounds, three breaks, then the hand-over.
     EXPECT_EQ(count(r, "weaponSystem.megazine_Counter = \" 3 / 3\""), 1) << r.out;
     EXPECT_EQ(count(r, "weaponSystem.megazine_Counter = \"No Ammo left!\""), 1) << r.out;

@@ -49,10 +49,58 @@ const ErrorCase kCases[] = {
     {"ScreenshotHeadless", "screenshot out.png", "needs the window"},
     {"NoPanelEntry", "panel 99", "no such entry"},
     {"AimGivesUp", "aim NoSuchTag", "nothing tagged NoSuchTag"},
+    // Untrusted numbers: out of range, not finite, negative where a count is meant.
+    {"NanWait", "wait nan", "wait needs a number"},
+    {"InfiniteWait", "wait inf", "wait needs a number"},
+    {"EndlessWait", "wait 1e30", "more frames than one command runs"},
+    {"NegativeFrames", "frames -1", "frames needs a whole number"},
+    {"FramesPastInt", "frames 99999999999", "frames needs a whole number"},
+    {"IntPastRange", "set LevelManager.levelAmmo 2147483648", "is not an integer"},
+    {"NanFloat", "set LevelManager.levelTimer_Seconds nan", "is not a number"},
+    {"FloatPastRange", "set LevelManager.levelTimer_Seconds 1e39", "is not a number"},
+    {"NanInVector", "set weaponSystem.upRecoil 1 nan 0", "is not a vector"},
+    {"NanSlide", "slide UiManager_GamePlay.changeSenstivity nan", "slide needs a handler and a number"},
+    {"NanAxis", "axis Horizontal -inf", "axis needs Horizontal or Vertical"},
+    {"NanDrag", "drag nan 0", "drag needs DX DY"},
+    {"CallArgPastInt", "call LevelManager.scoreDecider 9999999999", "needs an integer argument"},
+    {"PrefPastInt", "setpref PlayerPoints 99999999999", "neither an integer nor a JSON string"},
+    {"NegativePanel", "panel -1", "panel needs a panel number"},
+    // Untrusted addresses.
+    {"IndexPastSize", "get LevelManager.OldThings[99999999999999999999999]", "bad list index"},
+    {"NegativeIndex", "get LevelManager.OldThings[-1]", "bad list index"},
+    {"EmptyIndex", "get LevelManager.OldThings[]", "bad list index"},
+    {"IndexOnAPlainField", "get LevelManager.levelAmmo[0]", "is not a list"},
+    {"InstancePastSize", "get LevelManager#99999999999999999999999.levelAmmo", "bad instance number"},
+    {"UnknownSubMember", "get UiManager_GamePlay.fire_Button.size", "unknown sub-member .size"},
+    // Untrusted JSON.
+    {"UnclosedJson", "setpref PlayerName \"abc", "neither an integer nor a JSON string"},
+    {"BadEscape", "setpref PlayerName \"a\\qb\"", "neither an integer nor a JSON string"},
+    {"ShortUnicodeEscape", "setpref PlayerName \"\\u12\"", "neither an integer nor a JSON string"},
+    {"LoneSurrogate", "setpref PlayerName \"\\ud800\"", "neither an integer nor a JSON string"},
+    {"NotUtf8", "setpref PlayerName \"\xff\"", "neither an integer nor a JSON string"},
+    {"BadJsonForString", "set inGameUiManager.siteAddress \"a\"b\"", "is not a JSON string"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, DriverErrors, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+// Any bytes at all: NUL bytes, a very long line, binary noise. Each bad line
+// is one error; nothing crashes, and the lines after it still run.
+TEST(DriverInput, AnyBytesGiveErrorsAndTheScriptGoesOn) {
+    const std::string folder = gamerun::freshFolder("any_bytes");
+    std::string script = "frames 1\n";
+    script += std::string("wait\0 1\n", 8);
+    script += std::string("get LevelManager.levelAmmo\0[2]\n", 31);
+    script += "set inGameUiManager.siteAddress " + std::string(1 << 20, 'x') + "\n";
+    script += "frames " + std::string(4096, '9') + "\n";
+    script += "\xff\xfe\x80 \x01\x02\n";
+    script += "get inGameUiManager.siteAddress[0]\n";
+    script += "scene\n";
+    gamerun::Result r = gamerun::run("--scene 1", script, folder);
+    EXPECT_EQ(r.status, 1) << r.out.substr(0, 2000);
+    EXPECT_EQ(gamerun::linesStartingWith(r, "error: ").size(), 5u) << r.out.substr(0, 2000);
+    EXPECT_EQ(gamerun::linesStartingWith(r, "scene 1").size(), 1u) << "the script goes on";
+}
 
 TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
     const std::string folder = gamerun::freshFolder("options");
@@ -66,6 +114,9 @@ TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
         {"--headless --script x --ads sometimes", "--ads needs ok, slow, failing or offline"},
         {"--headless --frobnicate", "unknown option --frobnicate"},
         {"--headless --bot many", "--bot needs a whole number of duels"},
+        {"--headless --script x --fps 2", "--fps needs a whole number from 3 to 1000"},
+        {"--headless --script x --fps 99999999999", "--fps needs a whole number from 3 to 1000"},
+        {"--headless --script x --seed -1", "--seed needs a whole number"},
         {"--headless --script /no/such/script.txt", "cannot read script"},
     };
     for (auto& c : cases) {

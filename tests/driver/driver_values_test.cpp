@@ -107,6 +107,48 @@ TEST(DriverValues, EveryKindPrintsInItsFormat) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+// Strings by their bytes: JSON escapes in and out, UTF-8 as it is, bytes that
+// are not UTF-8 as U+FFFD; the text of `type` as typed; floats at the edges.
+TEST(DriverValues, StringsAndNumbersAtTheirEdges) {
+    const std::string folder = gamerun::freshFolder("edges");
+    const std::string script = std::string(
+        "frames 1\n"
+        "setpref Quote \"a\\\"b\\\\c\\n\\u0001\\u00e9\\ud83d\\ude00\\/\"\n"
+        "pref Quote\n"
+        "set inGameUiManager.siteAddress \"x\\\\\" # a comment after an escaped backslash\n"
+        "get inGameUiManager.siteAddress\n"
+        "type NameTransfer.inputFeild two  spaces, and two after  \r\n"
+        "get NameTransfer.inputFeild\n"
+        "type NameTransfer.inputFeild \xff-\xc3\n"
+        "get NameTransfer.inputFeild\n"
+        "get UiManager_GamePlay.fire_Button.color\n"
+        "set LevelManager.levelTimer_Seconds 1e30\n"
+        "get LevelManager.levelTimer_Seconds\n"
+        "set LevelManager.levelTimer_Seconds -0\n"
+        "get LevelManager.levelTimer_Seconds\n"
+        "set LevelManager.levelTimer_Seconds 3.4028235e38\n"
+        "get LevelManager.levelTimer_Seconds\n"
+        "set LevelManager.levelAmmo -2147483648\n"
+        "get LevelManager.levelAmmo\n");
+    gamerun::Result r = gamerun::run("--scene 1", script, folder);
+    const std::vector<std::string> expected = {
+        "pref Quote = \"a\\\"b\\\\c\\n\\u0001\xc3\xa9\xf0\x9f\x98\x80/\"",
+        "inGameUiManager.siteAddress = \"x\\\\\"",
+        "NameTransfer.inputFeild = \"two  spaces, and two after  \"",
+        "NameTransfer.inputFeild = \"\\ufffd-\\ufffd\"",
+        "UiManager_GamePlay.fire_Button.color = 0.85 0.2 0.15 1",
+        "LevelManager.levelTimer_Seconds = 1e+30",
+        "LevelManager.levelTimer_Seconds = 0",
+        "LevelManager.levelTimer_Seconds = 3.4028235e+38",
+        "LevelManager.levelAmmo = -2147483648",
+    };
+    std::vector<std::string> got;
+    for (auto& l : r.lines())
+        if (l.rfind("log ", 0) != 0) got.push_back(l);
+    EXPECT_EQ(got, expected) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
 TEST(DriverValues, TimeCountsRealSecondsOfFixedFrames) {
     const std::string folder = gamerun::freshFolder("time");
     gamerun::Result r = gamerun::run("--scene 1 --fps 50", "wait 2\ntime\nframes 25\ntime\n", folder);

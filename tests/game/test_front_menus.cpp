@@ -8,6 +8,20 @@
 namespace front_test {
 namespace {
 
+// The duel-only objects come up with the duel view; the control layouts (and
+// the pause control on them) are seen only then.
+void showDuelView() {
+    if (auto* gm = GameManager::instance.get())
+        for (auto& o : gm->thingstooff)
+            if (auto* g = o.get()) g->setActive(true);
+}
+
+// A panel's own switch, whether or not the view it sits in is up.
+bool switchedOn(const inGameUiManager& m, size_t i) {
+    auto* p = i < m.Gamepannel.size() ? m.Gamepannel[i].get() : nullptr;
+    return p && p->activeSelf();
+}
+
 class MenusTest : public SceneFixture {
 protected:
     void SetUp() override {
@@ -95,6 +109,7 @@ TEST_P(PauseFlows, LeaveTheirPanelsAndTimeScale) {
     start(1);
     frames(2);
     menu().showPanel(0, false);
+    if (row.startPanel == 10) showDuelView();
     menu().showPanel(row.startPanel, true);
     for (const char* h : row.handlers) click(h);
     EXPECT_FLOAT_EQ(fh::Time::timeScale(), row.timeScale);
@@ -139,6 +154,7 @@ TEST_F(MenusTest, PracticeResumeSetsScaleEvenFromZero) {
 
 TEST_F(MenusTest, LeavingTheDuelReloadsOntoTheMainMenu) {
     menu().showPanel(0, false);
+    showDuelView();
     menu().showPanel(10, true);
     click("inGameUiManager.PauseButton");
     click("inGameUiManager.RESTARTButton");
@@ -221,13 +237,15 @@ TEST_F(MenusTest, LayoutChoiceSwitchesPanelsAndMarks) {
     click("inGameUiManager.SettingMain");
     click("inGameUiManager.Controls");
     click("inGameUiManager.LEftpanel");
-    EXPECT_TRUE(panel(9));
-    EXPECT_FALSE(panel(10));
+    // Chosen from the menu, the layout waits for the duel view.
+    EXPECT_TRUE(switchedOn(menu(), 9));
+    EXPECT_FALSE(switchedOn(menu(), 10));
+    EXPECT_FALSE(panel(9));
     EXPECT_TRUE(shown(&menu().Greenpic->gameObject()));
     EXPECT_FALSE(shown(&menu().Greenpic1->gameObject()));
     click("inGameUiManager.RIGHTpanel");
-    EXPECT_TRUE(panel(10));
-    EXPECT_FALSE(panel(9));
+    EXPECT_TRUE(switchedOn(menu(), 10));
+    EXPECT_FALSE(switchedOn(menu(), 9));
     click("inGameUiManager.ControlBack");
     EXPECT_TRUE(panel(6));
     EXPECT_FALSE(panel(2));

@@ -4,17 +4,19 @@
 // would hold them. The store must open them, read them without surprises,
 // keep balance arithmetic from wrapping around, and write them back intact.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "tests/reliability/StoreFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -37,33 +39,10 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // A file laid out as the store lays it out, with `rows` as raw SQL values
-    // "(key, kind, ival, sval)".
-    void craft(const std::vector<std::string>& rows) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        std::string sql =
-            "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, sval BLOB);"
-            "PRAGMA application_id=1179143760;";
-        for (const auto& r : rows) sql += "INSERT INTO prefs VALUES " + r + ";";
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-        sqlite3_close(db);
-    }
-
-    // Binds a blob, for strings that SQL text cannot carry.
+    // A file laid out as the store lays it out, with `rows` as raw SQL tuples.
+    void craft(const std::vector<std::string>& rows) { EXPECT_EQ(storefiles::create(path, rows), ""); }
     void craftString(const std::string& key, const std::string& value) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES (?1, 1, NULL, ?2)", -1, &st, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_blob64(st, 1, key.data(), key.size(), SQLITE_STATIC);
-        sqlite3_bind_blob64(st, 2, value.data(), value.size(), SQLITE_STATIC);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        EXPECT_EQ(storefiles::putBytes(path, key, value), "");
     }
 
     bool setAside() const {
@@ -197,6 +176,37 @@ TEST_F(StoreBadData, RowsBeyondWhatTheStoreHoldsSetTheFileAside) {
         fh::PrefsStore fresh(path);
         EXPECT_EQ(fresh.getInt("PlayerPoints"), 2000);
     }
+}
+
+// Every seed of the store fuzzer (damaged files among them, and those the
+// fuzzer once found a fault with) opens, and a value committed to it without
+// an error is there at the next opening.
+TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
+    int seeds = 0;
+    for (auto& seed : fs::directory_iterator(FH_STORE_CORPUS)) {
+        SCOPED_TRACE(seed.path().filename().string());
+        ++seeds;
+        for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        std::ifstream in(seed.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t split = bytes.find("FHWALSEP");
+        std::ofstream(path, std::ios::binary) << bytes.substr(0, split);
+        if (split != std::string::npos) std::ofstream(path + "-wal", std::ios::binary) << bytes.substr(split + 8);
+        errors.clear();
+        {
+            fh::PrefsStore s(path);
+            s.setInt("PlayerPoints", 1234);
+            s.setString("PlayerName", "Kim");
+            s.commit();
+        }
+        const size_t errorsOfFirstOpen = errors.size();
+        EXPECT_LE(errorsOfFirstOpen, 1u);  // at most: set aside
+        fh::PrefsStore again(path);
+        EXPECT_EQ(errors.size(), errorsOfFirstOpen) << errors.back();
+        EXPECT_EQ(again.getInt("PlayerPoints"), 1234);
+        EXPECT_EQ(again.getString("PlayerName"), "Kim");
+    }
+    EXPECT_GT(seeds, 5);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The windowed game's start-up to its first drawn frame, as the game starts:
+// the scenes registered, the engine with its store, the window (SDL, OpenGL,
+// sound), scene 1 built, one frame run and drawn, the GPU waited for. With a
+// script, the script runs in the window instead (every frame drawn), for the
+// windowed game's peak memory over a whole duel.
+//
+//     startup_windowed [--prefs FILE] [--script FILE]
+//
+// Use the video driver the game would (SDL_VIDEODRIVER; "offscreen" on a
+// machine without a display). The moment the first frame is drawn is told to
+// bench/proc_stats (Ready.h); closing the window after it is teardown.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/Driver.h"
+#include "bench/Ready.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "platform/windowed/Windowed.h"
+#include "scenes/Scenes.h"
+
+int main(int argc, char** argv) {
+    std::string prefs = ":memory:", script;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--prefs") == 0) prefs = argv[i + 1];
+        if (std::strcmp(argv[i], "--script") == 0) script = argv[i + 1];
+    }
+    registerGameScenes();
+    fh::EngineConfig config;
+    config.prefsPath = prefs;
+    fh::Engine engine(config);
+    engine.startScene(1);
+    fh::WindowedBackend window;
+    if (!window.open()) return 1;
+    engine.setBackend(&window);
+    int status = 0;
+    if (script.empty()) {
+        engine.frame();
+        window.finish();
+        bench::tellReady();
+    } else {
+        // The script's own first command runs the first frame, after its set-up.
+        std::ifstream in(script);
+        std::ostringstream out;
+        Driver driver(engine, out);
+        if (in) driver.runScript(in);
+        status = in.is_open() && !driver.failed() ? 0 : 1;
+        if (status != 0) std::cerr << out.str();
+    }
+    window.finish();
+    engine.setBackend(nullptr);
+    return status;
+}
