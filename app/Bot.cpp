@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kMainScene = 1, kPracticeScene = 2;
-constexpr int kMainMenu = 0, kMatching = 3, kPause = 7, kControls = 10, kWin = 12, kLoss = 13, kDifficulty = 17,
+constexpr int kMainMenu = 0, kMatching = 3, kControls = 10, kWin = 12, kLoss = 13, kDifficulty = 17,
               kBet = 18, kWelcome = 23, kPractice = 25, kPrivacy = 29, kTie = 30;
 
 struct Door {

@@ -7,8 +7,8 @@
 #include "app/Driver.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <limits>
 #include <optional>

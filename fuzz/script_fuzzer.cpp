@@ -4,7 +4,7 @@
 // a line must lie inside it, and reading must agree with writing:
 //   - a line rebuilt from its command and arguments reads the same again;
 //   - a number read back from its decimal form is the same number;
-//   - jsonString(s) parses back to s, for any bytes s;
+//   - jsonString(s) parses for any bytes s, and back to s when s is UTF-8;
 //   - formatFloat(v) reads back as exactly v.
 #include <cmath>
 #include <cstdint>
@@ -63,9 +63,12 @@ void readOne(std::string_view line) {
         check(driver::parseJsonString(driver::jsonString(s), back) && back == s, "a JSON string does not read back",
               line);
     }
+    // Any bytes print as a JSON string; bytes that are not UTF-8 print as
+    // U+FFFD, so only UTF-8 text comes back as it was.
     std::string back;
-    check(driver::parseJsonString(driver::jsonString(line), back) && back == line, "jsonString does not read back",
-          line);
+    const std::string printed = driver::jsonString(line);
+    check(driver::parseJsonString(printed, back), "jsonString does not parse", line);
+    check(back == line || printed.find("\\ufffd") != std::string::npos, "jsonString does not read back", line);
 }
 
 }  // namespace

@@ -79,22 +79,20 @@ TEST_F(PracticeMenusTest, PauseStopsTimeAndTheRestartKeepsItStopped) {
     EXPECT_EQ(fh::Time::timeScale(), 1);
 }
 
+TEST_F(PracticeMenusTest, RestartReloadsThePracticeSceneAtFullSpeed) {
+    fh::Time::setTimeScale(0);
+    menus->RestartPractice();
+    frames(1);
+    EXPECT_EQ(fh::SceneManager::activeIndex(), 2);
+    ASSERT_NE(inGameUiManagerPr::instance.get(), nullptr);
+    EXPECT_EQ(fh::Time::timeScale(), 1);
+}
+
 TEST_F(PracticeMenusTest, TheWayOutLoadsTheMainScene) {
-    struct Case {
-        void (inGameUiManagerPr::*handler)();
-        int scene;
-    };
-    for (const Case& k : {Case{&inGameUiManagerPr::RestartPractice, 2}, Case{&inGameUiManagerPr::PracticeMenu, 1}}) {
-        fh::Time::setTimeScale(0);
-        (menus->*k.handler)();
-        frames(1);
-        EXPECT_EQ(fh::SceneManager::activeIndex(), k.scene);
-        menus = inGameUiManagerPr::instance.get();
-        if (k.scene == 2) {
-            ASSERT_NE(menus, nullptr);
-            EXPECT_EQ(fh::Time::timeScale(), 1);
-        }
-    }
+    fh::Time::setTimeScale(0);
+    menus->PracticeMenu();
+    frames(1);
+    EXPECT_EQ(fh::SceneManager::activeIndex(), 1);
 }
 
 TEST_F(PracticeMenusTest, HardBlinksThePlatesAndTwoUsesRunTwoLoops) {
