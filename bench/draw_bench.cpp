@@ -4,9 +4,11 @@
 // frame, not of a queue. The two are measured in alternating rounds and the
 // best round of each is kept, so other work on the machine weighs less.
 //
-//     draw_bench [--rounds N] [--seconds S] [--screenshot FILE] [--only duel|empty]
+//     draw_bench [--rounds N] [--seconds S] [--frames N] [--screenshot FILE] [--only duel|empty]
 //
-// --only measures one of the two (for a profiler).
+// --only measures one of the two, --frames draws a fixed number of frames a
+// round instead of running for a time (both for a profiler: the work of a
+// frame is the difference between two frame counts).
 //
 // For the software renderer on two cores: LP_NUM_THREADS=2 taskset -c 0,1.
 #include <chrono>
@@ -25,30 +27,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames per second of `frame` over about `seconds`.
+// Frames per second of `frame` over about `seconds`, or over `frames` frames
+// when that is given.
 template <class F>
-double rate(fh::WindowedBackend& b, double seconds, F frame) {
+double rate(fh::WindowedBackend& b, double seconds, int frames, F frame) {
     const auto start = Clock::now();
     int n = 0;
     double elapsed = 0;
-    do {
+    for (;;) {
+        if (frames >= 0 ? n >= frames : elapsed >= seconds) break;
         frame();
         b.finish();
         ++n;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < seconds);
-    return n / elapsed;
+    }
+    return elapsed > 0 ? n / elapsed : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int rounds = 6;
+    int frames = -1;
     double seconds = 0.5;
     std::string screenshot, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--seconds")) seconds = std::max(0.05, std::atof(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--frames")) frames = std::max(0, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
         if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
     }
@@ -79,8 +85,8 @@ int main(int argc, char** argv) {
 
     double duel = 0, empty = 0;
     for (int r = 0; r < rounds; ++r) {
-        if (only != "empty") duel = std::max(duel, rate(backend, seconds, [&] { backend.present(); }));
-        if (only != "duel") empty = std::max(empty, rate(backend, seconds, [&] { backend.presentEmpty(); }));
+        if (only != "empty") duel = std::max(duel, rate(backend, seconds, frames, [&] { backend.present(); }));
+        if (only != "duel") empty = std::max(empty, rate(backend, seconds, frames, [&] { backend.presentEmpty(); }));
     }
     std::printf("renderer            %s\n", backend.rendererName().c_str());
     std::printf("camera              %s\n", cam ? cam->gameObject().name.c_str() : "none");

@@ -15,6 +15,7 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "scenes/Scenes.h"
+#include "duel/LevelManager.h"
 #include "shooter/weaponSystem.h"
 
 namespace {
@@ -62,8 +63,22 @@ struct PlayerTurn {
     PlayerTurn() {
         engine.startScene(1);
         ready = bench::runLines(driver, out, bench::kToTheBet) && bench::runLines(driver, out, {bench::kBet}) &&
-                bench::runLines(driver, out, bench::kToTheSight) && weaponSystem::instance.get();
+                bench::runLines(driver, out, bench::kToTheSight) && stillAiming();
+        rounds = roundsLeft();
     }
+    // Still the player's turn, with the weapon in hand.
+    bool stillAiming() const {
+        auto* lm = LevelManager::Instance.get();
+        return lm && lm->player_Turn && weaponSystem::instance.get();
+    }
+    int roundsLeft() const {
+        auto* w = weaponSystem::instance.get();
+        return w ? w->bulletLefts_Megazine : -1;
+    }
+    // The frames measured were of the player's turn and nothing was fired.
+    bool unchanged() const { return stillAiming() && roundsLeft() == rounds; }
+
+    int rounds = -1;
 };
 
 long gFramesCounted = 0;
@@ -82,10 +97,15 @@ void BM_DuelFrame(benchmark::State& state) {
     constexpr int kCounted = 600;
     for (int i = 0; i < kCounted; ++i) turn.engine.frame(fh::Time::kFixedStep);
     gCounting = false;
+    if (!turn.unchanged()) {
+        state.SkipWithError("the turn moved on or a round was fired while counting");
+        return;
+    }
     gFramesCounted = kCounted;
     gAllocationsCounted = gAllocations;
 
     for (auto _ : state) turn.engine.frame(fh::Time::kFixedStep);
+    if (!turn.unchanged()) state.SkipWithError("the turn moved on or a round was fired while measuring");
     state.counters["bodies"] = double(turn.engine.physics().bodyCount());
     state.counters["colliders"] = double(turn.engine.physics().colliderCount());
 }

@@ -9,8 +9,6 @@
 #include "platform/World.h"
 
 #include <algorithm>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -52,6 +50,19 @@ const std::vector<GameObject*>& liveActiveObjects(World::Impl& w) {
     return w.live;
 }
 
+// The components of the live objects, in scene order, and the animators among them.
+void listLiveComponents(World::Impl& w) {
+    if (w.liveComponentsVersion == w.treeVersion) return;
+    w.liveComponents.clear();
+    w.liveAnimators.clear();
+    for (auto* o : liveActiveObjects(w))
+        for (auto& c : o->components()) {
+            w.liveComponents.push_back(c.get());
+            if (dynamic_cast<Animator*>(c.get())) w.liveAnimators.push_back(c.get());
+        }
+    w.liveComponentsVersion = w.treeVersion;
+}
+
 // Lends a frame walk the world's kept component list (so frames allocate
 // nothing once it has grown), or a list of its own to a walk inside a walk.
 class WalkList {
@@ -79,15 +90,6 @@ private:
 // version `version`: while the tree is unchanged every listed object does.
 bool stillLive(const World::Impl& w, uint64_t version, const GameObject& o) {
     return w.treeVersion == version || (o.activeInHierarchy() && !World::removing(o));
-}
-
-// Whether a component is an Animator, decided once per class: a dynamic_cast
-// of every component in every frame cost more than advancing the animators.
-Animator* asAnimator(Component& c) {
-    static std::unordered_map<const std::type_info*, bool> known;
-    auto [it, fresh] = known.try_emplace(&typeid(c), false);
-    if (fresh) it->second = dynamic_cast<Animator*>(&c) != nullptr;
-    return it->second ? static_cast<Animator*>(&c) : nullptr;
 }
 
 }  // namespace
@@ -237,6 +239,7 @@ void World::wake(Component& c) {
 }
 
 void World::attached(Component& c) {
+    impl_->treeVersion++;
     GameObject& o = c.gameObject();
     if (o.building_ || o.removed_ || !o.activeInHierarchy()) return;
     wake(c);
@@ -271,9 +274,9 @@ void World::activeChanged(GameObject& obj, bool nowActive) {
 void World::runStarts() {
     WalkList list(*impl_);
     std::vector<Component*>& todo = *list.components;
-    for (auto* o : liveActiveObjects(*impl_))
-        for (auto& c : o->components())
-            if (c->awoken_ && !c->started_) todo.push_back(c.get());
+    listLiveComponents(*impl_);
+    for (auto* c : impl_->liveComponents)
+        if (c->awoken_ && !c->started_) todo.push_back(c);
     const uint64_t version = impl_->treeVersion;
     for (auto* c : todo) {
         if (c->started_ || !stillLive(*impl_, version, c->gameObject())) continue;
@@ -288,9 +291,9 @@ template <class Fn>
 void walkStarted(World::Impl& world, Fn fn) {
     WalkList list(world);
     std::vector<Component*>& todo = *list.components;
-    for (auto* o : liveActiveObjects(world))
-        for (auto& c : o->components())
-            if (c->started()) todo.push_back(c.get());
+    listLiveComponents(world);
+    for (auto* c : world.liveComponents)
+        if (c->started()) todo.push_back(c);
     const uint64_t version = world.treeVersion;
     for (auto* c : todo)
         if (stillLive(world, version, c->gameObject())) fn(*c);
@@ -309,9 +312,9 @@ void World::runFixedUpdates() {
 void World::runAnimators(float dt) {
     WalkList list(*impl_);
     std::vector<Component*>& todo = *list.components;
-    for (auto* o : liveActiveObjects(*impl_))
-        for (auto& c : o->components())
-            if (auto* a = asAnimator(*c); a && a->awoken_) todo.push_back(a);
+    listLiveComponents(*impl_);
+    for (auto* c : impl_->liveAnimators)
+        if (c->awoken_) todo.push_back(c);
     const uint64_t version = impl_->treeVersion;
     for (auto* c : todo)
         if (stillLive(*impl_, version, c->gameObject())) static_cast<Animator*>(c)->advance(dt);

@@ -63,11 +63,15 @@ struct World::Impl {
     std::deque<std::shared_ptr<AsyncLoad>> asyncLoads;
 
     // Bumped by every change of the tree: an object created, moved, shown,
-    // hidden, destroyed or removed. The live objects (active, not being
-    // destroyed, in scene order) are listed again only after such a change.
+    // hidden, destroyed or removed, or a component added. The live objects
+    // (active, not being destroyed, in scene order), their components and
+    // their animators are listed again only after such a change.
     uint64_t treeVersion = 0;
     uint64_t liveVersion = ~uint64_t(0);
     std::vector<GameObject*> live;
+    uint64_t liveComponentsVersion = ~uint64_t(0);
+    std::vector<Component*> liveComponents;
+    std::vector<Component*> liveAnimators;
     // The frame walks' component list, kept from frame to frame so a frame
     // allocates nothing; a walk started while one runs uses a list of its own.
     std::vector<Component*> walkComponents;
