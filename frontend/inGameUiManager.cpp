@@ -501,7 +501,12 @@ void inGameUiManager::closeProfile() { showPanel(kProfile, false); }
 
 void inGameUiManager::closeDailycoins() { showPanel(kDailyCoins, false); }
 void inGameUiManager::closeComingsoon() { showPanel(kComingSoon, false); }
-void inGameUiManager::closeShop() { showPanel(kShop, false); }
+// The shop is also reached from the bet panel, which hides itself on the way:
+// closing it must not leave the player with no menu at all.
+void inGameUiManager::closeShop() {
+    showPanel(kShop, false);
+    if (!panelShown(kBet)) showPanel(kMainMenu, true);
+}
 void inGameUiManager::closeBack() { showPanel(kBack, false); }
 void inGameUiManager::closeTie() { showPanel(kTie, false); }
 void inGameUiManager::closeRate() { showPanel(kRate, false); }

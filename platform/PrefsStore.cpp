@@ -302,7 +302,9 @@ void PrefsStore::commit() {
         return;
     }
     int rc = m.write();
-    if (isCorruption(rc)) {
+    // A damaged write-ahead log can leave a file that opens but refuses every
+    // write: without recovery every later change would be lost at the next start.
+    if (isCorruption(rc) || (rc & 0xff) == SQLITE_READONLY) {
         // The file went bad under us: set it aside and write everything we hold to a fresh one.
         m.closeDb();
         std::string aside = m.moveAside();

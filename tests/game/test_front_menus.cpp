@@ -177,6 +177,16 @@ TEST_F(MenusTest, PlusButtonsOpenTheShopOverTheBetPanel) {
     }
 }
 
+TEST_F(MenusTest, ClosingTheShopReachedFromTheBetPanelLeadsBackToTheMainMenu) {
+    // As after a rematch: the bet panel alone, the main menu hidden.
+    menu().showPanel(0, false);
+    menu().showPanel(18, true);
+    click("inGameUiManager.plusCoins");
+    click("inGameUiManager.closeShop");
+    EXPECT_FALSE(panel(16));
+    EXPECT_TRUE(panel(0));
+}
+
 TEST_F(MenusTest, NoHandlerLeavesAPanelWithoutAWayOut) {
     // Panels that no navigation handler hides close through their own control.
     const struct {

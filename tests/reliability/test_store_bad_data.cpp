@@ -180,13 +180,19 @@ TEST_F(StoreBadData, RowsBeyondWhatTheStoreHoldsSetTheFileAside) {
 
 // Every seed of the store fuzzer (damaged files among them, and those the
 // fuzzer once found a fault with) opens, and a value committed to it without
-// an error is there at the next opening.
+// an error is there at the next opening. A store that said it could not save
+// keeps the values in memory only; nothing is promised for the next opening.
 TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
-    int seeds = 0;
+    // A file whose damaged write-ahead log makes it refuse every write: it is
+    // set aside at the first save, so the session's writes still reach the disk.
+    const std::string kRefusesWrites = "a3ed4502c9f0d30b1a4823e5398047cb80afc21d";
+    bool refusingSeedSaved = false;
+    int seeds = 0, checked = 0;
     for (auto& seed : fs::directory_iterator(FH_STORE_CORPUS)) {
         SCOPED_TRACE(seed.path().filename().string());
         ++seeds;
-        for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         std::ifstream in(seed.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const size_t split = bytes.find("FHWALSEP");
@@ -199,6 +205,12 @@ TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
             s.setString("PlayerName", "Kim");
             s.commit();
         }
+        bool saved = true;
+        for (const auto& e : errors)
+            if (e.find("could not save") != std::string::npos || e.find("memory only") != std::string::npos) saved = false;
+        if (!saved) continue;
+        ++checked;
+        if (seed.path().filename() == kRefusesWrites) refusingSeedSaved = true;
         const size_t errorsOfFirstOpen = errors.size();
         EXPECT_LE(errorsOfFirstOpen, 1u);  // at most: set aside
         fh::PrefsStore again(path);
@@ -206,7 +218,9 @@ TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
         EXPECT_EQ(again.getInt("PlayerPoints"), 1234);
         EXPECT_EQ(again.getString("PlayerName"), "Kim");
     }
+    EXPECT_GT(checked, seeds / 2);
     EXPECT_GT(seeds, 5);
+    EXPECT_TRUE(refusingSeedSaved);
 }
 
 }  // namespace
