@@ -48,7 +48,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::mak
 }
 
 Engine::~Engine() {
-    // Objects go first: their colliders and bodies leave the physics world.
+    // A dependency check still running on its own thread finishes first, so
+    // its continuation never runs against components that are gone.
+    impl_->analytics->join();
+    // Objects go next: their colliders and bodies leave the physics world.
     impl_->world->shutdown();
     impl_->world.reset();
     impl_->analytics.reset();
