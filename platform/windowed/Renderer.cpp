@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-static bool skip(char c){const char*e=std::getenv("FH_SKIP");return e&&std::strchr(e,c);}
 
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -229,7 +226,6 @@ void Renderer::release() {
 
 void Renderer::collect(const GameObject& obj) {
     if (!obj.activeSelf() || World::removing(obj)) return;
-    if(const char*e=std::getenv("FH_SKIPOBJ")){if(std::strstr(e,(","+obj.name+",").c_str()))return;}
     for (auto& c : obj.components()) {
         Component* comp = c.get();
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
@@ -348,29 +344,6 @@ void Renderer::draw(const World& world, int w, int h) {
     const float farClip = std::max(nearClip * 2, camera_->farClip);
     const Mat4 viewProj = mul(perspective(fov, float(w) / float(h), nearClip, farClip), viewMatrix(camPos, camRot));
 
-    // Solid meshes nearest first (hidden pixels are rejected early where the
-    // rasteriser can), then the see-through ones farthest first.
-    auto distanceOf = [&](Item& it) {
-        const float dx = it.model[12] - camPos.x, dy = it.model[13] - camPos.y, dz = it.model[14] - camPos.z;
-        it.distance = dx * dx + dy * dy + dz * dz;
-    };
-    for (Item& it : solid_) distanceOf(it);
-    for (Item& it : seeThrough_) distanceOf(it);
-    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(seeThrough_.begin(), seeThrough_.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    Vec3 sunDir{0, 1, 0};
-    Color sun{0, 0, 0, 1};
-    if (sun_) {
-        sunDir = -(sun_->gameObject().transform().forward());
-        const float k = std::max(0.0f, sun_->intensity);
-        sun = {sun_->color.r * k, sun_->color.g * k, sun_->color.b * k, 1};
-    }
-    const Color ambient = RenderSettings::ambientColor();
-    for (const Item& it : solid_) bake(it, sunDir, sun, ambient);
-    const size_t solidIndices = indices_.size();
-    for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
-
     // Below the horizon the sky is one colour: the clear paints it (a clear
     // costs a software rasteriser far less than a drawn pass). The gradient is
     // drawn first, without depth, over only the grid cells that reach above
@@ -395,7 +368,7 @@ void Renderer::draw(const World& world, int w, int h) {
                 const uint16_t i = uint16_t(y * (kSkyCells + 1) + x), up = uint16_t(i + kSkyCells + 1);
                 skyCells_.insert(skyCells_.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
             }
-        if (!skyCells_.empty() && !skip('s')) {
+        if (!skyCells_.empty()) {
             gl::Disable(GL_DEPTH_TEST);
             gl::UseProgram(skyProgram_);
             gl::Uniform3f(su_.forward, f.x, f.y, f.z);
@@ -413,6 +386,33 @@ void Renderer::draw(const World& world, int w, int h) {
         }
     }
 
+    // A software rasteriser starts on the clear and the sky while the meshes
+    // are baked on this thread.
+    gl::Flush();
+
+    // Solid meshes nearest first (hidden pixels are rejected early where the
+    // rasteriser can), then the see-through ones farthest first.
+    auto distanceOf = [&](Item& it) {
+        const float dx = it.model[12] - camPos.x, dy = it.model[13] - camPos.y, dz = it.model[14] - camPos.z;
+        it.distance = dx * dx + dy * dy + dz * dz;
+    };
+    for (Item& it : solid_) distanceOf(it);
+    for (Item& it : seeThrough_) distanceOf(it);
+    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    Vec3 sunDir{0, 1, 0};
+    Color sun{0, 0, 0, 1};
+    if (sun_) {
+        sunDir = -(sun_->gameObject().transform().forward());
+        const float k = std::max(0.0f, sun_->intensity);
+        sun = {sun_->color.r * k, sun_->color.g * k, sun_->color.b * k, 1};
+    }
+    const Color ambient = RenderSettings::ambientColor();
+    for (const Item& it : solid_) bake(it, sunDir, sun, ambient);
+    const size_t solidIndices = indices_.size();
+    for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
+
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
@@ -422,7 +422,7 @@ void Renderer::draw(const World& world, int w, int h) {
         upload();
         gl::UseProgram(meshProgram_);
         gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
-        if (solidIndices > 0 && !skip('m')) {
+        if (solidIndices > 0) {
             gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
             ++drawCalls_;
         }
@@ -462,6 +462,8 @@ void Renderer::draw(const World& world, int w, int h) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
+    // And on the 3D view while the interface is laid out.
+    gl::Flush();
 }
 
 }  // namespace fh

@@ -14,13 +14,13 @@ namespace fh {
 
 namespace {
 
-const char* kUiVs = R"(
+const char* kGlyphVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -28,12 +28,31 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(
+const char* kGlyphFs = R"(
 uniform sampler2D uTex;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
+)";
+
+// Plain shapes need no texture: sampling is most of a software rasteriser's
+// cost for a pixel, and the shapes are most of the interface's pixels.
+const char* kShapeVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+flat out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kShapeFs = R"(
+flat in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 constexpr float kPi = 3.14159265358979f;
@@ -64,6 +83,7 @@ Color badgeColour(std::string_view name) {
 UiRenderer::~UiRenderer() {
     if (!gl::DeleteProgram) return;
     if (program_) gl::DeleteProgram(program_);
+    if (shapeProgram_) gl::DeleteProgram(shapeProgram_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (texture_) gl::DeleteTextures(1, &texture_);
@@ -71,10 +91,12 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(bool es, Font& font) {
     font_ = &font;
-    program_ = gl::program(kUiVs, kUiFs, es);
-    if (!program_) return false;
+    program_ = gl::program(kGlyphVs, kGlyphFs, es);
+    shapeProgram_ = gl::program(kShapeVs, kShapeFs, es);
+    if (!program_ || !shapeProgram_) return false;
     uScreen_ = gl::GetUniformLocation(program_, "uScreen");
     uTex_ = gl::GetUniformLocation(program_, "uTex");
+    uShapeScreen_ = gl::GetUniformLocation(shapeProgram_, "uScreen");
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
     gl::GenBuffers(1, &vbo_);
@@ -91,21 +113,30 @@ bool UiRenderer::init(bool es, Font& font) {
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                    font.atlas().data());
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("FH_NEAREST")?GL_NEAREST:GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, getenv("FH_NEAREST")?GL_NEAREST:GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     int r0, r1;
     font.takeDirty(r0, r1);
     vertices_.reserve(4096);
+    runs_.reserve(64);
     return true;
 }
 
 // [SECTION] batch
 
-void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+// Shapes and glyphs go to runs of their own kind, drawn in order, so what
+// lies over what stays as laid out.
+void UiRenderer::begin(bool glyphs) {
+    if (runs_.empty() || runs_.back().glyphs != glyphs) runs_.push_back({glyphs, vertices_.size()});
+}
+
+void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
+                      bool glyph) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     if (a == 0) return;
+    begin(glyph);
     const Vertex p00{x0, y0, u0, v0, r, g, b, a}, p10{x1, y0, u1, v0, r, g, b, a};
     const Vertex p01{x0, y1, u0, v1, r, g, b, a}, p11{x1, y1, u1, v1, r, g, b, a};
     vertices_.insert(vertices_.end(), {p00, p10, p11, p00, p11, p01});
@@ -120,6 +151,8 @@ void UiRenderer::flush(int w, int h) {
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, r0, Font::kAtlasSize, r1 - r0, GL_RED, GL_UNSIGNED_BYTE,
                           font_->atlas().data() + size_t(r0) * Font::kAtlasSize);
     }
+    gl::UseProgram(shapeProgram_);
+    gl::Uniform2f(uShapeScreen_, float(w), float(h));
     gl::UseProgram(program_);
     gl::Uniform2f(uScreen_, float(w), float(h));
     gl::Uniform1i(uTex_, 0);
@@ -132,16 +165,22 @@ void UiRenderer::flush(int w, int h) {
         gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
-    gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++drawCalls_;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
+        if (end <= runs_[i].first) continue;
+        gl::UseProgram(runs_[i].glyphs ? program_ : shapeProgram_);
+        gl::DrawArrays(GL_TRIANGLES, GLint(runs_[i].first), GLsizei(end - runs_[i].first));
+        ++drawCalls_;
+    }
     vertices_.clear();
+    runs_.clear();
 }
 
 // [SECTION] shapes and text
 
 void UiRenderer::rect(const ScreenRect& r, Color c) {
     const float u = font_->solidU(), v = font_->solidV();
-    quad(r.x0, r.y0, r.x1, r.y1, u, v, u, v, c);
+    quad(r.x0, r.y0, r.x1, r.y1, u, v, u, v, c, false);
 }
 
 void UiRenderer::border(const ScreenRect& r, float t, Color c) {
@@ -154,6 +193,8 @@ void UiRenderer::border(const ScreenRect& r, float t, Color c) {
 void UiRenderer::circle(float cx, float cy, float radius, Color c) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     const float u = font_->solidU(), v = font_->solidV();
+    if (a == 0) return;
+    begin(false);
     constexpr int kSegments = 24;
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
@@ -167,6 +208,8 @@ void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
     if (fill <= 0) return;
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     const float u = font_->solidU(), v = font_->solidV();
+    if (a == 0) return;
+    begin(false);
     const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2;
     const float hw = rc.width() / 2, hh = rc.height() / 2;
     // From the bottom, clockwise as seen on the screen (y grows down).
@@ -229,7 +272,7 @@ void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, C
             if (prev) pen += font_->kerning(prev, cp, size) * k;
             const Font::Glyph& g = font_->glyph(cp, size);
             if (g.drawn)
-                quad(pen + g.x0 * k, by + g.y0 * k, pen + g.x1 * k, by + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c);
+                quad(pen + g.x0 * k, by + g.y0 * k, pen + g.x1 * k, by + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c, true);
             pen += g.advance * k;
             prev = cp;
         }
@@ -347,6 +390,7 @@ void UiRenderer::draw(const UiLayout& layout, const Button* hovered, const AdOve
     drawCalls_ = 0;
     font_->beginFrame();
     vertices_.clear();
+    runs_.clear();
     const auto& nodes = layout.nodes();
     for (const UiNode& n : nodes) node(n, hovered, time);
     ads(overlay, layout.width(), layout.height());

@@ -1,6 +1,8 @@
-// Draws the interface over the 3D view in one batch: every laid-out widget
+// Draws the interface over the 3D view in one upload: every laid-out widget
 // (images with their fill, text labels, buttons with their tint, sliders,
 // text entry boxes), then the ad stand-in's banner and full-screen test ad.
+// Plain shapes and text glyphs are drawn in runs, in order, each run with a
+// program of its own (only glyphs sample the font atlas).
 //
 // Button tints (the usual colour-tint transition): normal 1, under the mouse
 // 0.96, pressed 0.78, not interactable 0.78 at half alpha; they apply to the
@@ -48,7 +50,13 @@ private:
         float x, y, u, v;
         uint8_t r, g, b, a;
     };
-    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
+    // Consecutive shapes (or glyphs) drawn in one call.
+    struct Run {
+        bool glyphs;
+        size_t first;  // vertex
+    };
+    void begin(bool glyphs);
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c, bool glyph);
     void rect(const ScreenRect& r, Color c);
     void border(const ScreenRect& r, float t, Color c);
     void circle(float cx, float cy, float radius, Color c);
@@ -60,10 +68,11 @@ private:
     void flush(int w, int h);
 
     Font* font_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
-    GLint uScreen_ = -1, uTex_ = -1;
+    GLuint program_ = 0, shapeProgram_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    GLint uScreen_ = -1, uTex_ = -1, uShapeScreen_ = -1;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
     std::vector<std::string_view> lines_;
     int drawCalls_ = 0;
 };
