@@ -1,12 +1,12 @@
 #include "duel/LevelManager.h"
 
 #include "duel/GameManager.h"
+#include "duel/TurnSteps.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
 #include "platform/Registry.h"
-#include "shooter/playerController.h"
 #include "shooter/weaponSystem.h"
 
 fh::Live<LevelManager> LevelManager::Instance;
@@ -20,27 +20,6 @@ constexpr float kBarStep = 0.016666668f;
 bool clocksRun() {
     auto* w = weaponSystem::instance.get();
     return w && w->Timestopper;
-}
-
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
-void showHub(fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->*object, on);
-}
-
-void writeTimerText(const char* text, fh::Color color) {
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (!ui) return;
-    if (auto* t = ui->levelTimer_Text.get()) {
-        t->color = color;
-        t->text = text;
-    }
-}
-
-void writeScore(const fh::Ref<fh::Text>& label, int32_t points) {
-    if (auto* t = label.get()) t->text = std::to_string(points);
 }
 
 }  // namespace
@@ -113,7 +92,7 @@ void LevelManager::update() {
     if (Instance.get() != this) return;
     // The time-out check: repeats every frame while it holds; switchTurns acts once.
     if (runTimer && clocksRun() && !(levelTimer_Seconds > 0)) {
-        writeTimerText("TIMES's UP!", fh::Color::red());
+        turnsteps::writeTimerText("TIMES's UP!", fh::Color::red());
         switchTurns();
     }
 }
@@ -167,48 +146,29 @@ void LevelManager::switchTurns() {
 fh::Sequence LevelManager::startAiTurn() {
     player_Turn = false;
     Destorryitems();
-    if (levelTimer_SecondsAi > 0) {
-        writeTimerText("Out of Ammo!", fh::Color::red());
-        levelTimer_SecondsAi = initialLevelTimer;
-    }
+    turnsteps::markOutOfAmmo(levelTimer_SecondsAi, initialLevelTimer);
     co_await fh::wait(0.5f);
 
-    if (auto* pc = playerController::instance.get()) pc->canMove = false;
-    showHub(&UiManager_GamePlay::gamePlayPanel, false);
-    showHub(&UiManager_GamePlay::gamePlayPanel_Ai, true);
-    if (auto* pc = playerController::instance.get()) pc->run(pc->startTPS());
+    turnsteps::leavePlayerTurn();
     co_await fh::wait(2.0f);
 
     strikeRate = 0;
     ai_Turn = true;
-    writeTimerText("Player 2 Turn!", fh::Color::white());
+    turnsteps::writeTimerText("Player 2 Turn!", fh::Color::white());
     spawnOpponent();
     co_await fh::wait(2.0f);
 
-    showHub(&UiManager_GamePlay::Tps_Cam, false);
-    showHub(&UiManager_GamePlay::Tps_Controller, false);
-    showHub(&UiManager_GamePlay::AI_TpsCam, true);
-    showHub(&UiManager_GamePlay::Tps_Controller, true);
+    turnsteps::showOpponentTpsCam();
     co_await fh::wait(1.0f);
 
-    showHub(&UiManager_GamePlay::AI_TpsCam, false);
-    showHub(&UiManager_GamePlay::Tps_Controller, false);
-    showHub(&UiManager_GamePlay::AI_FpsCam, true);
-    showHub(&UiManager_GamePlay::AI_FpsController, true);
+    turnsteps::showOpponentFpsCam();
     co_await fh::nextFrame();
 
     runTimer = true;
 }
 
-// The stored difficulty picks the opponent; any other word spawns none.
 void LevelManager::spawnOpponent() {
-    const std::string difficulty = fh::Prefs::getString("PlayerDifficulty");
-    const fh::Template* opponent = nullptr;
-    if (difficulty == "Easy") opponent = &Easy;
-    else if (difficulty == "Normal") opponent = &Medium;
-    else if (difficulty == "Difficult") opponent = &Hard;
-    auto* at = SpwamPos.get();
-    if (opponent && *opponent && at) fh::spawn(*opponent, at->transform().position());
+    turnsteps::spawnOpponent(Easy, Medium, Hard, SpwamPos);
 }
 
 void LevelManager::Destorryitems() {
@@ -219,7 +179,7 @@ void LevelManager::Destorryitems() {
         }
     }
     // The first three are hidden again; a short list is simply shorter.
-    for (size_t i = 0; i < 3 && i < OldThings.size(); ++i) show(OldThings[i], false);
+    for (size_t i = 0; i < 3 && i < OldThings.size(); ++i) turnsteps::show(OldThings[i], false);
     for (auto& copy : clones) fh::destroy(copy);
 }
 
@@ -238,53 +198,45 @@ void LevelManager::scoreDecider(int32_t score) {
     auto* ui = UiManager_GamePlay::instance.get();
     if (player_Turn) {
         Points_Player = fh::addSaturating(Points_Player, score);
-        if (ui) writeScore(ui->Player1Score_Text, Points_Player);
+        if (ui) turnsteps::writeScore(ui->Player1Score_Text, Points_Player);
         fh::Prefs::setInt("Playerscore", Points_Player);
     } else if (ai_Turn) {
         Points_AI = fh::addSaturating(Points_AI, score);
         if (ui) {
-            writeScore(ui->Player2Score_Text, Points_AI);
-            writeScore(ui->Player1Score_Text2, Points_Player);
+            turnsteps::writeScore(ui->Player2Score_Text, Points_AI);
+            turnsteps::writeScore(ui->Player1Score_Text2, Points_Player);
         }
         fh::Prefs::setInt("AIscore", Points_AI);
     }
 }
 
 void LevelManager::showMessage(const std::string& text) {
-    auto* ui = UiManager_GamePlay::instance.get();
-    auto* label = ui ? ui->Message_Text.get() : nullptr;
-    if (!label) return;
-    label->gameObject().setActive(false);
-    label->text = text;
-    label->gameObject().setActive(true);
+    if (!turnsteps::showMessage(text)) return;
     auto* menu = inGameUiManager::instance.get();
     // The message object is hidden itself, so the hiding belongs to this controller.
     if (!(menu && menu->PraticeMode)) run(hideMessageLater());
 }
 
 fh::Sequence LevelManager::hideMessageLater() {
-    co_await fh::wait(2.0f);
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (auto* label = ui ? ui->Message_Text.get() : nullptr) label->gameObject().setActive(false);
+    return turnsteps::hideMessageLater();
 }
 
 fh::Sequence LevelManager::FireRight() {
     if (auto* w = weaponSystem::instance.get()) {
-        show(w->Tutorialpanel, true);
-        show(w->RightShoot, true);
+        turnsteps::show(w->Tutorialpanel, true);
+        turnsteps::show(w->RightShoot, true);
     }
     co_return;
 }
 
 fh::Sequence LevelManager::Firewrong() {
     if (auto* w = weaponSystem::instance.get()) {
-        show(w->Tutorialpanel, true);
-        show(w->WrongShoot, true);
+        turnsteps::show(w->Tutorialpanel, true);
+        turnsteps::show(w->WrongShoot, true);
     }
     co_return;
 }
 
 void LevelManager::updateCurrentLevel() {
-    currentLevel = fh::addSaturating(currentLevel, 1);
-    fh::Prefs::setInt("currentLevel", currentLevel);
+    turnsteps::updateCurrentLevel(currentLevel);
 }

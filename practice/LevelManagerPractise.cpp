@@ -3,47 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "duel/TurnSteps.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
-#include "shooter/playerController.h"
 
 fh::Live<LevelManagerPractise> LevelManagerPractise::Instance;
 FH_LIVE(LevelManagerPractise, Instance)
-
-namespace {
-
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
-void showHub(fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->*object, on);
-}
-
-void writeTimerText(const std::string& text, fh::Color color) {
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (!ui) return;
-    if (auto* t = ui->levelTimer_Text.get()) {
-        t->color = color;
-        t->text = text;
-    }
-}
-
-void writeTimerText(const std::string& text) {
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (!ui) return;
-    if (auto* t = ui->levelTimer_Text.get()) t->text = text;
-}
-
-void writeScore(const fh::Ref<fh::Text>& label, int32_t points) {
-    if (auto* t = label.get()) t->text = std::to_string(points);
-}
-
-}  // namespace
 
 // Minutes ":" seconds, two digits each. The last frame's subtraction can take
 // the clock a little below 0; it reads 00:00 then, not -1:59. The parts stay
@@ -124,12 +93,12 @@ void LevelManagerPractise::update() {
     if (!runTimer) return;
     if (!player_Turn) run(AiTiimer());
     if (!(levelTimer_Seconds > 0)) {
-        writeTimerText("TIMES's UP!", fh::Color::red());
+        turnsteps::writeTimerText("TIMES's UP!", fh::Color::red());
         switchTurns();
         return;
     }
     levelTimer_Seconds -= fh::Time::deltaTime();
-    writeTimerText(clockText(levelTimer_Seconds));
+    turnsteps::writeTimerText(clockText(levelTimer_Seconds));
 }
 
 fh::Sequence LevelManagerPractise::AiTiimer() {
@@ -157,51 +126,32 @@ void LevelManagerPractise::switchTurns() {
 
 fh::Sequence LevelManagerPractise::startAiTurn() {
     player_Turn = false;
-    if (levelTimer_SecondsAi > 0) {
-        writeTimerText("Out of Ammo!", fh::Color::red());
-        levelTimer_SecondsAi = initialLevelTimer;
-    }
+    turnsteps::markOutOfAmmo(levelTimer_SecondsAi, initialLevelTimer);
     co_await fh::wait(0.5f);
 
-    if (auto* pc = playerController::instance.get()) pc->canMove = false;
-    showHub(&UiManager_GamePlay::gamePlayPanel, false);
-    showHub(&UiManager_GamePlay::gamePlayPanel_Ai, true);
-    if (auto* pc = playerController::instance.get()) pc->run(pc->startTPS());
+    turnsteps::leavePlayerTurn();
     co_await fh::wait(2.0f);
 
     strikeRate = 0;
     ai_Turn = true;
-    writeTimerText("Player 2 Turn!", fh::Color::white());
+    turnsteps::writeTimerText("Player 2 Turn!", fh::Color::white());
     // The practice targets are only hidden, so they come back with the scene.
-    for (auto& thing : OldThings) show(thing, false);
+    for (auto& thing : OldThings) turnsteps::show(thing, false);
     spawnOpponent();
     destroyedObjects_List.clear();
     co_await fh::wait(2.0f);
 
-    showHub(&UiManager_GamePlay::Tps_Cam, false);
-    showHub(&UiManager_GamePlay::Tps_Controller, false);
-    showHub(&UiManager_GamePlay::AI_TpsCam, true);
-    showHub(&UiManager_GamePlay::Tps_Controller, true);
+    turnsteps::showOpponentTpsCam();
     co_await fh::wait(1.0f);
 
-    showHub(&UiManager_GamePlay::AI_TpsCam, false);
-    showHub(&UiManager_GamePlay::Tps_Controller, false);
-    showHub(&UiManager_GamePlay::AI_FpsCam, true);
-    showHub(&UiManager_GamePlay::AI_FpsController, true);
+    turnsteps::showOpponentFpsCam();
     co_await fh::nextFrame();
 
     runTimer = true;
 }
 
-// The stored difficulty picks the opponent; any other word spawns none.
 void LevelManagerPractise::spawnOpponent() {
-    const std::string difficulty = fh::Prefs::getString("PlayerDifficulty");
-    const fh::Template* opponent = nullptr;
-    if (difficulty == "Easy") opponent = &Easy;
-    else if (difficulty == "Normal") opponent = &Medium;
-    else if (difficulty == "Difficult") opponent = &Hard;
-    auto* at = SpwamPos.get();
-    if (opponent && *opponent && at) fh::spawn(*opponent, at->transform().position());
+    turnsteps::spawnOpponent(Easy, Medium, Hard, SpwamPos);
 }
 
 void LevelManagerPractise::scoreDecider(int32_t score) {
@@ -218,33 +168,25 @@ void LevelManagerPractise::scoreDecider(int32_t score) {
     if (player_Turn) {
         Points_Player = fh::addSaturating(Points_Player, score);
         fh::Log::info(" Player turns " + std::to_string(Points_Player));
-        if (ui) writeScore(ui->Player1Score_Text, Points_Player);
+        if (ui) turnsteps::writeScore(ui->Player1Score_Text, Points_Player);
         fh::Prefs::setInt("Playerscore", Points_Player);
     } else if (ai_Turn) {
         Points_AI = fh::addSaturating(Points_AI, score);
         fh::Log::info(" Ai score " + std::to_string(Points_AI));
-        if (ui) writeScore(ui->Player2Score_Text, Points_AI);
+        if (ui) turnsteps::writeScore(ui->Player2Score_Text, Points_AI);
         fh::Prefs::setInt("AIscore", Points_AI);
     }
 }
 
 void LevelManagerPractise::showMessage(const std::string& text) {
-    auto* ui = UiManager_GamePlay::instance.get();
-    auto* label = ui ? ui->Message_Text.get() : nullptr;
-    if (!label) return;
-    label->gameObject().setActive(false);
-    label->text = text;
-    label->gameObject().setActive(true);
+    if (!turnsteps::showMessage(text)) return;
     run(hideMessageLater());
 }
 
 fh::Sequence LevelManagerPractise::hideMessageLater() {
-    co_await fh::wait(2.0f);
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (auto* label = ui ? ui->Message_Text.get() : nullptr) label->gameObject().setActive(false);
+    return turnsteps::hideMessageLater();
 }
 
 void LevelManagerPractise::updateCurrentLevel() {
-    currentLevel = fh::addSaturating(currentLevel, 1);
-    fh::Prefs::setInt("currentLevel", currentLevel);
+    turnsteps::updateCurrentLevel(currentLevel);
 }

@@ -1,38 +1,16 @@
 #include "practice/practiseweapon.h"
 
-#include <string>
-
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
-#include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
-#include "platform/Time.h"
 #include "shooter/CamShake.h"
-#include "shooter/timeManager.h"
+#include "shooter/WeaponSteps.h"
 
 fh::Live<practiseweapon> practiseweapon::instance;
 FH_LIVE(practiseweapon, instance)
-
-namespace {
-
-void setFireButtonInteractable(bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* b = ui->fire_Button.get()) b->interactable = on;
-}
-
-void setFireFill(float amount) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* img = ui->fireButton_fillImage.get()) img->setFillAmount(amount);
-}
-
-constexpr float kKickTime = 0.035f;
-constexpr float kReturnTime = 0.02f;
-
-}  // namespace
 
 void practiseweapon::describe(fh::Describe& d) {
     d.field("reloadTime", reloadTime);
@@ -75,14 +53,7 @@ void practiseweapon::start() {
 
     if (auto* lm = LevelManager::Instance.get()) {
         const int32_t allowance = lm->levelAmmopractise;
-        if (megazineSize < allowance) {
-            bulletLefts_Megazine = megazineSize;
-            availableAmmo = fh::addSaturating(allowance, -int64_t{megazineSize});
-        } else {
-            megazineSize = allowance;
-            bulletLefts_Megazine = allowance;
-            availableAmmo = 0;
-        }
+        weaponsteps::loadAllowance(allowance, megazineSize, bulletLefts_Megazine, availableAmmo);
     }
     writeCounter(true);
 
@@ -93,29 +64,15 @@ void practiseweapon::start() {
 void practiseweapon::update() {
     Shot();
 
-    if (auto* cam = FpsCamera.get()) {
-        if (auto* muzzle = attackPoint.get()) {
-            rayHit_Crosshair = fh::Physics::raycast(cam->transform().position(), muzzle->transform().forward());
-            if (rayHit_Crosshair)
-                if (auto* mark = croshair.get()) mark->transform().setPosition(rayHit_Crosshair->point);
-        }
-    }
+    weaponsteps::placeCrosshairAlongMuzzle(rayHit_Crosshair, FpsCamera, attackPoint, croshair);
 
-    // No kick while the game runs slowed down.
-    if (auto* tm = timeManager::instance.get(); tm && tm->slowMotion) {
-        if (recoilRun_) stop(recoilRun_);
-        if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
-    }
+    weaponsteps::holdStillInSlowMotion(*this, recoilRun_, weapon_Model, originalRotation);
 
-    auto* lm = LevelManager::Instance.get();
-    if (lm && lm->giveExtraBullet) {
-        availableAmmo = fh::addSaturating(availableAmmo, 1);
+    if (weaponsteps::takeExtraBullet(availableAmmo, megazine_Counter)) {
         // A refill already on its way takes the extra bullet along; a second one
         // landing after it would empty the freshly loaded magazine again.
         if (!reloading) Reload();
         run(lerpFillImage(reloadTime - 0.1f));
-        if (auto* counter = megazine_Counter.get()) counter->color = fh::Color::white();
-        lm->giveExtraBullet = false;
     }
 }
 
@@ -129,20 +86,12 @@ void practiseweapon::Shot() {
 
     if (rayHit) {
         if (auto* hitObj = rayHit->object.get()) fh::Log::info(hitObj->name);
-        if (auto* src = audioSrc_GunShot.get()) src->play();
-        auto* ui = UiManager_GamePlay::instance.get();
-        auto* cam = FpsCamera.get();
-        if (ui && cam) {
-            const fh::Quat facing = fh::Quat::lookRotation(cam->transform().forward(), fh::Vec3::up());
-            if (auto* bullet = fh::spawn(ui->bullet_Template, muzzle->transform().position(), facing))
-                if (auto* move = bullet->getComponent<MoveBullet>()) move->hitPoint = rayHit->point;
-        }
+        weaponsteps::shotHits(audioSrc_GunShot, FpsCamera, attackPoint, rayHit->point);
         recoilRun_ = run(addRecoil());
         fh::spawn(bulletHole_Graphic, rayHit->point, fh::Quat::euler(0, 180, 0));
     }
 
-    if (auto* shake = camShake.get()) run(shake->Shake(camShakeDuration, camShakeMagnitude));
-    if (muzzle) fh::spawn(muzzleFlash_Graphic, muzzle->transform().position(), fh::Quat::identity());
+    weaponsteps::shakeAndFlash(*this, camShake, camShakeDuration, camShakeMagnitude, attackPoint, muzzleFlash_Graphic);
 
     bulletLefts_Megazine -= 1;
     writeCounter(false);
@@ -152,11 +101,7 @@ void practiseweapon::Shot() {
 void practiseweapon::resetShot() {
     if (bulletLefts_Megazine <= 0 && availableAmmo <= 0) {
         // Spent: nothing refills the practice allowance.
-        if (auto* counter = megazine_Counter.get()) {
-            counter->color = fh::Color::red();
-            counter->text = "No Ammo left!";
-        }
-        setFireFill(0);
+        weaponsteps::showNoAmmo(megazine_Counter);
         return;
     }
     if (bulletLefts_Megazine <= 0) {
@@ -173,21 +118,13 @@ void practiseweapon::Reload() {
 }
 
 void practiseweapon::ReloadFinished() {
-    // A refill always loads a full magazine; what was left in it is dropped.
-    if (megazineSize < availableAmmo) {
-        bulletLefts_Megazine = megazineSize;
-        availableAmmo -= megazineSize;
-    } else {
-        megazineSize = availableAmmo;
-        bulletLefts_Megazine = availableAmmo;
-        availableAmmo = 0;
-    }
+    weaponsteps::refillMagazine(megazineSize, bulletLefts_Megazine, availableAmmo);
     writeCounter(true);
     reloading = false;
 }
 
 void practiseweapon::onShootButton_Click() {
-    setFireButtonInteractable(false);
+    weaponsteps::setFireButtonInteractable(false);
     shooting = true;
     if (auto* gm = GameManager::instance.get()) gm->Playerfire = true;
 }
@@ -201,47 +138,17 @@ void practiseweapon::onReloadButton_Click() {
 void practiseweapon::onAimButton_Click() { readyToShoot = !readyToShoot; }
 
 void practiseweapon::writeCounter(bool leadingSpace) {
-    if (auto* counter = megazine_Counter.get())
-        counter->text = std::string(leadingSpace ? " " : "") + std::to_string(bulletLefts_Megazine) + " / " +
-                        std::to_string(megazineSize);
+    weaponsteps::writeCounter(megazine_Counter, bulletLefts_Megazine, megazineSize, leadingSpace);
 }
 
 fh::Sequence practiseweapon::addRecoil() {
-    float elapsed = 0;
-    while (elapsed < kKickTime) {
-        if (auto* model = weapon_Model.get()) {
-            const fh::Vec3 c = model->transform().localEulerAngles();
-            model->transform().setLocalEulerAngles(c + upRecoil * fh::clamp01(elapsed / kKickTime));
-        }
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    if (auto* model = weapon_Model.get())
-        model->transform().setLocalEulerAngles(model->transform().localEulerAngles() + upRecoil);
-    run(removeRecoil());
+    return weaponsteps::addRecoil(weapon_Model, upRecoil, [this] { run(removeRecoil()); });
 }
 
 fh::Sequence practiseweapon::removeRecoil() {
-    float elapsed = 0;
-    while (elapsed < kReturnTime) {
-        if (auto* model = weapon_Model.get()) {
-            const fh::Vec3 c = model->transform().localEulerAngles();
-            model->transform().setLocalEulerAngles(c + (originalRotation - c) * fh::clamp01(elapsed / kReturnTime));
-        }
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
+    return weaponsteps::removeRecoil(weapon_Model, originalRotation);
 }
 
 fh::Sequence practiseweapon::lerpFillImage(float duration) {
-    float elapsed = 0;
-    while (elapsed < duration) {
-        setFireFill(fh::clamp01(elapsed / duration));
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    setFireFill(1);
-    readyToShoot = true;
-    setFireButtonInteractable(true);
+    return weaponsteps::lerpFillImage(duration, readyToShoot);
 }

@@ -1,11 +1,7 @@
 #include "shooter/weaponSystem.h"
 
-#include <string>
-
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
-#include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -13,7 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/Time.h"
 #include "shooter/CamShake.h"
-#include "shooter/timeManager.h"
+#include "shooter/WeaponSteps.h"
 
 fh::Live<weaponSystem> weaponSystem::instance;
 FH_LIVE(weaponSystem, instance)
@@ -23,19 +19,6 @@ namespace {
 void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
     if (auto* o = obj.get()) o->setActive(shown);
 }
-
-void setFireButtonInteractable(bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* b = ui->fire_Button.get()) b->interactable = on;
-}
-
-void setFireFill(float amount) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* img = ui->fireButton_fillImage.get()) img->setFillAmount(amount);
-}
-
-constexpr float kKickTime = 0.035f;
-constexpr float kReturnTime = 0.02f;
 
 }  // namespace
 
@@ -97,14 +80,7 @@ void weaponSystem::start() {
 
     if (auto* lm = LevelManager::Instance.get()) {
         const int32_t allowance = lm->levelAmmo;
-        if (megazineSize < allowance) {
-            bulletLefts_Megazine = megazineSize;
-            availableAmmo = fh::addSaturating(allowance, -int64_t{megazineSize});
-        } else {
-            megazineSize = allowance;
-            bulletLefts_Megazine = allowance;
-            availableAmmo = 0;
-        }
+        weaponsteps::loadAllowance(allowance, megazineSize, bulletLefts_Megazine, availableAmmo);
     }
     writeCounter(true);
 
@@ -115,29 +91,15 @@ void weaponSystem::start() {
 void weaponSystem::update() {
     Shot();
 
-    if (auto* cam = FpsCamera.get()) {
-        if (auto* muzzle = attackPoint.get()) {
-            rayHit_Crosshair = fh::Physics::raycast(cam->transform().position(), muzzle->transform().forward());
-            if (rayHit_Crosshair)
-                if (auto* mark = croshair.get()) mark->transform().setPosition(rayHit_Crosshair->point);
-        }
-    }
+    weaponsteps::placeCrosshairAlongMuzzle(rayHit_Crosshair, FpsCamera, attackPoint, croshair);
 
-    // No kick while the game runs slowed down.
-    if (auto* tm = timeManager::instance.get(); tm && tm->slowMotion) {
-        if (recoilRun_) stop(recoilRun_);
-        if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
-    }
+    weaponsteps::holdStillInSlowMotion(*this, recoilRun_, weapon_Model, originalRotation);
 
-    auto* lm = LevelManager::Instance.get();
-    if (lm && lm->giveExtraBullet) {
-        availableAmmo = fh::addSaturating(availableAmmo, 1);
+    if (weaponsteps::takeExtraBullet(availableAmmo, megazine_Counter)) {
         // A refill already on its way takes the extra bullet along; a second one
         // landing after it would empty the freshly loaded magazine again.
         if (!reloading) Reload();
         run(lerpFillImage(reloadTime - 0.1f));
-        if (auto* counter = megazine_Counter.get()) counter->color = fh::Color::white();
-        lm->giveExtraBullet = false;
     }
 
     if (bulletLefts_Megazine > 0) return;
@@ -145,7 +107,7 @@ void weaponSystem::update() {
     timerMegazineToCheckEmptyState -= fh::Time::deltaTime();
     if (timerMegazineToCheckEmptyState < 0) {
         timerMegazineToCheckEmptyState = 5;
-        if (lm) {
+        if (auto* lm = LevelManager::Instance.get()) {
             availableAmmo = lm->levelAmmo;
             lm->runTimer = false;
             lm->switchTurns();
@@ -165,20 +127,12 @@ void weaponSystem::Shot() {
 
     if (rayHit) {
         if (auto* hitObj = rayHit->object.get()) fh::Log::info(hitObj->name);
-        if (auto* src = audioSrc_GunShot.get()) src->play();
-        auto* ui = UiManager_GamePlay::instance.get();
-        auto* cam = FpsCamera.get();
-        if (ui && cam) {
-            const fh::Quat facing = fh::Quat::lookRotation(cam->transform().forward(), fh::Vec3::up());
-            if (auto* bullet = fh::spawn(ui->bullet_Template, muzzle->transform().position(), facing))
-                if (auto* move = bullet->getComponent<MoveBullet>()) move->hitPoint = rayHit->point;
-        }
+        weaponsteps::shotHits(audioSrc_GunShot, FpsCamera, attackPoint, rayHit->point);
         recoilRun_ = run(addRecoil());
         fh::spawn(bulletHole_Graphic, rayHit->point, fh::Quat::euler(0, 180, 0));
     }
 
-    if (auto* shake = camShake.get()) run(shake->Shake(camShakeDuration, camShakeMagnitude));
-    if (muzzle) fh::spawn(muzzleFlash_Graphic, muzzle->transform().position(), fh::Quat::identity());
+    weaponsteps::shakeAndFlash(*this, camShake, camShakeDuration, camShakeMagnitude, attackPoint, muzzleFlash_Graphic);
 
     bulletLefts_Megazine -= 1;
     writeCounter(false);
@@ -196,11 +150,7 @@ bool weaponSystem::aimRay(fh::Vec3& origin, fh::Vec3& dir) const {
 void weaponSystem::resetShot() {
     if (bulletLefts_Megazine <= 0 && availableAmmo <= 0) {
         // Spent: the fire button stays off until an extra bullet arrives.
-        if (auto* counter = megazine_Counter.get()) {
-            counter->color = fh::Color::red();
-            counter->text = "No Ammo left!";
-        }
-        setFireFill(0);
+        weaponsteps::showNoAmmo(megazine_Counter);
         return;
     }
     if (bulletLefts_Megazine <= 0) {
@@ -217,15 +167,7 @@ void weaponSystem::Reload() {
 }
 
 void weaponSystem::ReloadFinished() {
-    // A refill always loads a full magazine; what was left in it is dropped.
-    if (megazineSize < availableAmmo) {
-        bulletLefts_Megazine = megazineSize;
-        availableAmmo -= megazineSize;
-    } else {
-        megazineSize = availableAmmo;
-        bulletLefts_Megazine = availableAmmo;
-        availableAmmo = 0;
-    }
+    weaponsteps::refillMagazine(megazineSize, bulletLefts_Megazine, availableAmmo);
     writeCounter(true);
     reloading = false;
 }
@@ -233,7 +175,7 @@ void weaponSystem::ReloadFinished() {
 // [SECTION] control handlers
 
 void weaponSystem::onShootButton_Click() {
-    setFireButtonInteractable(false);
+    weaponsteps::setFireButtonInteractable(false);
     shooting = true;
     if (auto* gm = GameManager::instance.get()) gm->Playerfire = true;
 }
@@ -256,51 +198,21 @@ void weaponSystem::onAimButton_Click() {
 }
 
 void weaponSystem::writeCounter(bool leadingSpace) {
-    if (auto* counter = megazine_Counter.get())
-        counter->text = std::string(leadingSpace ? " " : "") + std::to_string(bulletLefts_Megazine) + " / " +
-                        std::to_string(megazineSize);
+    weaponsteps::writeCounter(megazine_Counter, bulletLefts_Megazine, megazineSize, leadingSpace);
 }
 
 // [SECTION] timed sequences
 
 fh::Sequence weaponSystem::addRecoil() {
-    float elapsed = 0;
-    while (elapsed < kKickTime) {
-        if (auto* model = weapon_Model.get()) {
-            const fh::Vec3 c = model->transform().localEulerAngles();
-            model->transform().setLocalEulerAngles(c + upRecoil * fh::clamp01(elapsed / kKickTime));
-        }
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    if (auto* model = weapon_Model.get())
-        model->transform().setLocalEulerAngles(model->transform().localEulerAngles() + upRecoil);
-    run(removeRecoil());
+    return weaponsteps::addRecoil(weapon_Model, upRecoil, [this] { run(removeRecoil()); });
 }
 
 fh::Sequence weaponSystem::removeRecoil() {
-    float elapsed = 0;
-    while (elapsed < kReturnTime) {
-        if (auto* model = weapon_Model.get()) {
-            const fh::Vec3 c = model->transform().localEulerAngles();
-            model->transform().setLocalEulerAngles(c + (originalRotation - c) * fh::clamp01(elapsed / kReturnTime));
-        }
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
+    return weaponsteps::removeRecoil(weapon_Model, originalRotation);
 }
 
 fh::Sequence weaponSystem::lerpFillImage(float duration) {
-    float elapsed = 0;
-    while (elapsed < duration) {
-        setFireFill(fh::clamp01(elapsed / duration));
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    setFireFill(1);
-    readyToShoot = true;
-    setFireButtonInteractable(true);
+    return weaponsteps::lerpFillImage(duration, readyToShoot);
 }
 
 fh::Sequence weaponSystem::AimTUT() {

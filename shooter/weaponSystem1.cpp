@@ -1,38 +1,17 @@
 #include "shooter/weaponSystem1.h"
 
-#include <string>
-
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
-#include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "shooter/CamShake.h"
-#include "shooter/timeManager.h"
+#include "shooter/WeaponSteps.h"
 
 fh::Live<weaponSystem1> weaponSystem1::instance;
 FH_LIVE(weaponSystem1, instance)
-
-namespace {
-
-void setFireButtonInteractable(bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* b = ui->fire_Button.get()) b->interactable = on;
-}
-
-void setFireFill(float amount) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* img = ui->fireButton_fillImage.get()) img->setFillAmount(amount);
-}
-
-constexpr float kKickTime = 0.035f;
-constexpr float kReturnTime = 0.02f;
-
-}  // namespace
 
 void weaponSystem1::describe(fh::Describe& d) {
     d.field("reloadTime", reloadTime);
@@ -84,14 +63,7 @@ void weaponSystem1::start() {
 
     if (auto* lm = LevelManager::Instance.get()) {
         const int32_t allowance = lm->levelAmmopractise;
-        if (megazineSize < allowance) {
-            bulletLefts_Megazine = megazineSize;
-            pmAmmo = fh::addSaturating(allowance, -int64_t{megazineSize});
-        } else {
-            megazineSize = allowance;
-            bulletLefts_Megazine = allowance;
-            pmAmmo = 0;
-        }
+        weaponsteps::loadAllowance(allowance, megazineSize, bulletLefts_Megazine, pmAmmo);
     }
     writeCounter(true);
 
@@ -108,32 +80,19 @@ void weaponSystem1::update() {
 
     Shot();
 
-    if (auto* cam = FpsCamera.get()) {
-        rayHit_Crosshair = fh::Physics::raycast(cam->transform().position(), aimDirection());
-        if (rayHit_Crosshair)
-            if (auto* mark = croshair.get()) mark->transform().setPosition(rayHit_Crosshair->point);
-    }
+    if (auto* cam = FpsCamera.get())
+        weaponsteps::placeCrosshair(rayHit_Crosshair, cam->transform().position(), aimDirection(), croshair);
 
-    // No kick while the game runs slowed down.
-    if (auto* tm = timeManager::instance.get(); tm && tm->slowMotion) {
-        if (recoilRun_) stop(recoilRun_);
-        if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
-    }
+    weaponsteps::holdStillInSlowMotion(*this, recoilRun_, weapon_Model, originalRotation);
 
     // The extra bullet waits in the reserve for the next reload.
-    auto* lm = LevelManager::Instance.get();
-    if (lm && lm->giveExtraBullet) {
-        pmAmmo = fh::addSaturating(pmAmmo, 1);
-        run(lerpFillImage(reloadTime - 0.1f));
-        if (auto* counter = megazine_Counter.get()) counter->color = fh::Color::white();
-        lm->giveExtraBullet = false;
-    }
+    if (weaponsteps::takeExtraBullet(pmAmmo, megazine_Counter)) run(lerpFillImage(reloadTime - 0.1f));
 
     if (bulletLefts_Megazine > 0) return;
     timerMegazineToCheckEmptyState -= fh::Time::deltaTime();
     if (timerMegazineToCheckEmptyState < 0) {
         timerMegazineToCheckEmptyState = 2;
-        if (lm) {
+        if (auto* lm = LevelManager::Instance.get()) {
             pmAmmo = lm->levelAmmo;
             lm->runTimer = false;
             lm->switchTurns();
@@ -151,25 +110,17 @@ void weaponSystem1::Shot() {
     if (!shooting || !readyToShoot || reloading || bulletLefts_Megazine <= 0) return;
     readyToShoot = false;
 
-    auto* muzzle = attackPoint.get();
     auto* cam = FpsCamera.get();
     rayHit.reset();
     if (cam) rayHit = fh::Physics::raycast(cam->transform().position(), aimDirection());
 
     if (rayHit) {
-        if (auto* src = audioSrc_GunShot.get()) src->play();
-        auto* ui = UiManager_GamePlay::instance.get();
-        if (ui && muzzle) {
-            const fh::Quat facing = fh::Quat::lookRotation(cam->transform().forward(), fh::Vec3::up());
-            if (auto* bullet = fh::spawn(ui->bullet_Template, muzzle->transform().position(), facing))
-                if (auto* move = bullet->getComponent<MoveBullet>()) move->hitPoint = rayHit->point;
-        }
+        weaponsteps::shotHits(audioSrc_GunShot, FpsCamera, attackPoint, rayHit->point);
         recoilRun_ = run(addRecoil());
         fh::spawn(bulletHole_Graphic, rayHit->point, fh::Quat::euler(0, 180, 0));
     }
 
-    if (auto* shake = camShake.get()) run(shake->Shake(camShakeDuration, camShakeMagnitude));
-    if (muzzle) fh::spawn(muzzleFlash_Graphic, muzzle->transform().position(), fh::Quat::identity());
+    weaponsteps::shakeAndFlash(*this, camShake, camShakeDuration, camShakeMagnitude, attackPoint, muzzleFlash_Graphic);
 
     bulletLefts_Megazine -= 1;
     writeCounter(false);
@@ -179,11 +130,7 @@ void weaponSystem1::Shot() {
 void weaponSystem1::resetShot() {
     if (bulletLefts_Megazine <= 0 && pmAmmo <= 0) {
         // Spent: the fire button stays off until an extra bullet arrives.
-        if (auto* counter = megazine_Counter.get()) {
-            counter->color = fh::Color::red();
-            counter->text = "No Ammo left!";
-        }
-        setFireFill(0);
+        weaponsteps::showNoAmmo(megazine_Counter);
         return;
     }
     if (bulletLefts_Megazine <= 0) {
@@ -200,21 +147,13 @@ void weaponSystem1::Reload() {
 }
 
 void weaponSystem1::ReloadFinished() {
-    // A refill always loads a full magazine; what was left in it is dropped.
-    if (megazineSize < pmAmmo) {
-        bulletLefts_Megazine = megazineSize;
-        pmAmmo -= megazineSize;
-    } else {
-        megazineSize = pmAmmo;
-        bulletLefts_Megazine = pmAmmo;
-        pmAmmo = 0;
-    }
+    weaponsteps::refillMagazine(megazineSize, bulletLefts_Megazine, pmAmmo);
     writeCounter(true);
     reloading = false;
 }
 
 void weaponSystem1::onShootButton_Click() {
-    setFireButtonInteractable(false);
+    weaponsteps::setFireButtonInteractable(false);
     shooting = true;
     if (auto* gm = GameManager::instance.get()) gm->Playerfire = true;
 }
@@ -228,47 +167,17 @@ void weaponSystem1::onReloadButton_Click() {
 void weaponSystem1::onAimButton_Click() { readyToShoot = !readyToShoot; }
 
 void weaponSystem1::writeCounter(bool leadingSpace) {
-    if (auto* counter = megazine_Counter.get())
-        counter->text = std::string(leadingSpace ? " " : "") + std::to_string(bulletLefts_Megazine) + " / " +
-                        std::to_string(megazineSize);
+    weaponsteps::writeCounter(megazine_Counter, bulletLefts_Megazine, megazineSize, leadingSpace);
 }
 
 fh::Sequence weaponSystem1::addRecoil() {
-    float elapsed = 0;
-    while (elapsed < kKickTime) {
-        if (auto* model = weapon_Model.get()) {
-            const fh::Vec3 c = model->transform().localEulerAngles();
-            model->transform().setLocalEulerAngles(c + upRecoil * fh::clamp01(elapsed / kKickTime));
-        }
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    if (auto* model = weapon_Model.get())
-        model->transform().setLocalEulerAngles(model->transform().localEulerAngles() + upRecoil);
-    run(removeRecoil());
+    return weaponsteps::addRecoil(weapon_Model, upRecoil, [this] { run(removeRecoil()); });
 }
 
 fh::Sequence weaponSystem1::removeRecoil() {
-    float elapsed = 0;
-    while (elapsed < kReturnTime) {
-        if (auto* model = weapon_Model.get()) {
-            const fh::Vec3 c = model->transform().localEulerAngles();
-            model->transform().setLocalEulerAngles(c + (originalRotation - c) * fh::clamp01(elapsed / kReturnTime));
-        }
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
+    return weaponsteps::removeRecoil(weapon_Model, originalRotation);
 }
 
 fh::Sequence weaponSystem1::lerpFillImage(float duration) {
-    float elapsed = 0;
-    while (elapsed < duration) {
-        setFireFill(fh::clamp01(elapsed / duration));
-        elapsed += fh::Time::deltaTime();
-        co_await fh::nextFrame();
-    }
-    setFireFill(1);
-    readyToShoot = true;
-    setFireButtonInteractable(true);
+    return weaponsteps::lerpFillImage(duration, readyToShoot);
 }

@@ -24,45 +24,16 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "shooter/weaponSystem.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace duel_test {
 
+using game_test::callOp;
+using game_test::LogTap;
+using game_test::shown;
+
 // Clear of the game's own scene numbers.
 constexpr int kDuelScene = 51;
-
-class LogTap {
-public:
-    LogTap() {
-        fh::Log::setSink([this](fh::LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
-    }
-    ~LogTap() { fh::Log::setSink({}); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto& line : lines) n += line.second == text;
-        return n;
-    }
-    std::vector<std::pair<fh::LogLevel, std::string>> lines;
-};
-
-inline bool shown(const fh::GameObject* o) { return o && o->activeInHierarchy(); }
-
-// Calls an argument-free operation by the name the component lists, as a
-// control bound to that handler would.
-inline bool callOp(fh::Component& c, const std::string& name) {
-    struct Finder : fh::Describe {
-        std::string want;
-        std::function<void()> found;
-        void fieldPtr(const char*, fh::FieldPtr) override {}
-        void operation(const char* n, fh::Operation op) override {
-            if (auto* f = std::get_if<std::function<void()>>(&op); f && want == n) found = *f;
-        }
-    } finder;
-    finder.want = name;
-    c.describe(finder);
-    if (!finder.found) return false;
-    finder.found();
-    return true;
-}
 
 // The duel's managers and the scene objects the duel rules switch.
 struct Rig {

@@ -22,42 +22,13 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace front_test {
 
-class LogTap {
-public:
-    LogTap() {
-        fh::Log::setSink([this](fh::LogLevel, std::string_view t) { lines.emplace_back(t); });
-    }
-    ~LogTap() { fh::Log::setSink({}); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines) n += l == text;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
-
-inline bool shown(const fh::GameObject* o) { return o && o->activeInHierarchy(); }
-inline bool shown(const fh::Ref<fh::GameObject>& o) { return shown(o.get()); }
-
-// Calls an argument-free operation by the name the component lists.
-inline bool callOp(fh::Component& c, const std::string& name) {
-    struct Finder : fh::Describe {
-        std::string want;
-        std::function<void()> found;
-        void fieldPtr(const char*, fh::FieldPtr) override {}
-        void operation(const char* n, fh::Operation op) override {
-            if (auto* f = std::get_if<std::function<void()>>(&op); f && want == n) found = *f;
-        }
-    } finder;
-    finder.want = name;
-    c.describe(finder);
-    if (!finder.found) return false;
-    finder.found();
-    return true;
-}
+using game_test::callOp;
+using game_test::LogTap;
+using game_test::shown;
 
 // The game's scenes on a fresh engine with an in-memory store.
 class SceneFixture : public ::testing::Test {

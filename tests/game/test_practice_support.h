@@ -15,50 +15,14 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/World.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace practice_test {
 
+using game_test::callOp;
+using game_test::LogTap;
+
 constexpr int kEmptyScene = 9;
-
-class LogTap {
-public:
-    LogTap() {
-        fh::Log::setSink([this](fh::LogLevel level, std::string_view t) {
-            lines.emplace_back(t);
-            levels.push_back(level);
-        });
-    }
-    ~LogTap() { fh::Log::setSink({}); }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines) n += l == text;
-        return n;
-    }
-    int countStartingWith(const std::string& prefix) const {
-        int n = 0;
-        for (auto& l : lines) n += l.rfind(prefix, 0) == 0;
-        return n;
-    }
-    std::vector<std::string> lines;
-    std::vector<fh::LogLevel> levels;
-};
-
-// Calls an argument-free operation by the name the component lists.
-inline bool callOp(fh::Component& c, const std::string& name) {
-    struct Finder : fh::Describe {
-        std::string want;
-        std::function<void()> found;
-        void fieldPtr(const char*, fh::FieldPtr) override {}
-        void operation(const char* n, fh::Operation op) override {
-            if (auto* f = std::get_if<std::function<void()>>(&op); f && want == n) found = *f;
-        }
-    } finder;
-    finder.want = name;
-    c.describe(finder);
-    if (!finder.found) return false;
-    finder.found();
-    return true;
-}
 
 class EngineFixture : public ::testing::Test {
 protected:

@@ -20,8 +20,11 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace shooter_test {
+
+using game_test::LogTap;
 
 // The scene number our fixtures use, clear of the game's own four scenes.
 constexpr int kFixtureScene = 41;
@@ -54,21 +57,6 @@ template <class T>
 T& field(fh::Component& c, const std::string& name) {
     return Fields(c).get<T>(name);
 }
-
-// Collects every debug log line while alive.
-class LogTap {
-public:
-    LogTap() {
-        fh::Log::setSink([this](fh::LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
-    }
-    ~LogTap() { fh::Log::setSink({}); }
-    int count(fh::LogLevel l, const std::string& text) const {
-        int n = 0;
-        for (auto& [lv, t] : lines) n += (lv == l && t == text);
-        return n;
-    }
-    std::vector<std::pair<fh::LogLevel, std::string>> lines;
-};
 
 // An engine running one scene built by the test.
 class SceneFixture : public ::testing::Test {
