@@ -9,6 +9,7 @@
 // (with an error in the log) to put an object under itself or its own child.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ class World;
 // derived on read. Local Euler angles read back exactly as last written.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner), version_(nextVersion()) {}
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p);
@@ -63,9 +64,18 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
+    // Differs from any earlier value once the world pose or scale may have
+    // changed: a local write here or on an ancestor, or a new parent. Lets
+    // caches of world poses skip objects that stood still.
+    uint64_t changeStamp() const;
+
 private:
     friend class GameObject;
+    static uint64_t nextVersion();
+    void touch() { version_ = nextVersion(); }
     GameObject* owner_;
+    mutable uint64_t version_;
+    mutable const GameObject* versionParent_ = nullptr;  // the parent as of version_
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localEuler_{};

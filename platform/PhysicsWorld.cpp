@@ -189,8 +189,29 @@ struct ColRec {
     std::unique_ptr<btRigidBody> solo;
     bool soloInWorld = false;
     Pose soloPose;
+    // The object's world scale and pose as of its transform stamps: a range of
+    // static colliders is synced before every step and ray cast and seldom moves.
+    uint64_t scaleStamp = 0, poseStamp = 0;
+    Vec3 worldScale{};
+    Pose worldPose;
 
     bool alive() const { return static_cast<bool>(ref) && static_cast<bool>(goRef); }
+    Vec3 scaleNow() {
+        uint64_t stamp = go->transform().changeStamp();
+        if (stamp != scaleStamp) {
+            worldScale = go->transform().lossyScale();
+            scaleStamp = stamp;
+        }
+        return worldScale;
+    }
+    Pose poseNow() {
+        uint64_t stamp = go->transform().changeStamp();
+        if (stamp != poseStamp) {
+            worldPose = poseOf(*go);
+            poseStamp = stamp;
+        }
+        return worldPose;
+    }
 };
 
 struct Settings {
@@ -383,7 +404,7 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
         }
         c.attached = owner;
     }
-    ShapeKey key = shapeKeyOf(*c.c, c.cls, c.go->transform().lossyScale());
+    ShapeKey key = shapeKeyOf(*c.c, c.cls, c.scaleNow());
     if (!c.shape || !(key == c.key) || follower != c.follower) {
         takeOut(c);
         c.solo.reset();
@@ -395,7 +416,7 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
     }
     if (c.attached) return;
 
-    Pose pose = poseOf(*c.go);
+    Pose pose = c.poseNow();
     pose.position += pose.rotation * c.key.offset;
     if (!finite(pose)) {
         takeOut(c);
@@ -800,7 +821,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (!c || c->key.trigger) return m_closestHitFraction;
         int layer = c->go->layer;
         if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return m_closestHitFraction;
-        Pose p = poseOf(*c->go);
+        Pose p = c->poseNow();
         Vec3 local = p.rotation.inverse() * (origin - p.position) - c->key.offset;
         if (insideShape(c->key, local)) return m_closestHitFraction;
         hit = c;

@@ -1,5 +1,6 @@
 // Transforms: local position, rotation and scale; world values derived on read
 // through the parent chain (translate, rotate, scale at each level).
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -16,21 +17,50 @@ Quat normalized(Quat q) {
     return {q.x / l, q.y / l, q.z / l, q.w / l};
 }
 
+// Versions come from one counter, so the largest version along a parent chain
+// grows whenever any transform on it is written.
+uint64_t lastVersion = 0;
+
 }  // namespace
 
-void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; }
+uint64_t Transform::nextVersion() { return ++lastVersion; }
+
+uint64_t Transform::changeStamp() const {
+    uint64_t stamp = 0;
+    for (const Transform* t = this;;) {
+        // Re-parenting writes nothing local; it is noticed here.
+        GameObject* p = t->owner_->parent();
+        if (p != t->versionParent_) {
+            t->versionParent_ = p;
+            t->version_ = nextVersion();
+        }
+        stamp = std::max(stamp, t->version_);
+        if (!p) return stamp;
+        t = &p->transform();
+    }
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    touch();
+}
 
 void Transform::setLocalRotation(Quat q) {
+    touch();
     localRotation_ = normalized(q);
     localEuler_ = localRotation_.eulerAngles();
 }
 
 void Transform::setLocalEulerAngles(Vec3 deg) {
+    touch();
     localEuler_ = deg;
     localRotation_ = Quat::euler(deg);
 }
 
-void Transform::setLocalScale(Vec3 s) { localScale_ = s; }
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+}
 
 Vec3 Transform::position() const {
     GameObject* p = owner_->parent();
@@ -40,6 +70,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     GameObject* p = owner_->parent();
     localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+    touch();
 }
 
 Quat Transform::rotation() const {

@@ -1,0 +1,68 @@
+// Static colliders keep their Bullet poses between moves; every kind of move
+// (their own, a parent's, a new parent) is seen by the very next ray cast.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+using namespace fh;
+
+namespace {
+
+constexpr int kSyncRange = 901;
+
+std::string hitName(const std::optional<RayHit>& h) {
+    if (!h) return "none";
+    auto* o = h->object.get();
+    return o ? o->name : "?";
+}
+
+TEST(PhysicsSyncTest, EveryMoveOfAStaticColliderReachesTheNextRayCast) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& door, GameObject& frame, GameObject& cart)> move;
+    };
+    const Case cases[] = {
+        {"own position", [](GameObject& d, GameObject&, GameObject&) { d.transform().setLocalPosition({4, 0, 0}); }},
+        {"parent position", [](GameObject&, GameObject& f, GameObject&) { f.transform().setPosition({0, 6, 5}); }},
+        {"parent turned", [](GameObject&, GameObject& f, GameObject&) { f.transform().setLocalEulerAngles({0, 0, 90}); }},
+        {"parent scaled", [](GameObject&, GameObject& f, GameObject&) { f.transform().setLocalScale({3, 1, 1}); }},
+        {"new parent", [](GameObject& d, GameObject&, GameObject& c) { d.setParent(&c, false); }},
+        {"new parent and back",
+         [](GameObject& d, GameObject& f, GameObject& c) {
+             d.setParent(&c, false);
+             f.transform().setPosition({0, -7, 5});
+             d.setParent(&f, false);
+         }},
+    };
+    if (!sceneRegistered(kSyncRange)) registerScene(kSyncRange, "SyncRange", [](SceneBuilder&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.startScene(kSyncRange);
+        GameObject& frame = createObject("Frame");
+        frame.transform().setPosition({0, 0, 5});
+        GameObject& cart = createObject("Cart");
+        cart.transform().setPosition({20, 0, 5});
+        GameObject& door = createObject("Door");
+        door.setParent(&frame, false);
+        door.transform().setLocalPosition({2, 0, 0});
+        door.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        engine.frame(0.02f);
+        ASSERT_EQ(hitName(Physics::raycast({2, 0, 0}, {0, 0, 1})), "Door");
+        c.move(door, frame, cart);
+        Vec3 at = door.transform().position();
+        const Vec3 from{at.x, at.y, 0};
+        EXPECT_EQ(hitName(Physics::raycast(from, {0, 0, 1})), "Door");
+        EXPECT_EQ(hitName(Physics::raycast({2, 0, 0}, {0, 0, 1})), "none");
+        engine.frame(0.02f);
+        EXPECT_EQ(hitName(Physics::raycast(from, {0, 0, 1})), "Door");
+    }
+}
+
+}  // namespace
