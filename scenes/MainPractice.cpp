@@ -69,18 +69,8 @@ void buildMainPractice(MainSceneParts& p) {
     w.reloadTime = reloadTime;
     w.timeBetweenShots = timeBetweenShots;
     w.megazineSize = megazineSize;
-    w.readyToShoot = false;  // the first aim makes it ready
-    w.upRecoil = upRecoil;
-    w.camShakeMagnitude = camShakeMagnitude;
-    w.camShakeDuration = camShakeDuration;
-    w.FpsCamera = p.fpsCamera;
-    if (p.muzzle) w.attackPoint = p.muzzle->ref();
-    if (p.crosshair) w.croshair = p.crosshair->ref();
-    if (p.weaponModel) w.weapon_Model = p.weaponModel->ref();
-    w.camShake = p.camShake;
+    wireToPlayerRig(w, p);
     w.megazine_Counter = &buildPracticeControls(rig);
-    w.muzzleFlash_Graphic = p.muzzleFlash;
-    w.bulletHole_Graphic = p.bulletHole;
     rig.setActive(false);
     p.practiceWeaponRig = &rig;
 }

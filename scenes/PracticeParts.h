@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "platform/Math.h"
-
-struct MainSceneParts;
+#include "scenes/MainSceneParts.h"
 
 // The practice weapon rig with its own controls, hidden until practice is
 // chosen (fills MainSceneParts::practiceWeaponRig). Runs before the menus.
@@ -15,6 +14,12 @@ void buildMainPractice(MainSceneParts& p);
 // The ad controller (only while none is live: it survives scene loads), the
 // analytics start-up and the reward button on the shop panel. Runs after the menus.
 void buildMainServices(MainSceneParts& p);
+
+// What both practice weapons (practiseweapon, weaponSystem1) take from the
+// player's rig: the sight camera, the muzzle, the crosshair, the model, the
+// shake and the shot effects, with the practice kick and shake sizes.
+template <class Weapon>
+void wireToPlayerRig(Weapon& w, const MainSceneParts& p);
 
 // Sort order of the in-scene practice controls: above the display hub's
 // canvas, beneath the menu canvas (10) and its pause panels.
@@ -44,3 +49,19 @@ constexpr float aimOffsetY = 0;
 constexpr const char* androidGameId = "5512731";
 constexpr const char* iOSGameId = "5512730";
 }  // namespace tuning::practice
+
+template <class Weapon>
+void wireToPlayerRig(Weapon& w, const MainSceneParts& p) {
+    using namespace tuning::practice;
+    w.readyToShoot = false;  // the first aim makes it ready
+    w.upRecoil = upRecoil;
+    w.camShakeMagnitude = camShakeMagnitude;
+    w.camShakeDuration = camShakeDuration;
+    w.FpsCamera = p.fpsCamera;
+    if (p.muzzle) w.attackPoint = p.muzzle->ref();
+    if (p.crosshair) w.croshair = p.crosshair->ref();
+    if (p.weaponModel) w.weapon_Model = p.weaponModel->ref();
+    w.camShake = p.camShake;
+    w.muzzleFlash_Graphic = p.muzzleFlash;
+    w.bulletHole_Graphic = p.bulletHole;
+}

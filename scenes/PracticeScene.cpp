@@ -112,18 +112,8 @@ weaponSystem1& buildWeapon(MainSceneParts& p) {
     w.reloadTime = weapon1ReloadTime;
     w.timeBetweenShots = weapon1TimeBetweenShots;
     w.megazineSize = weapon1MegazineSize;
-    w.readyToShoot = false;  // the first aim makes it ready
-    w.upRecoil = upRecoil;
-    w.camShakeMagnitude = camShakeMagnitude;
-    w.camShakeDuration = camShakeDuration;
-    w.FpsCamera = p.fpsCamera;
-    if (p.muzzle) w.attackPoint = p.muzzle->ref();
-    if (p.crosshair) w.croshair = p.crosshair->ref();
-    if (p.weaponModel) w.weapon_Model = p.weaponModel->ref();
-    w.camShake = p.camShake;
+    wireToPlayerRig(w, p);
     w.megazine_Counter = p.ammoCounter;
-    w.muzzleFlash_Graphic = p.muzzleFlash;
-    w.bulletHole_Graphic = p.bulletHole;
     w.x = aimOffsetX;
     w.y = aimOffsetY;
     return w;

@@ -165,7 +165,9 @@ TEST_F(PhysicsTest, ShapesAreScaledAndOffsetLikeTheirObjects) {
         SCOPED_TRACE(c.name);
         auto hit = Physics::raycast(c.from, c.dir);
         EXPECT_EQ(hitName(hit), c.name);
-        if (hit) EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+        if (hit) {
+            EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+        }
     }
 }
 
@@ -235,7 +237,8 @@ TEST_F(PhysicsTest, OneShotForcesActAtTheNextStep) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
-        GameObject& o = ball("Puck" + std::to_string(n), {0, 0, 100.0f * float(++n)}, 0.1f, 2);
+        ++n;  // each puck far from the others
+        GameObject& o = ball("Puck" + std::to_string(n), {0, 0, 100.0f * float(n)}, 0.1f, 2);
         auto* rb = o.getComponent<Rigidbody>();
         rb->useGravity = false;
         rb->addForce({10, 0, 0}, c.mode);
