@@ -81,6 +81,10 @@ struct PlayerTurn {
     int rounds = -1;
 };
 
+// Out of line so that a profiler can count the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect='*measuredFrame*').
+[[gnu::noinline]] void measuredFrame(fh::Engine& engine) { engine.frame(fh::Time::kFixedStep); }
+
 long gFramesCounted = 0;
 long gAllocationsCounted = 0;
 
@@ -104,7 +108,7 @@ void BM_DuelFrame(benchmark::State& state) {
     gFramesCounted = kCounted;
     gAllocationsCounted = gAllocations;
 
-    for (auto _ : state) turn.engine.frame(fh::Time::kFixedStep);
+    for (auto _ : state) measuredFrame(turn.engine);
     if (!turn.unchanged()) state.SkipWithError("the turn moved on or a round was fired while measuring");
     state.counters["bodies"] = double(turn.engine.physics().bodyCount());
     state.counters["colliders"] = double(turn.engine.physics().colliderCount());

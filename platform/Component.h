@@ -29,6 +29,9 @@
 // get awake() at once and start() before their first update in a later frame.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include <string_view>
 
 #include "platform/Describe.h"
@@ -51,6 +54,11 @@ public:
     virtual const char* className() const = 0;
     // Fields and operations by name (see Describe.h).
     virtual void describe(Describe&) {}
+
+    // The per-frame hooks the class overrides; FH_COMPONENT fills it in, so the
+    // world's frame walks pass over a component that has nothing to do there.
+    enum Hook : uint32_t { kUpdate = 1, kFixedUpdate = 2 };
+    virtual uint32_t hooks() const { return kUpdate | kFixedUpdate; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -90,11 +98,18 @@ private:
 };
 
 // Declares className() for a component class.
-#define FH_COMPONENT(Name)                                         \
-public:                                                            \
-    static constexpr const char* kClassName = #Name;               \
-    const char* className() const override { return kClassName; }  \
-                                                                   \
+// A hook is overridden when `&Name::hook` names a member declared below
+// Component (the pointer's class is then Name or a base between).
+#define FH_COMPONENT(Name)                                                                        \
+public:                                                                                           \
+    static constexpr const char* kClassName = #Name;                                              \
+    const char* className() const override { return kClassName; }                                 \
+    uint32_t hooks() const override {                                                             \
+        using Plain = void (::fh::Component::*)();                                                \
+        return (std::is_same_v<decltype(&Name::update), Plain> ? 0u : uint32_t(kUpdate)) |        \
+               (std::is_same_v<decltype(&Name::fixedUpdate), Plain> ? 0u : uint32_t(kFixedUpdate)); \
+    }                                                                                             \
+                                                                                                  \
 private:
 
 }  // namespace fh

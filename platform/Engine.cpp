@@ -42,7 +42,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::mak
     RenderSettings::reset();
     impl_->world = std::make_unique<World>();
     impl_->prefs = std::make_unique<PrefsStore>(config_.prefsPath);
-    impl_->physics = std::make_unique<PhysicsWorld>();
+    impl_->physics = std::make_unique<PhysicsWorld>(*impl_->world);
     impl_->ads = std::make_unique<LocalAdService>(config_.adMode);
     impl_->analytics = std::make_unique<LocalAnalyticsService>();
 }

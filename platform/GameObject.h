@@ -66,8 +66,12 @@ public:
 
     // Differs from any earlier value once the world pose or scale may have
     // changed: a local write here or on an ancestor, or a new parent. Lets
-    // caches of world poses skip objects that stood still.
+    // caches of world poses skip objects that stood still. A write of the
+    // value already there changes nothing and is not counted.
     uint64_t changeStamp() const;
+    // Grows with every write to any transform (and every re-parenting noticed):
+    // while it stands, no world pose anywhere has changed.
+    static uint64_t lastWrite();
 
 private:
     friend class GameObject;

@@ -12,6 +12,13 @@
 // the Bullet world exactly while it is active in hierarchy and not being
 // destroyed, static colliders take their transforms' poses, and a body whose
 // transform was moved by code is teleported there (keeping its velocity).
+// A range of static colliders is synced several times a frame and seldom
+// changes, so sync() skips what cannot have changed: the tree's activity while
+// the scene tree and the registrations stand, every pose while no transform
+// anywhere was written, a collider's pose while its own chain was not.
+//
+// Ray casts use Bullet's broadphase to find candidates and test the four
+// primitive shapes exactly; Bullet's own ray test iterates a convex cast.
 //
 // A collider belongs to the nearest Rigidbody on its object or an ancestor
 // (one compound shape per body, child poses taken when the body is built);
@@ -69,6 +76,15 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+// A collider's own fields as the last sync read them; compared on every sync
+// because game code may write them at any time.
+struct Fields {
+    Vec3 size{};  // box: size; others: radius, height, 0
+    Vec3 center{};
+    bool trigger = false;
+    bool operator==(const Fields&) const = default;
+};
+
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 float atLeast(float v) { return std::max(v, kMinDimension); }
 
@@ -82,6 +98,26 @@ ColliderClass classOf(const Collider& c) {
     if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderClass::Capsule;
     if (dynamic_cast<const CylinderCollider*>(&c)) return ColliderClass::Cylinder;
     return ColliderClass::Other;
+}
+
+Fields fieldsOf(const Collider& c, ColliderClass cls) {
+    Fields f{{}, c.center, c.isTrigger};
+    switch (cls) {
+        case ColliderClass::Box: f.size = static_cast<const BoxCollider&>(c).size; break;
+        case ColliderClass::Sphere: f.size = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
+        case ColliderClass::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            f.size = {cap.radius, cap.height, 0};
+            break;
+        }
+        case ColliderClass::Cylinder: {
+            auto& cyl = static_cast<const CylinderCollider&>(c);
+            f.size = {cyl.radius, cyl.height, 0};
+            break;
+        }
+        case ColliderClass::Other: break;
+    }
+    return f;
 }
 
 ShapeKey shapeKeyOf(const Collider& c, ColliderClass cls, Vec3 worldScale) {
@@ -177,11 +213,16 @@ struct BodyRec;
 enum class Owner { Collider, Body };
 
 struct ColRec {
-    Ref<Collider> ref;
+    // What every sync reads comes first, in one or two cache lines.
     Collider* c = nullptr;
-    Ref<GameObject> goRef;
     GameObject* go = nullptr;
     ColliderClass cls = ColliderClass::Other;
+    // Set once a sync has brought it in line; then only changes make it look again.
+    bool settled = false;
+    Fields fields;
+    uint64_t scaleStamp = 0, poseStamp = 0;
+    Ref<Collider> ref;
+    Ref<GameObject> goRef;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* attached = nullptr;  // part of this body's compound
@@ -189,9 +230,8 @@ struct ColRec {
     std::unique_ptr<btRigidBody> solo;
     bool soloInWorld = false;
     Pose soloPose;
-    // The object's world scale and pose as of its transform stamps: a range of
+    // The object's world scale and pose as of the stamps above: a range of
     // static colliders is synced before every step and ray cast and seldom moves.
-    uint64_t scaleStamp = 0, poseStamp = 0;
     Vec3 worldScale{};
     Pose worldPose;
 
@@ -271,6 +311,17 @@ protected:
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    explicit Impl(const World& scene) : scene(scene) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Static colliders sleep in Bullet; sync() updates their boxes when they move.
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~Impl() {
+        for (auto& c : colliders) takeOut(*c);
+        for (auto& b : bodies) takeOut(*b);
+    }
+
+    const World& scene;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -287,11 +338,12 @@ struct PhysicsWorld::Impl {
     std::set<PairKey> touching;
     std::vector<ContactEvent> contacts;
 
-    Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
-    ~Impl() {
-        for (auto& c : colliders) takeOut(*c);
-        for (auto& b : bodies) takeOut(*b);
-    }
+    // Bumped whenever a collider or body comes, goes or is taken out; with the
+    // scene's tree version and the last transform write it tells sync() what
+    // may have changed since it last ran.
+    uint64_t registrations = 0;
+    uint64_t syncedTree = 0, syncedRegistrations = 0, syncedWrites = 0;
+    bool synced = false;
 
     void forgetPairs(const btCollisionObject* o) {
         std::erase_if(touching, [o](const PairKey& k) { return k.first == o || k.second == o; });
@@ -344,6 +396,13 @@ struct PhysicsWorld::Impl {
     }
 
     void sync();
+    // Whether nothing a collider's sync reads has changed since its last one.
+    static bool upToDate(ColRec& c, bool sameTree, bool samePoses) {
+        if (!sameTree || !c.settled || !(fieldsOf(*c.c, c.cls) == c.fields)) return false;
+        if (samePoses) return true;
+        const uint64_t stamp = c.go->transform().changeStamp();
+        return stamp == c.poseStamp && stamp == c.scaleStamp;
+    }
     void syncCollider(ColRec& c);
     void syncBody(BodyRec& b);
     void buildBody(BodyRec& b);
@@ -365,27 +424,39 @@ struct PhysicsWorld::Impl {
 // [SECTION] sync
 
 void PhysicsWorld::Impl::sync() {
-    // Components freed without their hooks (teardown in another order) are simply dropped.
-    std::vector<ColRec*> deadColliders;
-    for (auto& c : colliders)
-        if (!c->alive()) deadColliders.push_back(c.get());
-    for (auto* c : deadColliders) eraseCollider(c);
-    std::vector<BodyRec*> deadBodies;
-    for (auto& b : bodies)
-        if (!b->alive()) deadBodies.push_back(b.get());
-    for (auto* b : deadBodies) eraseBody(b);
+    // Objects (and so their components) only go with a change of the tree.
+    const bool sameTree = synced && scene.treeVersion() == syncedTree && registrations == syncedRegistrations;
+    const bool samePoses = sameTree && Transform::lastWrite() == syncedWrites;
+    if (!sameTree) {
+        // Components freed without their hooks (teardown in another order) are simply dropped.
+        std::vector<ColRec*> deadColliders;
+        for (auto& c : colliders)
+            if (!c->alive()) deadColliders.push_back(c.get());
+        for (auto* c : deadColliders) eraseCollider(c);
+        std::vector<BodyRec*> deadBodies;
+        for (auto& b : bodies)
+            if (!b->alive()) deadBodies.push_back(b.get());
+        for (auto* b : deadBodies) eraseBody(b);
 
-    for (auto& b : bodies) {
-        bool active = activeInScene(*b->go);
-        if (b->active != active) b->dirty = true;
-        b->active = active;
+        for (auto& b : bodies) {
+            bool active = activeInScene(*b->go);
+            if (b->active != active) b->dirty = true;
+            b->active = active;
+        }
     }
-    for (auto& c : colliders) syncCollider(*c);
+    for (auto& c : colliders)
+        if (!upToDate(*c, sameTree, samePoses)) syncCollider(*c);
     for (auto& b : bodies) syncBody(*b);
     retired.clear();
+    synced = true;
+    syncedTree = scene.treeVersion();
+    syncedRegistrations = registrations;
+    syncedWrites = Transform::lastWrite();
 }
 
 void PhysicsWorld::Impl::syncCollider(ColRec& c) {
+    c.fields = fieldsOf(*c.c, c.cls);
+    c.settled = true;
     bool active = activeInScene(*c.go);
     BodyRec* above = active ? bodyAbove(c.go) : nullptr;
     BodyRec* owner = c.c->isTrigger ? nullptr : above;
@@ -686,7 +757,7 @@ void PhysicsWorld::Impl::collectContacts() {
 
 // [SECTION] registration
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const World& scene) : impl_(std::make_unique<Impl>(scene)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -705,6 +776,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     rec->goRef = Ref<GameObject>(rec->go);
     m.colliderIndex[&c] = rec.get();
     m.colliders.push_back(std::move(rec));
+    m.registrations++;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -713,10 +785,12 @@ void PhysicsWorld::removeCollider(Collider& c) {
         impl_->takeOut(*it->second);
         impl_->detach(*it->second);
     }
+    impl_->registrations++;
 }
 
 void PhysicsWorld::forgetCollider(Collider& c) {
     if (auto it = impl_->colliderIndex.find(&c); it != impl_->colliderIndex.end()) impl_->eraseCollider(it->second);
+    impl_->registrations++;
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -730,6 +804,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     m.bodyIndex[&b] = rec.get();
     m.bodyOfObject.emplace(rec->go, rec.get());  // the first body of an object is the one
     m.bodies.push_back(std::move(rec));
+    m.registrations++;
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
@@ -738,10 +813,12 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
         it->second->dirty = true;
         it->second->clearPending();
     }
+    impl_->registrations++;
 }
 
 void PhysicsWorld::forgetBody(Rigidbody& b) {
     if (auto it = impl_->bodyIndex.find(&b); it != impl_->bodyIndex.end()) impl_->eraseBody(it->second);
+    impl_->registrations++;
 }
 
 // [SECTION] queries
@@ -801,35 +878,164 @@ void PhysicsWorld::setAngularVelocity(Rigidbody& b, Vec3 v) {
 
 namespace {
 
-// Closest hit that is not a trigger, is on a layer of the mask and does not contain the origin.
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, Vec3 origin)
-        : ClosestRayResultCallback(from, to), mask(mask), origin(origin) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        ColRec* c = nullptr;
-        const btCollisionObject* o = r.m_collisionObject;
-        if (o->getUserIndex() == int(Owner::Collider)) {
-            c = static_cast<ColRec*>(o->getUserPointer());
-        } else {
-            auto* b = static_cast<BodyRec*>(o->getUserPointer());
-            int i = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            if (i >= 0 && size_t(i) < b->parts.size()) c = b->parts[size_t(i)];
+// Where a ray (local origin `o`, unit direction `d`) first enters a primitive
+// shape centred at the origin, within `reach`: the distance and the outward
+// normal there. A ray that starts inside is the caller's to skip.
+struct Entry {
+    float t = 0;
+    Vec3 normal{};
+};
+
+// The near crossing of |p + t d|^2 = r^2 restricted to the XZ plane when
+// `flat` (a Y-axis cylinder's side), else in 3D (a sphere).
+std::optional<float> roundEntry(Vec3 o, Vec3 d, float r, bool flat) {
+    if (flat) o.y = d.y = 0;
+    float a = dot(d, d);
+    if (a < 1e-12f) return std::nullopt;
+    float b = dot(o, d), c = dot(o, o) - r * r;
+    float disc = b * b - a * c;
+    if (disc < 0) return std::nullopt;
+    float t = (-b - std::sqrt(disc)) / a;
+    return t >= 0 ? std::optional<float>(t) : std::nullopt;
+}
+
+std::optional<Entry> closer(std::optional<Entry> a, std::optional<Entry> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return b->t < a->t ? b : a;
+}
+
+std::optional<Entry> rayEntry(const ShapeKey& k, Vec3 o, Vec3 d, float reach) {
+    std::optional<Entry> best;
+    auto keep = [&](float t, Vec3 n) {
+        if (t <= reach) best = closer(best, Entry{t, n});
+    };
+    switch (k.kind) {
+        case ShapeKind::Box: {
+            // Slabs: the ray is inside all three between the latest entry and the earliest exit.
+            const float half[3] = {k.dims.x, k.dims.y, k.dims.z};
+            const float from[3] = {o.x, o.y, o.z}, dir[3] = {d.x, d.y, d.z};
+            float enter = -1, exit = reach;
+            int axis = -1;
+            float side = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(dir[i]) < 1e-12f) {
+                    if (std::fabs(from[i]) > half[i]) return std::nullopt;
+                    continue;
+                }
+                float t0 = (-half[i] - from[i]) / dir[i], t1 = (half[i] - from[i]) / dir[i];
+                float s = -1;  // moving up the axis, it comes in through the lower face
+                if (t0 > t1) {
+                    std::swap(t0, t1);
+                    s = 1;
+                }
+                if (axis < 0 || t0 > enter) {
+                    enter = t0;
+                    axis = i;
+                    side = s;
+                }
+                exit = std::min(exit, t1);
+            }
+            if (axis < 0 || enter < 0 || enter > exit) return std::nullopt;
+            Vec3 n{};
+            (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = side;
+            keep(enter, n);
+            break;
         }
-        if (!c || c->key.trigger) return m_closestHitFraction;
-        int layer = c->go->layer;
-        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return m_closestHitFraction;
-        Pose p = c->poseNow();
-        Vec3 local = p.rotation.inverse() * (origin - p.position) - c->key.offset;
-        if (insideShape(c->key, local)) return m_closestHitFraction;
-        hit = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        case ShapeKind::Sphere:
+            if (auto t = roundEntry(o, d, k.dims.x, false)) keep(*t, normalize(o + d * *t));
+            break;
+        case ShapeKind::Capsule: {
+            float r = k.dims.x, reachY = k.dims.y - k.dims.x;
+            if (auto t = roundEntry(o, d, r, true)) {
+                Vec3 p = o + d * *t;
+                if (std::fabs(p.y) <= reachY) keep(*t, normalize(Vec3{p.x, 0, p.z}));
+            }
+            for (float end : {-reachY, reachY}) {
+                Vec3 c{0, end, 0};
+                if (auto t = roundEntry(o - c, d, r, false)) {
+                    Vec3 p = o + d * *t;
+                    if ((end < 0 ? p.y <= end : p.y >= end) || reachY <= 0) keep(*t, normalize(p - c));
+                }
+            }
+            break;
+        }
+        case ShapeKind::Cylinder: {
+            float r = k.dims.x, h = k.dims.y;
+            if (auto t = roundEntry(o, d, r, true)) {
+                Vec3 p = o + d * *t;
+                if (std::fabs(p.y) <= h) keep(*t, normalize(Vec3{p.x, 0, p.z}));
+            }
+            // A flat end is entered from beyond it only.
+            for (float cap : {-h, h}) {
+                if (!(cap > 0 ? o.y >= cap && d.y < 0 : o.y <= cap && d.y > 0)) continue;
+                float t = (cap - o.y) / d.y;
+                Vec3 p = o + d * t;
+                if (p.x * p.x + p.z * p.z <= r * r) keep(t, {0, cap > 0 ? 1.0f : -1.0f, 0});
+            }
+            break;
+        }
     }
-    uint32_t mask;
-    Vec3 origin;
-    ColRec* hit = nullptr;
+    return best;
+}
+
+// The closest solid collider on a layer of the mask that the ray enters,
+// found among the broadphase's candidates.
+class RayQuery : public btBroadphaseRayCallback {
+public:
+    RayQuery(Vec3 origin, Vec3 dir, float length, uint32_t mask) : origin_(origin), dir_(dir), mask_(mask), best_(length) {
+        const float d[3] = {dir.x, dir.y, dir.z};
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == int(Owner::Collider)) {
+            auto* c = static_cast<ColRec*>(o->getUserPointer());
+            test(*c, c->soloPose);
+            return true;
+        }
+        auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+        const btTransform& bt = o->getWorldTransform();
+        const btCollisionShape* shape = o->getCollisionShape();
+        for (size_t i = 0; i < b->parts.size(); ++i) {
+            btTransform t = bt;
+            if (shape == b->compound.get()) t = bt * b->compound->getChildTransform(int(i));
+            else if (i > 0) break;  // a single centred part is the body's own shape
+            test(*b->parts[i], {toFh(t.getOrigin()), toFh(t.getRotation())});
+        }
+        return true;
+    }
+
+    ColRec* hit() const { return hit_; }
+    float distance() const { return best_; }
+    Vec3 normal() const { return normal_; }
+
+private:
+    // `pose`: the shape's centre and rotation in the world.
+    void test(ColRec& c, const Pose& pose) {
+        if (c.key.trigger) return;
+        int layer = c.go->layer;
+        if (layer < 0 || layer > 31 || !(mask_ & (1u << layer))) return;
+        Quat inv = pose.rotation.inverse();
+        Vec3 local = inv * (origin_ - pose.position);
+        if (insideShape(c.key, local)) return;
+        auto e = rayEntry(c.key, local, inv * dir_, best_);
+        if (!e || (hit_ && e->t >= best_)) return;
+        best_ = e->t;
+        normal_ = pose.rotation * e->normal;
+        hit_ = &c;
+    }
+
+    Vec3 origin_, dir_;
+    uint32_t mask_;
+    float best_;
+    Vec3 normal_{};
+    ColRec* hit_ = nullptr;
 };
 
 }  // namespace
@@ -839,16 +1045,16 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     Vec3 dir = normalize(direction);
     if (dir == Vec3{} || !finite(dir) || !finite(origin) || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kRayCap);
-    btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-    RayCallback cb(from, to, layerMask, origin);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.hit) return std::nullopt;
+    RayQuery query(origin, dir, length, layerMask);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + dir * length), query);
+    ColRec* c = query.hit();
+    if (!c) return std::nullopt;
     RayHit hit;
-    hit.point = toFh(cb.m_hitPointWorld);
-    hit.normal = normalize(toFh(cb.m_hitNormalWorld));
-    hit.distance = float(cb.m_closestHitFraction) * length;
-    hit.object = Ref<GameObject>(cb.hit->go);
-    hit.collider = cb.hit->c;
+    hit.distance = query.distance();
+    hit.point = origin + dir * hit.distance;
+    hit.normal = normalize(query.normal());
+    hit.object = Ref<GameObject>(c->go);
+    hit.collider = c->c;
     return hit;
 }
 

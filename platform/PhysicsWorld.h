@@ -10,9 +10,13 @@
 
 namespace fh {
 
+class World;
+
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // `scene` is the world whose objects carry the colliders; it outlives every
+    // step and ray cast.
+    explicit PhysicsWorld(const World& scene);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -25,6 +25,8 @@ uint64_t lastVersion = 0;
 
 uint64_t Transform::nextVersion() { return ++lastVersion; }
 
+uint64_t Transform::lastWrite() { return lastVersion; }
+
 uint64_t Transform::changeStamp() const {
     uint64_t stamp = 0;
     for (const Transform* t = this;;) {
@@ -41,25 +43,27 @@ uint64_t Transform::changeStamp() const {
 }
 
 void Transform::setLocalPosition(Vec3 p) {
+    if (!(p == localPosition_)) touch();
     localPosition_ = p;
-    touch();
 }
 
 void Transform::setLocalRotation(Quat q) {
-    touch();
-    localRotation_ = normalized(q);
+    const Quat n = normalized(q);
+    if (!(n == localRotation_)) touch();
+    localRotation_ = n;
     localEuler_ = localRotation_.eulerAngles();
 }
 
 void Transform::setLocalEulerAngles(Vec3 deg) {
-    touch();
+    const Quat q = Quat::euler(deg);
+    if (!(q == localRotation_)) touch();
     localEuler_ = deg;
-    localRotation_ = Quat::euler(deg);
+    localRotation_ = q;
 }
 
 void Transform::setLocalScale(Vec3 s) {
+    if (!(s == localScale_)) touch();
     localScale_ = s;
-    touch();
 }
 
 Vec3 Transform::position() const {
@@ -69,8 +73,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     GameObject* p = owner_->parent();
-    localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
-    touch();
+    setLocalPosition(p ? p->transform().inverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {

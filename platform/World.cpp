@@ -55,10 +55,18 @@ void listLiveComponents(World::Impl& w) {
     if (w.liveComponentsVersion == w.treeVersion) return;
     w.liveComponents.clear();
     w.liveAnimators.clear();
+    w.liveUpdaters.clear();
+    w.liveFixedUpdaters.clear();
+    w.liveUnstarted.clear();
     for (auto* o : liveActiveObjects(w))
         for (auto& c : o->components()) {
-            w.liveComponents.push_back(c.get());
-            if (dynamic_cast<Animator*>(c.get())) w.liveAnimators.push_back(c.get());
+            Component* k = c.get();
+            w.liveComponents.push_back(k);
+            if (dynamic_cast<Animator*>(k)) w.liveAnimators.push_back(k);
+            const uint32_t hooks = k->hooks();
+            if (hooks & Component::kUpdate) w.liveUpdaters.push_back(k);
+            if (hooks & Component::kFixedUpdate) w.liveFixedUpdaters.push_back(k);
+            if (!k->started()) w.liveUnstarted.push_back(k);
         }
     w.liveComponentsVersion = w.treeVersion;
 }
@@ -182,6 +190,8 @@ void World::keepAcrossLoads(GameObject& obj) {
     root->keptAcrossLoads_ = true;
 }
 
+uint64_t World::treeVersion() const { return impl_->treeVersion; }
+
 bool World::removing(const GameObject& obj) {
     for (const GameObject* o = &obj; o; o = o->parent())
         if (o->destroyed() || o->removed_) return true;
@@ -275,24 +285,30 @@ void World::runStarts() {
     WalkList list(*impl_);
     std::vector<Component*>& todo = *list.components;
     listLiveComponents(*impl_);
-    for (auto* c : impl_->liveComponents)
+    for (auto* c : impl_->liveUnstarted)
         if (c->awoken_ && !c->started_) todo.push_back(c);
+    if (todo.empty()) return;
     const uint64_t version = impl_->treeVersion;
     for (auto* c : todo) {
         if (c->started_ || !stillLive(*impl_, version, c->gameObject())) continue;
         c->started_ = true;
         c->start();
     }
+    // Started ones leave the list; after a change of the tree it is made anew.
+    if (impl_->liveComponentsVersion == impl_->treeVersion)
+        std::erase_if(impl_->liveUnstarted, [](const Component* c) { return c->started_; });
 }
 
 namespace {
 
+// `which` picks the list of the live components with the hook (made anew
+// here after a change of the tree).
 template <class Fn>
-void walkStarted(World::Impl& world, Fn fn) {
+void walkStarted(World::Impl& world, std::vector<Component*> World::Impl::*which, Fn fn) {
     WalkList list(world);
     std::vector<Component*>& todo = *list.components;
     listLiveComponents(world);
-    for (auto* c : world.liveComponents)
+    for (auto* c : world.*which)
         if (c->started()) todo.push_back(c);
     const uint64_t version = world.treeVersion;
     for (auto* c : todo)
@@ -302,11 +318,11 @@ void walkStarted(World::Impl& world, Fn fn) {
 }  // namespace
 
 void World::runUpdates() {
-    walkStarted(*impl_, [](Component& c) { c.update(); });
+    walkStarted(*impl_, &World::Impl::liveUpdaters, [](Component& c) { c.update(); });
 }
 
 void World::runFixedUpdates() {
-    walkStarted(*impl_, [](Component& c) { c.fixedUpdate(); });
+    walkStarted(*impl_, &World::Impl::liveFixedUpdaters, [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::runAnimators(float dt) {

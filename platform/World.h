@@ -62,6 +62,9 @@ public:
     void attached(Component& c);
     void reparent(GameObject& obj, GameObject* parent);
     void keepAcrossLoads(GameObject& obj);
+    // Grows with every change of the tree: objects and components added or
+    // removed, shown or hidden, re-parented, destroyed.
+    uint64_t treeVersion() const;
     // Destroy requested for it or an ancestor: it gets no more frame calls.
     static bool removing(const GameObject& obj);
     // Appends the objects below (and with) `o` that are active in hierarchy and

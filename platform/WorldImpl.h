@@ -72,6 +72,8 @@ struct World::Impl {
     uint64_t liveComponentsVersion = ~uint64_t(0);
     std::vector<Component*> liveComponents;
     std::vector<Component*> liveAnimators;
+    // Of those: the ones with an update, with a fixed update, not yet started.
+    std::vector<Component*> liveUpdaters, liveFixedUpdaters, liveUnstarted;
     // The frame walks' component list, kept from frame to frame so a frame
     // allocates nothing; a walk started while one runs uses a list of its own.
     std::vector<Component*> walkComponents;

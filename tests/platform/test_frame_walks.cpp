@@ -148,4 +148,32 @@ TEST(FrameWalks, VoicesEndAndASourceThatPlaysAgainAdvancesAgain) {
     engine.frame();
 }
 
+// The walks pass over classes without the hook; a hook inherited from a base
+// between Component and the class is the class's own and must be called.
+class Ticker : public Component {
+public:
+    int updates = 0, fixedUpdates = 0;
+    void update() override { ++updates; }
+    void fixedUpdate() override { ++fixedUpdates; }
+};
+class InheritedTicker : public Ticker {
+    FH_COMPONENT(InheritedTicker)
+};
+class Silent : public Component {
+    FH_COMPONENT(Silent)
+};
+
+TEST(FrameWalks, HooksComeFromTheClassOrABaseBetween) {
+    Engine engine;
+    GameObject& o = createObject("T");
+    auto& ticker = o.addComponent<InheritedTicker>();
+    auto& silent = o.addComponent<Silent>();
+    EXPECT_EQ(ticker.hooks(), uint32_t(Component::kUpdate | Component::kFixedUpdate));
+    EXPECT_EQ(silent.hooks(), 0u);
+    EXPECT_EQ(o.addComponent<Changer>().hooks(), uint32_t(Component::kUpdate));
+    for (int i = 0; i < 3; ++i) engine.frame(Time::kFixedStep);
+    EXPECT_EQ(ticker.updates, 3);
+    EXPECT_GE(ticker.fixedUpdates, 2);  // as many steps as the accumulated game time makes
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 // physics step (0.02 s) per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -306,6 +309,142 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
     EXPECT_NEAR(crate.transform().position().y, -0.25f, 0.05f);
     EXPECT_EQ(crateLog.events, std::vector<std::string>{"collision Ground"});
     EXPECT_EQ(engine.physics().bodyCount(), 1u);
+}
+
+// Whether a world point lies inside `o`'s collider, worked out apart from the
+// engine in the object's own frame: the oracle for the ray tests below.
+bool insideCollider(const GameObject& o, Vec3 world) {
+    Vec3 p = o.transform().inverseTransformPoint(world);
+    if (auto* b = o.getComponent<BoxCollider>()) {
+        Vec3 q = p - b->center;
+        return std::fabs(q.x) < b->size.x / 2 && std::fabs(q.y) < b->size.y / 2 && std::fabs(q.z) < b->size.z / 2;
+    }
+    if (auto* s = o.getComponent<SphereCollider>()) return length(p - s->center) < s->radius;
+    if (auto* c = o.getComponent<CapsuleCollider>()) {
+        Vec3 q = p - c->center;
+        float reach = c->height / 2 - c->radius;
+        q.y -= std::clamp(q.y, -reach, reach);
+        return length(q) < c->radius;
+    }
+    if (auto* c = o.getComponent<CylinderCollider>()) {
+        Vec3 q = p - c->center;
+        return std::fabs(q.y) < c->height / 2 && q.x * q.x + q.z * q.z < c->radius * c->radius;
+    }
+    return false;
+}
+
+// The distance at which a ray first enters `o`, by stepping and halving.
+std::optional<float> oracleEntry(const GameObject& o, Vec3 from, Vec3 dir, float reach) {
+    dir = normalize(dir);
+    constexpr float kStride = 0.002f;
+    for (float t = 0; t < reach; t += kStride) {
+        if (!insideCollider(o, from + dir * t)) continue;
+        float lo = t - kStride, hi = t;
+        for (int i = 0; i < 30; ++i) {
+            float mid = (lo + hi) / 2;
+            (insideCollider(o, from + dir * mid) ? hi : lo) = mid;
+        }
+        return hi;
+    }
+    return std::nullopt;
+}
+
+TEST_F(PhysicsTest, RaysEnterTurnedAndScaledShapesWhereTheyReallyAre) {
+    GameObject& box = createObject("Box");
+    box.transform().setPosition({0, 0, 0});
+    box.transform().setLocalEulerAngles({30, 45, 0});
+    box.transform().setLocalScale({1, 2, 1});
+    auto& bc = box.addComponent<BoxCollider>();
+    bc.size = {2, 1, 1};
+    bc.center = {0.2f, 0, 0};
+    GameObject& ball = createObject("Ball");
+    ball.transform().setPosition({20, 0, 0});
+    ball.transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    auto& sc = ball.addComponent<SphereCollider>();
+    sc.radius = 0.6f;
+    sc.center = {0, 0.3f, 0};
+    GameObject& pill = createObject("Pill");
+    pill.transform().setPosition({40, 0, 0});
+    pill.transform().setLocalEulerAngles({0, 0, 60});
+    auto& cap = pill.addComponent<CapsuleCollider>();
+    cap.radius = 0.4f;
+    cap.height = 3;
+    GameObject& drum = createObject("Drum");
+    drum.transform().setPosition({60, 0, 0});
+    drum.transform().setLocalEulerAngles({30, 0, 0});
+    auto& cyl = drum.addComponent<CylinderCollider>();
+    cyl.radius = 0.7f;
+    cyl.height = 1.2f;
+    // A body of two parts: the ray finds the far part through the compound.
+    GameObject& cart = createObject("Cart");
+    cart.transform().setPosition({80, 0, 0});
+    cart.transform().setLocalEulerAngles({0, 20, 0});
+    GameObject& front = createObject("Front");
+    front.setParent(&cart, false);
+    front.transform().setLocalPosition({0, 0, -1});
+    front.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    GameObject& back = createObject("Back");
+    back.setParent(&cart, false);
+    back.transform().setLocalPosition({0, 1, 1});
+    back.addComponent<SphereCollider>().radius = 0.5f;
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    frames(1);
+
+    struct Case {
+        const GameObject* target;  // nullptr: the ray passes every shape
+        Vec3 from, dir;
+    };
+    const Case cases[] = {
+        {&box, {0.5f, 0, -10}, {0, 0, 1}},
+        {&box, {-6, 4, -3}, {6, -4.2f, 3.1f}},
+        {&box, {0, 10, 0.3f}, {0, -1, 0}},
+        {&ball, {14, 3, 1}, {6, -2.4f, -1}},
+        {&ball, {20.5f, 0.6f, -10}, {0, 0, 1}},
+        {&pill, {40 - 0.95f, 0.7f, -10}, {0, 0, 1}},          // near the upper end's cap
+        {&pill, {44.33f, -2.5f, 0.1f}, {-0.866f, 0.5f, 0}},  // along the axis, into the lower end
+        {&pill, {40, 0, -10}, {0, 0, 1}},              // the side
+        {&drum, {60, 10, 0}, {0, -1, 0}},              // the tilted flat end
+        {&drum, {60, 0, -10}, {0, 0, 1}},              // the rim
+        {&drum, {60.65f, 0, -10}, {0, 0, 1}},          // grazing the round side
+        {&back, {80.342f, 1, -10}, {0, 0, 1}},
+        {nullptr, {0, 5, -10}, {0, 0, 1}},
+        {nullptr, {40 + 2, -1.5f, -10}, {0, 0, 1}},  // beside the capsule's lower end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target ? c.target->name : std::string("nothing"));
+        SCOPED_TRACE(::testing::Message() << "from " << c.from.x << "," << c.from.y << "," << c.from.z);
+        auto hit = Physics::raycast(c.from, c.dir, 30);
+        if (!c.target) {
+            EXPECT_EQ(hitName(hit), "none");
+            continue;
+        }
+        auto expected = oracleEntry(*c.target, c.from, c.dir, 30);
+        ASSERT_TRUE(expected.has_value());
+        ASSERT_EQ(hitName(hit), c.target->name);
+        EXPECT_NEAR(hit->distance, *expected, 2e-3f);
+        Vec3 point = c.from + normalize(c.dir) * hit->distance;
+        EXPECT_NEAR(length(hit->point - point), 0, 1e-3f);
+        EXPECT_NEAR(length(hit->normal), 1, 1e-4f);
+        EXPECT_LT(dot(hit->normal, normalize(c.dir)), 0);
+        // Just outside along the normal is outside, just inside against it is inside.
+        EXPECT_FALSE(insideCollider(*c.target, hit->point + hit->normal * 0.01f));
+        EXPECT_TRUE(insideCollider(*c.target, hit->point - hit->normal * 0.01f));
+    }
+}
+
+TEST_F(PhysicsTest, ACollidersFieldsWrittenByCodeReachTheNextRayCast) {
+    GameObject& target = box("Target", {0, 0, 5}, {1, 1, 1});
+    frames(1);
+    ASSERT_EQ(hitName(Physics::raycast({0.9f, 0, 0}, {0, 0, 1})), "none");
+    // No transform is written: only the collider's own fields change.
+    auto* c = target.getComponent<BoxCollider>();
+    c->size = {2, 1, 1};
+    EXPECT_EQ(hitName(Physics::raycast({0.9f, 0, 0}, {0, 0, 1})), "Target");
+    c->center = {0, 3, 0};
+    EXPECT_EQ(hitName(Physics::raycast({0.9f, 0, 0}, {0, 0, 1})), "none");
+    EXPECT_EQ(hitName(Physics::raycast({0.9f, 3, 0}, {0, 0, 1})), "Target");
+    c->isTrigger = true;
+    EXPECT_EQ(hitName(Physics::raycast({0.9f, 3, 0}, {0, 0, 1})), "none");
 }
 
 }  // namespace

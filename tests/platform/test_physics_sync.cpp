@@ -65,4 +65,38 @@ TEST(PhysicsSyncTest, EveryMoveOfAStaticColliderReachesTheNextRayCast) {
     }
 }
 
+// The change stamp moves with every write that changes a pose or scale, and
+// only then: a still range is not looked at again.
+TEST(PhysicsSyncTest, OnlyWritesThatChangeSomethingMoveTheStamp) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform&)> write;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"same position", [](Transform& t) { t.setPosition(t.position()); }, false},
+        {"same local position", [](Transform& t) { t.setLocalPosition({1, 2, 3}); }, false},
+        {"same turn", [](Transform& t) { t.setLocalEulerAngles({0, 90, 0}); }, false},
+        {"same scale", [](Transform& t) { t.setLocalScale({2, 2, 2}); }, false},
+        {"new position", [](Transform& t) { t.setLocalPosition({1, 2, 3.5f}); }, true},
+        {"new turn", [](Transform& t) { t.setLocalEulerAngles({0, 91, 0}); }, true},
+        {"new scale", [](Transform& t) { t.setLocalScale({2, 2, 1}); }, true},
+    };
+    if (!sceneRegistered(kSyncRange)) registerScene(kSyncRange, "SyncRange", [](SceneBuilder&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.startScene(kSyncRange);
+        GameObject& o = createObject("Post");
+        Transform& t = o.transform();
+        t.setLocalPosition({1, 2, 3});
+        t.setLocalEulerAngles({0, 90, 0});
+        t.setLocalScale({2, 2, 2});
+        const uint64_t before = t.changeStamp(), everything = Transform::lastWrite();
+        c.write(t);
+        EXPECT_EQ(t.changeStamp() != before, c.moves);
+        EXPECT_EQ(Transform::lastWrite() != everything, c.moves);
+    }
+}
+
 }  // namespace
