@@ -213,7 +213,7 @@ struct BodyRec;
 enum class Owner { Collider, Body };
 
 struct ColRec {
-    // What every sync reads comes first, in one or two cache lines.
+    // What every sync and ray test reads comes first, in two cache lines.
     Collider* c = nullptr;
     GameObject* go = nullptr;
     ColliderClass cls = ColliderClass::Other;
@@ -221,15 +221,15 @@ struct ColRec {
     bool settled = false;
     Fields fields;
     uint64_t scaleStamp = 0, poseStamp = 0;
+    ShapeKey key;
+    Pose soloPose;
     Ref<Collider> ref;
     Ref<GameObject> goRef;
-    ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* attached = nullptr;  // part of this body's compound
     bool follower = false;        // a trigger on a body's object tree
     std::unique_ptr<btRigidBody> solo;
     bool soloInWorld = false;
-    Pose soloPose;
     // The object's world scale and pose as of the stamps above: a range of
     // static colliders is synced before every step and ray cast and seldom moves.
     Vec3 worldScale{};
@@ -312,6 +312,9 @@ protected:
 
 struct PhysicsWorld::Impl {
     explicit Impl(const World& scene) : scene(scene) {
+        // Bullet's own profiler reads the clock at every zone of a step; we do not use it.
+        btSetCustomEnterProfileZoneFunc([](const char*) {});
+        btSetCustomLeaveProfileZoneFunc([] {});
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static colliders sleep in Bullet; sync() updates their boxes when they move.
         world.setForceUpdateAllAabbs(false);
