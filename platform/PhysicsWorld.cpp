@@ -18,7 +18,8 @@
 // anywhere was written, a collider's pose while its own chain was not.
 //
 // Ray casts use Bullet's broadphase to find candidates and test the four
-// primitive shapes exactly; Bullet's own ray test iterates a convex cast.
+// primitive shapes exactly; Bullet's own ray test iterates a convex cast. The
+// last few answers are kept while nothing a ray can meet has changed.
 //
 // A collider belongs to the nearest Rigidbody on its object or an ancestor
 // (one compound shape per body, child poses taken when the body is built);
@@ -30,6 +31,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <unordered_map>
@@ -82,6 +84,7 @@ struct Fields {
     Vec3 size{};  // box: size; others: radius, height, 0
     Vec3 center{};
     bool trigger = false;
+    int layer = 0;  // the object's, which ray casts filter by
     bool operator==(const Fields&) const = default;
 };
 
@@ -101,7 +104,7 @@ ColliderClass classOf(const Collider& c) {
 }
 
 Fields fieldsOf(const Collider& c, ColliderClass cls) {
-    Fields f{{}, c.center, c.isTrigger};
+    Fields f{{}, c.center, c.isTrigger, c.gameObject().layer};
     switch (cls) {
         case ColliderClass::Box: f.size = static_cast<const BoxCollider&>(c).size; break;
         case ColliderClass::Sphere: f.size = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
@@ -348,6 +351,22 @@ struct PhysicsWorld::Impl {
     uint64_t syncedTree = 0, syncedRegistrations = 0, syncedWrites = 0;
     bool synced = false;
 
+    // Grows whenever what a ray cast can meet may have changed. In between, the
+    // same ray gets the same answer: the ground under a player standing still,
+    // the sight of a camera at rest.
+    uint64_t rayEpoch = 1;
+    struct CachedRay {
+        uint64_t epoch = 0;
+        Vec3 origin{}, dir{};
+        float length = 0;
+        uint32_t mask = 0;
+        ColRec* hit = nullptr;
+        float distance = 0;
+        Vec3 normal{};
+    };
+    std::array<CachedRay, 4> rayCache{};
+    size_t nextCachedRay = 0;
+
     void forgetPairs(const btCollisionObject* o) {
         std::erase_if(touching, [o](const PairKey& k) { return k.first == o || k.second == o; });
     }
@@ -447,9 +466,14 @@ void PhysicsWorld::Impl::sync() {
             b->active = active;
         }
     }
+    bool changed = !sameTree || !bodies.empty();
     for (auto& c : colliders)
-        if (!upToDate(*c, sameTree, samePoses)) syncCollider(*c);
+        if (!upToDate(*c, sameTree, samePoses)) {
+            syncCollider(*c);
+            changed = true;
+        }
     for (auto& b : bodies) syncBody(*b);
+    if (changed) rayEpoch++;
     retired.clear();
     synced = true;
     syncedTree = scene.treeVersion();
@@ -693,6 +717,7 @@ void PhysicsWorld::Impl::step(float dt) {
     sync();
     for (auto& b : bodies) applyPending(*b, dt);
     if (dt > 0) world.stepSimulation(dt, 0, dt);
+    if (!bodies.empty()) rayEpoch++;
     for (auto& b : bodies) writeBack(*b);
     collectContacts();
 }
@@ -1048,14 +1073,26 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     Vec3 dir = normalize(direction);
     if (dir == Vec3{} || !finite(dir) || !finite(origin) || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kRayCap);
-    RayQuery query(origin, dir, length, layerMask);
-    impl_->broadphase.rayTest(toBt(origin), toBt(origin + dir * length), query);
-    ColRec* c = query.hit();
+    auto& m = *impl_;
+    const Impl::CachedRay* answer = nullptr;
+    for (const auto& e : m.rayCache)
+        if (e.epoch == m.rayEpoch && e.origin == origin && e.dir == dir && e.length == length && e.mask == layerMask) {
+            answer = &e;
+            break;
+        }
+    if (!answer) {
+        RayQuery query(origin, dir, length, layerMask);
+        m.broadphase.rayTest(toBt(origin), toBt(origin + dir * length), query);
+        auto& e = m.rayCache[m.nextCachedRay++ % m.rayCache.size()];
+        e = {m.rayEpoch, origin, dir, length, layerMask, query.hit(), query.distance(), normalize(query.normal())};
+        answer = &e;
+    }
+    ColRec* c = answer->hit;
     if (!c) return std::nullopt;
     RayHit hit;
-    hit.distance = query.distance();
+    hit.distance = answer->distance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = normalize(query.normal());
+    hit.normal = answer->normal;
     hit.object = Ref<GameObject>(c->go);
     hit.collider = c->c;
     return hit;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -445,6 +446,53 @@ TEST_F(PhysicsTest, ACollidersFieldsWrittenByCodeReachTheNextRayCast) {
     EXPECT_EQ(hitName(Physics::raycast({0.9f, 3, 0}, {0, 0, 1})), "Target");
     c->isTrigger = true;
     EXPECT_EQ(hitName(Physics::raycast({0.9f, 3, 0}, {0, 0, 1})), "none");
+}
+
+// The very same ray cast again must see every change of what it can meet.
+TEST_F(PhysicsTest, TheSameRayCastAgainSeesEveryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& target)> change;
+        int framesAfter;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"moved away", [](GameObject& t) { t.transform().setPosition({5, 0, 5}); }, 0, "none"},
+        {"put on another layer", [](GameObject& t) { t.layer = 3; }, 0, "none"},
+        {"hidden", [](GameObject& t) { t.setActive(false); }, 0, "none"},
+        {"destroyed", [](GameObject& t) { destroy(&t); }, 1, "none"},
+        {"shrunk", [](GameObject& t) { t.getComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.1f}; }, 0, "none"},
+        {"a wall in front",
+         [](GameObject&) {
+             GameObject& wall = createObject("Wall");
+             wall.transform().setPosition({0, 0, 2});
+             wall.addComponent<BoxCollider>().size = {4, 4, 0.2f};
+         },
+         0, "Wall"},
+        {"a ball falls in front",
+         [](GameObject&) {
+             GameObject& floor = createObject("Floor");
+             floor.transform().setPosition({0, -0.8f, 2});
+             floor.addComponent<BoxCollider>().size = {4, 1, 4};
+             GameObject& ball = createObject("Ball");
+             ball.transform().setPosition({0.3f, 1.5f, 2});
+             ball.addComponent<SphereCollider>().radius = 0.5f;
+             ball.addComponent<Rigidbody>();
+         },
+         60, "Ball"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.startScene(kEmptyRange);
+        GameObject& target = box("Target", {0, 0, 5}, {1, 1, 1});
+        frames(1);
+        const uint32_t mask = ~(1u << 3);
+        ASSERT_EQ(hitName(Physics::raycast({0.3f, 0, 0}, {0, 0, 1}, 100, mask)), "Target");
+        ASSERT_EQ(hitName(Physics::raycast({0.3f, 0, 0}, {0, 0, 1}, 100, mask)), "Target");
+        c.change(target);
+        frames(c.framesAfter);
+        EXPECT_EQ(hitName(Physics::raycast({0.3f, 0, 0}, {0, 0, 1}, 100, mask)), c.seen);
+    }
 }
 
 }  // namespace
