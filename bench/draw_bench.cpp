@@ -10,7 +10,15 @@
 // round instead of running for a time (both for a profiler: the work of a
 // frame is the difference between two frame counts).
 //
+// Beside the rates it prints the processor time of a frame (all threads: the
+// game's and the software rasteriser's; and the game's thread alone), the
+// least over the rounds: on a busy shared machine it moves less than the
+// rates do.
+//
 // For the software renderer on two cores: LP_NUM_THREADS=2 taskset -c 0,1.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,10 +35,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Seconds of processor time used so far by every thread of the process, or
+// by the calling thread alone.
+double cpuSeconds(int who = RUSAGE_SELF) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Round {
+    double fps = 0;
+    double cpuMs = 1e30;   // processor milliseconds a frame
+    double mainMs = 1e30;  // of which on this (the game's) thread
+    void keepBest(const Round& r) {
+        fps = std::max(fps, r.fps);
+        cpuMs = std::min(cpuMs, r.cpuMs);
+        mainMs = std::min(mainMs, r.mainMs);
+    }
+};
+
 // Frames per second of `frame` over about `seconds`, or over `frames` frames
-// when that is given.
+// when that is given, with the processor time of a frame.
 template <class F>
-double rate(fh::WindowedBackend& b, double seconds, int frames, F frame) {
+Round rate(fh::WindowedBackend& b, double seconds, int frames, F frame) {
+    const double cpuStart = cpuSeconds(), mainStart = cpuSeconds(RUSAGE_THREAD);
     const auto start = Clock::now();
     int n = 0;
     double elapsed = 0;
@@ -41,7 +69,13 @@ double rate(fh::WindowedBackend& b, double seconds, int frames, F frame) {
         ++n;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    return elapsed > 0 ? n / elapsed : 0;
+    Round r;
+    r.fps = elapsed > 0 ? n / elapsed : 0;
+    if (n > 0) {
+        r.cpuMs = (cpuSeconds() - cpuStart) * 1000 / n;
+        r.mainMs = (cpuSeconds(RUSAGE_THREAD) - mainStart) * 1000 / n;
+    }
+    return r;
 }
 
 }  // namespace
@@ -83,18 +117,20 @@ int main(int argc, char** argv) {
     backend.finish();
     if (!screenshot.empty()) backend.saveScreenshot(screenshot);
 
-    double duel = 0, empty = 0;
+    Round duelRound, emptyRound;
     for (int r = 0; r < rounds; ++r) {
-        if (only != "empty") duel = std::max(duel, rate(backend, seconds, frames, [&] { backend.present(); }));
-        if (only != "duel") empty = std::max(empty, rate(backend, seconds, frames, [&] { backend.presentEmpty(); }));
+        if (only != "empty") duelRound.keepBest(rate(backend, seconds, frames, [&] { backend.present(); }));
+        if (only != "duel") emptyRound.keepBest(rate(backend, seconds, frames, [&] { backend.presentEmpty(); }));
     }
+    const double duel = duelRound.fps, empty = emptyRound.fps;
+    auto ms = [](double v) { return v < 1e29 ? v : 0.0; };
     std::printf("renderer            %s\n", backend.rendererName().c_str());
     std::printf("camera              %s\n", cam ? cam->gameObject().name.c_str() : "none");
     std::printf("size                %d x %d\n", backend.width(), backend.height());
     std::printf("draw calls          %d\n", backend.drawCalls());
-    std::printf("%-20s%12s\n", "frame", "fps");
-    std::printf("%-20s%12.0f\n", "duel view", duel);
-    std::printf("%-20s%12.0f\n", "empty (clear+swap)", empty);
+    std::printf("%-20s%12s%14s%14s\n", "frame", "fps", "cpu ms/frame", "of it game");
+    std::printf("%-20s%12.0f%14.3f%14.3f\n", "duel view", duel, ms(duelRound.cpuMs), ms(duelRound.mainMs));
+    std::printf("%-20s%12.0f%14.3f%14.3f\n", "empty (clear+swap)", empty, ms(emptyRound.cpuMs), ms(emptyRound.mainMs));
     std::printf("%-20s%12.3f  (target >= 0.333; 60 fps aim: %s)\n", "ratio", duel / empty,
                 duel >= 60 ? "met" : "missed");
     return 0;

@@ -40,16 +40,24 @@ Vec3 slotPosition(int slot) {
 void buildGroundAndWalls(MainSceneParts& p, fh::GameObject& range) {
     using namespace tuning::range;
     // The ground's origin is its surface: the player controller stands the rig on it.
-    fh::GameObject& ground = meshes::part(range, "Ground", fh::Mesh::plane(groundWidth, groundDepth), meshes::kGrass,
-                                          {0, 0, groundDepth / 2 - 10});
+    // Its collider spans all of it; the mesh leaves out what is never seen: the
+    // part under the lane (kept a little under the lane's rim, so no gap shows at
+    // its edge) and the part behind the berm (taller than any camera).
+    const float groundZ = groundDepth / 2 - 10;
+    const float laneWidth = 7, laneLength = 22, bermDepth = 3;
+    const float rim = 0.1f, bermFront = backdropDistance - bermDepth / 2;
+    auto groundMesh = meshes::groundWithHole(-groundWidth / 2, groundWidth / 2, -groundDepth / 2,
+                                             bermFront + 1 - groundZ, -laneWidth / 2 + rim, laneWidth / 2 - rim,
+                                             rim - groundZ, laneLength - rim - groundZ);
+    fh::GameObject& ground = meshes::part(range, "Ground", groundMesh, meshes::kGrass, {0, 0, groundZ});
     ground.tag = "Ground";
     auto& gc = ground.addComponent<fh::BoxCollider>();
     gc.size = {groundWidth, 1, groundDepth};
     gc.center = {0, -0.5f, 0};
     p.ground = &ground;
 
-    meshes::part(range, "Lane", fh::Mesh::plane(7, 22), meshes::kSand, {0, 0.01f, 11});
-    solid(range, "Berm", {groundWidth, 6, 3}, fh::Color{0.45f, 0.38f, 0.28f, 1}, {0, 3, backdropDistance});
+    meshes::part(range, "Lane", fh::Mesh::plane(laneWidth, laneLength), meshes::kSand, {0, 0.01f, laneLength / 2});
+    solid(range, "Berm", {groundWidth, 6, bermDepth}, fh::Color{0.45f, 0.38f, 0.28f, 1}, {0, 3, backdropDistance});
     solid(range, "Backstop", {14, 4, 0.3f}, meshes::kDarkWood, {0, 2, backdropDistance - 1.8f});
     for (int s : {-1, 1}) {
         solid(range, "SideWall", {0.4f, 2.5f, 34}, meshes::kStone, {s * 8.0f, 1.25f, 13});

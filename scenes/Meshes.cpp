@@ -26,6 +26,25 @@ GameObject& group(GameObject& parent, std::string name, Vec3 localPos, Vec3 loca
     return o;
 }
 
+std::shared_ptr<const Mesh> groundWithHole(float x0, float x1, float z0, float z1, float hx0, float hx1, float hz0,
+                                           float hz1) {
+    auto m = std::make_shared<Mesh>();
+    const float xs[4] = {x0, hx0, hx1, x1}, zs[4] = {z0, hz0, hz1, z1};
+    for (float z : zs)
+        for (float x : xs) {
+            m->positions.push_back({x, 0, z});
+            m->normals.push_back({0, 1, 0});
+        }
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const uint32_t a = uint32_t(j * 4 + i), b = a + 4, c = b + 1, d = a + 1;
+            // Clockwise seen from above, as the engine's plane.
+            m->indices.insert(m->indices.end(), {a, b, c, a, c, d});
+        }
+    return m;
+}
+
 // ---- targets ----
 
 GameObject& watermelon(GameObject& parent) {

@@ -57,6 +57,13 @@ fh::GameObject& melonPiece(fh::GameObject& parent, int index);
 fh::GameObject& chalkPiece(fh::GameObject& parent, int index);
 fh::GameObject& fireStickPiece(fh::GameObject& parent, int index);
 
+// Flat ground facing +y over x0..x1, z0..z1 (about the origin) with the
+// rectangle hx0..hx1, hz0..hz1 left out: a piece laid on top hides that part
+// anyway, and a software rasteriser pays for every hidden pixel. Grid corners
+// are shared, so no seams open between the pieces.
+std::shared_ptr<const fh::Mesh> groundWithHole(float x0, float x1, float z0, float z1, float hx0, float hx1,
+                                               float hz0, float hz1);
+
 // Range furniture.
 constexpr float kTableHeight = 0.9f;
 fh::GameObject& table(fh::GameObject& parent, float width);  // top at kTableHeight

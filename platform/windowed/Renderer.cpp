@@ -316,6 +316,45 @@ void Renderer::upload() {
 
 // [SECTION] drawing
 
+// The gradient above the horizon, after the solid meshes: it sits at the far
+// plane and is depth-tested, so only the pixels no mesh covers are shaded
+// (most of the sky's grid lies behind the range). Only the grid cells that
+// reach above the horizon are drawn; those keep their colours exactly.
+void Renderer::drawSky(Quat camRot, float fov, float aspect, Color top, Color hor, float exposure) {
+    const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * aspect;
+    const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
+    // The view ray's height is linear over the screen, so a cell reaches
+    // above the horizon when one of its corners does.
+    auto above = [&](int x, int y) {
+        return f.y + r.y * (2.0f * x / kSkyCells - 1) + u.y * (2.0f * y / kSkyCells - 1) >= -1e-4f;
+    };
+    skyCells_.clear();
+    for (int y = 0; y < kSkyCells; ++y)
+        for (int x = 0; x < kSkyCells; ++x) {
+            if (!above(x, y) && !above(x + 1, y) && !above(x, y + 1) && !above(x + 1, y + 1)) continue;
+            const uint16_t i = uint16_t(y * (kSkyCells + 1) + x), up = uint16_t(i + kSkyCells + 1);
+            skyCells_.insert(skyCells_.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
+        }
+    if (skyCells_.empty()) return;
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::UseProgram(skyProgram_);
+    gl::Uniform3f(su_.forward, f.x, f.y, f.z);
+    gl::Uniform3f(su_.right, r.x, r.y, r.z);
+    gl::Uniform3f(su_.up, u.x, u.y, u.z);
+    gl::Uniform3f(su_.top, top.r, top.g, top.b);
+    gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
+    gl::Uniform1f(su_.exposure, exposure);
+    gl::BindVertexArray(skyVao_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(skyCells_.size() * sizeof(uint16_t)), skyCells_.data());
+    gl::DrawElements(GL_TRIANGLES, GLsizei(skyCells_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    gl::Enable(GL_CULL_FACE);
+}
+
 void Renderer::draw(const World& world, int w, int h) {
     drawCalls_ = 0;
     solid_.clear();
@@ -345,50 +384,12 @@ void Renderer::draw(const World& world, int w, int h) {
     const Mat4 viewProj = mul(perspective(fov, float(w) / float(h), nearClip, farClip), viewMatrix(camPos, camRot));
 
     // Below the horizon the sky is one colour: the clear paints it (a clear
-    // costs a software rasteriser far less than a drawn pass). The gradient is
-    // drawn first, without depth, over only the grid cells that reach above
-    // the horizon (those keep their colours exactly).
-    {
-        const float exposure = std::max(0.0f, RenderSettings::skyExposure());
-        const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
-        gl::ClearColor(clamp01(hor.r * 0.85f * exposure), clamp01(hor.g * 0.85f * exposure),
-                       clamp01(hor.b * 0.85f * exposure), 1);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * float(w) / float(h);
-        const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
-        // The view ray's height is linear over the screen, so a cell reaches
-        // above the horizon when one of its corners does.
-        auto above = [&](int x, int y) {
-            return f.y + r.y * (2.0f * x / kSkyCells - 1) + u.y * (2.0f * y / kSkyCells - 1) >= -1e-4f;
-        };
-        skyCells_.clear();
-        for (int y = 0; y < kSkyCells; ++y)
-            for (int x = 0; x < kSkyCells; ++x) {
-                if (!above(x, y) && !above(x + 1, y) && !above(x, y + 1) && !above(x + 1, y + 1)) continue;
-                const uint16_t i = uint16_t(y * (kSkyCells + 1) + x), up = uint16_t(i + kSkyCells + 1);
-                skyCells_.insert(skyCells_.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
-            }
-        if (!skyCells_.empty()) {
-            gl::Disable(GL_DEPTH_TEST);
-            gl::UseProgram(skyProgram_);
-            gl::Uniform3f(su_.forward, f.x, f.y, f.z);
-            gl::Uniform3f(su_.right, r.x, r.y, r.z);
-            gl::Uniform3f(su_.up, u.x, u.y, u.z);
-            gl::Uniform3f(su_.top, top.r, top.g, top.b);
-            gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
-            gl::Uniform1f(su_.exposure, exposure);
-            gl::BindVertexArray(skyVao_);
-            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-            gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(skyCells_.size() * sizeof(uint16_t)),
-                              skyCells_.data());
-            gl::DrawElements(GL_TRIANGLES, GLsizei(skyCells_.size()), GL_UNSIGNED_SHORT, nullptr);
-            ++drawCalls_;
-        }
-    }
-
-    // A software rasteriser starts on the clear and the sky while the meshes
-    // are baked on this thread.
-    gl::Flush();
+    // costs a software rasteriser far less than a drawn pass).
+    const float exposure = std::max(0.0f, RenderSettings::skyExposure());
+    const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
+    gl::ClearColor(clamp01(hor.r * 0.85f * exposure), clamp01(hor.g * 0.85f * exposure),
+                   clamp01(hor.b * 0.85f * exposure), 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Solid meshes nearest first (hidden pixels are rejected early where the
     // rasteriser can), then the see-through ones farthest first.
@@ -418,22 +419,24 @@ void Renderer::draw(const World& world, int w, int h) {
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
-    if (!indices_.empty()) {
-        upload();
+    if (!indices_.empty()) upload();
+    if (solidIndices > 0) {
         gl::UseProgram(meshProgram_);
         gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
-        if (solidIndices > 0) {
-            gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
-            ++drawCalls_;
-        }
-        if (indices_.size() > solidIndices) {
-            gl::Enable(GL_BLEND);
-            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            gl::DepthMask(GL_FALSE);
-            gl::DrawElements(GL_TRIANGLES, GLsizei(indices_.size() - solidIndices), GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(solidIndices * sizeof(uint32_t)));
-            ++drawCalls_;
-        }
+        gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    drawSky(camRot, fov, float(w) / float(h), top, hor, exposure);
+    if (indices_.size() > solidIndices) {
+        gl::UseProgram(meshProgram_);
+        gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
+        gl::BindVertexArray(batchVao_);
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        gl::DrawElements(GL_TRIANGLES, GLsizei(indices_.size() - solidIndices), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(solidIndices * sizeof(uint32_t)));
+        ++drawCalls_;
     }
     if (!particles_.empty()) {
         gl::Enable(GL_BLEND);
@@ -462,7 +465,7 @@ void Renderer::draw(const World& world, int w, int h) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
-    // And on the 3D view while the interface is laid out.
+    // A software rasteriser starts on the 3D view while the interface is laid out.
     gl::Flush();
 }
 

@@ -6,8 +6,9 @@
 // allocation once it has grown), then drawn in two calls: the solid ones, and
 // the see-through ones (colour alpha below 1) back to front without writing
 // depth. The sky is the clear colour below the horizon and one call for its
-// gradient above it, drawn first (the camera's background colour is never
-// seen); particles one instanced call.
+// gradient above it, drawn after the solid meshes at the far plane so that
+// only the pixels they leave open are shaded (the camera's background colour
+// is never seen); particles one instanced call.
 //
 // Lighting, per vertex, and each triangle takes the colour of its last vertex
 // (faceted, the low-poly look; nothing to interpolate per pixel): ambient colour + the sun (the first shown directional
@@ -73,6 +74,7 @@ private:
     void collect(const GameObject& obj);
     void bake(const Item& item, Vec3 sunDir, Color sun, Color ambient);
     void upload();
+    void drawSky(Quat camRot, float fov, float aspect, Color top, Color horizon, float exposure);
     void release();
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;

@@ -128,15 +128,16 @@ bool UiRenderer::init(bool es, Font& font) {
 
 // Shapes and glyphs go to runs of their own kind, drawn in order, so what
 // lies over what stays as laid out.
-void UiRenderer::begin(bool glyphs) {
-    if (runs_.empty() || runs_.back().glyphs != glyphs) runs_.push_back({glyphs, vertices_.size()});
+void UiRenderer::begin(bool glyphs, bool blend) {
+    if (runs_.empty() || runs_.back().glyphs != glyphs || runs_.back().blend != blend)
+        runs_.push_back({glyphs, blend, vertices_.size()});
 }
 
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
                       bool glyph) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     if (a == 0) return;
-    begin(glyph);
+    begin(glyph, glyph || a < 255);
     const Vertex p00{x0, y0, u0, v0, r, g, b, a}, p10{x1, y0, u1, v0, r, g, b, a};
     const Vertex p01{x0, y1, u0, v1, r, g, b, a}, p11{x1, y1, u1, v1, r, g, b, a};
     vertices_.insert(vertices_.end(), {p00, p10, p11, p00, p11, p01});
@@ -165,9 +166,14 @@ void UiRenderer::flush(int w, int h) {
         gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (size_t i = 0; i < runs_.size(); ++i) {
         const size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
         if (end <= runs_[i].first) continue;
+        if (runs_[i].blend)
+            gl::Enable(GL_BLEND);
+        else
+            gl::Disable(GL_BLEND);
         gl::UseProgram(runs_[i].glyphs ? program_ : shapeProgram_);
         gl::DrawArrays(GL_TRIANGLES, GLint(runs_[i].first), GLsizei(end - runs_[i].first));
         ++drawCalls_;
@@ -194,7 +200,7 @@ void UiRenderer::circle(float cx, float cy, float radius, Color c) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     const float u = font_->solidU(), v = font_->solidV();
     if (a == 0) return;
-    begin(false);
+    begin(false, a < 255);
     constexpr int kSegments = 24;
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
@@ -209,7 +215,7 @@ void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     const float u = font_->solidU(), v = font_->solidV();
     if (a == 0) return;
-    begin(false);
+    begin(false, a < 255);
     const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2;
     const float hw = rc.width() / 2, hh = rc.height() / 2;
     // From the bottom, clockwise as seen on the screen (y grows down).
@@ -397,8 +403,6 @@ void UiRenderer::draw(const UiLayout& layout, const Button* hovered, const AdOve
     gl::Viewport(0, 0, layout.width(), layout.height());
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     flush(layout.width(), layout.height());
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);

@@ -2,7 +2,8 @@
 // (images with their fill, text labels, buttons with their tint, sliders,
 // text entry boxes), then the ad stand-in's banner and full-screen test ad.
 // Plain shapes and text glyphs are drawn in runs, in order, each run with a
-// program of its own (only glyphs sample the font atlas).
+// program of its own (only glyphs sample the font atlas); opaque shapes are
+// drawn without blending.
 //
 // Button tints (the usual colour-tint transition): normal 1, under the mouse
 // 0.96, pressed 0.78, not interactable 0.78 at half alpha; they apply to the
@@ -50,12 +51,15 @@ private:
         float x, y, u, v;
         uint8_t r, g, b, a;
     };
-    // Consecutive shapes (or glyphs) drawn in one call.
+    // Consecutive shapes (or glyphs) drawn in one call; only see-through
+    // ones blend (blending reads every pixel back, a software rasteriser's
+    // dearest step after sampling).
     struct Run {
         bool glyphs;
+        bool blend;
         size_t first;  // vertex
     };
-    void begin(bool glyphs);
+    void begin(bool glyphs, bool blend);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c, bool glyph);
     void rect(const ScreenRect& r, Color c);
     void border(const ScreenRect& r, float t, Color c);
