@@ -27,11 +27,20 @@ std::shared_ptr<fh::AudioClip> blank(const char* name, float seconds) {
     return c;
 }
 
+// The tone and its decay advance by one fixed step a sample (a rotating
+// phasor and a constant factor): a sine and an exponential per sample made
+// the clips most of the main scene's build time.
 void addTone(fh::AudioClip& c, float start, float length, float freq, float gain, float decay) {
     size_t from = size_t(start * kRate), n = size_t(length * kRate);
+    const double w = double(kTwoPi) * freq / kRate, cw = std::cos(w), sw = std::sin(w);
+    const double fade = std::exp(-double(decay) / kRate);
+    double re = 1, im = 0, env = gain;
     for (size_t i = 0; i < n && from + i < c.samples.size(); ++i) {
-        float t = float(i) / kRate;
-        c.samples[from + i] += gain * std::sin(kTwoPi * freq * t) * std::exp(-decay * t);
+        c.samples[from + i] += float(env * im);
+        const double r = re * cw - im * sw;
+        im = im * cw + re * sw;
+        re = r;
+        env *= fade;
     }
 }
 
@@ -39,11 +48,13 @@ void addTone(fh::AudioClip& c, float start, float length, float freq, float gain
 void addNoise(fh::AudioClip& c, float start, float length, float gain, float decay, float smooth, uint32_t seed) {
     Noise noise{seed};
     size_t from = size_t(start * kRate), n = size_t(length * kRate);
+    const double fade = std::exp(-double(decay) / kRate);
+    double env = gain;
     float y = 0;
     for (size_t i = 0; i < n && from + i < c.samples.size(); ++i) {
-        float t = float(i) / kRate;
         y = smooth * y + (1 - smooth) * noise.next();
-        c.samples[from + i] += gain * y * std::exp(-decay * t);
+        c.samples[from + i] += float(env * y);
+        env *= fade;
     }
 }
 

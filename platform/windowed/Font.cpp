@@ -72,20 +72,31 @@ Font::Font() : impl_(std::make_unique<Impl>()), atlas_(size_t(kAtlasSize) * kAtl
 Font::~Font() = default;
 
 bool Font::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // One read of the whole file: a character at a time costs milliseconds of
+    // start-up for a font of a few hundred kilobytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < 0) {
         Log::error("font: cannot open " + path);
         return false;
     }
-    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl_->data.resize(size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(impl_->data.data()), size)) {
+        Log::error("font: cannot read " + path);
+        return false;
+    }
     impl_->ok = stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0));
     if (!impl_->ok) {
         Log::error("font: not a TrueType font: " + path);
         return false;
     }
     stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
-    glyphs_.clear();
-    clearAtlas();
+    // Glyphs of another font: the atlas starts afresh (a fresh one already is).
+    if (!glyphs_.empty()) {
+        glyphs_.clear();
+        clearAtlas();
+    }
     return true;
 }
 

@@ -36,7 +36,9 @@
 //  [ ] multisampling, shadows, textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;
-// present() draws, hands the voices to the mixer and swaps. runWindowed() is
+// present() draws, hands the voices to the mixer and swaps; a frame is drawn
+// once the one swapped before it has been drawn (one frame queued at most,
+// which bounds a software GL's memory). runWindowed() is
 // the play loop, paced to Time::targetFrameRate(); a scripted run steps
 // Engine::frame() itself with a fixed frame time and reads frames back.
 #pragma once
