@@ -4,15 +4,22 @@
 // by the windowed scene tests and the drawing benchmark.
 #pragma once
 
+#include <SDL2/SDL_keycode.h>
+
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Widgets.h"
 #include "platform/windowed/InputMapper.h"
 #include "platform/windowed/UiLayout.h"
 #include "platform/windowed/Windowed.h"
+#include "shooter/weaponSystem.h"
 
 namespace duelview {
 
@@ -76,6 +83,35 @@ public:
         return true;
     }
 
+    // Turns the view with the arrow keys, a frame at a time, until the duel
+    // weapon's aim ray rests on `target`; false when it does not within 5 s.
+    bool aimAt(const fh::GameObject& target) {
+        auto* weapon = weaponSystem::instance.get();
+        fh::GameObject* muzzle = weapon ? weapon->attackPoint.get() : nullptr;
+        auto* collider = target.getComponent<fh::Collider>();
+        if (!muzzle || !collider) return false;
+        const fh::Vec3 middle = target.transform().transformPoint(collider->center);
+        bool on = false;
+        for (int i = 0; i < 300; ++i) {
+            const fh::Vec3 from = muzzle->transform().position(), dir = muzzle->transform().forward();
+            const auto hit = fh::Physics::raycast(from, dir);
+            on = hit && hit->object.get() == &target;
+            if (on) break;
+            // The view turns a degree a frame while a key is held: hold the
+            // keys towards the target until it is within half a degree.
+            float yaw = 0, pitch = 0, toYaw = 0, toPitch = 0;
+            angles(dir, yaw, pitch);
+            angles(middle - from, toYaw, toPitch);
+            key(SDLK_RIGHT, toYaw - yaw > 0.5f);
+            key(SDLK_LEFT, toYaw - yaw < -0.5f);
+            key(SDLK_UP, toPitch - pitch > 0.5f);
+            key(SDLK_DOWN, toPitch - pitch < -0.5f);
+            frames(1);
+        }
+        for (SDL_Keycode k : {SDLK_RIGHT, SDLK_LEFT, SDLK_UP, SDLK_DOWN}) key(k, false);
+        return on;
+    }
+
     // A press and release at window pixel (x, y), then a frame.
     void press(float x, float y) {
         backend_.input().setAdState(&engine_.ads(), 0, backend_.options().adLength);
@@ -111,6 +147,13 @@ public:
     }
 
 private:
+    // Yaw (towards +x) and pitch (up) of a direction, in degrees.
+    static void angles(fh::Vec3 d, float& yaw, float& pitch) {
+        yaw = std::atan2(d.x, d.z) * fh::kRadToDeg;
+        pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * fh::kRadToDeg;
+    }
+    void key(SDL_Keycode k, bool down) { backend_.input().key(k, down); }
+
     fh::Engine& engine_;
     fh::WindowedBackend& backend_;
 };

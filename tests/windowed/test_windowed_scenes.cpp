@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "scenes/Meshes.h"
 #include "scenes/Scenes.h"
 #include "tests/windowed/duel_view.h"
 #include "tests/windowed/windowed_fixture.h"
@@ -54,6 +55,19 @@ void expectDrawn(const FrameImage& f, const UiLayout& layout, const char* handle
     }
     EXPECT_EQ(layout.hitTest((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2).button, b);
 }
+
+// The pixels in the square of half side `r` around `c` that `is` picks.
+template <class Pick>
+int count(const FrameImage& f, Vec2 c, float r, Pick is) {
+    int n = 0;
+    for (int y = int(c.y - r); y <= int(c.y + r); ++y)
+        for (int x = int(c.x - r); x <= int(c.x + r); ++x) n += is(f.at(x, y));
+    return n;
+}
+// A watermelon's deep green rind and stripes (the grass is paler).
+bool rind(Color c) { return c.g > 2.4f * c.r && c.g > 2.4f * c.b; }
+// Its red flesh, which leans to blue (a fire stick's red leans to green).
+bool flesh(Color c) { return c.r > 2 * c.g && c.b > c.g; }
 
 bool panelShown(int index) {
     auto* m = inGameUiManager::instance.get();
@@ -156,4 +170,46 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
             for (int x = int(r.x0); x < int(r.x1); ++x) inked += diff(win.at(x, y), text->color) < 0.1f;
     }
     EXPECT_GT(inked, 100);
+}
+
+TEST_F(Scenes, AHitWatermelonBreaksIntoPieces) {
+    Prefs::setInt("AIM1", 1);  // the first-hit hint was seen before: nothing dims the range
+    ASSERT_TRUE(player->toSight());
+    // The left watermelon of the near table: nothing red stands around it.
+    GameObject* melon = nullptr;
+    auto place = [](GameObject* m) { return std::pair(std::round(m->transform().position().z), m->transform().position().x); };
+    for (GameObject* m : findAllWithTag("Watermelon"))
+        if (!melon || place(m) < place(melon)) melon = m;
+    ASSERT_NE(melon, nullptr);
+    ASSERT_TRUE(player->aimAt(*melon));
+    GameObject* holder = melon->parent();
+    ASSERT_NE(holder, nullptr);
+    const Vec3 middle = melon->transform().position() + Vec3{0, meshes::kMelonRadius, 0};
+    // Where the whole melon stands on screen: a square around its middle.
+    auto standing = [&](Vec2& at) {
+        const Camera* cam = Camera::shown();
+        Vec2 edge;
+        if (!cam || !onScreen(*cam, middle, at) ||
+            !onScreen(*cam, middle + cam->gameObject().transform().right() * meshes::kMelonRadius, edge))
+            return 0.0f;
+        return edge.x - at.x;
+    };
+    Vec2 at;
+    float r = standing(at);
+    ASSERT_GT(r, 4);
+    const int area = int((2 * r + 1) * (2 * r + 1));
+    const int rindBefore = count(shown(), at, r, rind);
+    EXPECT_GT(rindBefore, area / 2);
+    EXPECT_EQ(count(shown(), at, 4 * r, flesh), 0);
+
+    ASSERT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2));
+    // The shot's flight, then the pieces a few frames apart.
+    player->frames(20);
+    EXPECT_FALSE(holder->activeInHierarchy());
+    r = standing(at);
+    ASSERT_GT(r, 4);
+    const FrameImage& f = shown();
+    // Nothing of the whole melon is left where it stood; its flesh shows around.
+    EXPECT_LT(count(f, at, r, rind), rindBefore / 10) << "of " << rindBefore;
+    EXPECT_GT(count(f, at, 4 * r, flesh), 20);
 }
