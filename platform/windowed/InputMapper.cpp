@@ -205,6 +205,9 @@ void InputMapper::reset() {
     if (focus_.get()) SDL_StopTextInput();
     focus_.reset();
     left_ = right_ = up_ = down_ = a_ = d_ = w_ = s_ = false;
+    // The ad service belongs to an engine that may be gone by the next frame;
+    // the backend hands it over again before each frame's events.
+    ads_ = nullptr;
 }
 
 void InputMapper::endFrame() {

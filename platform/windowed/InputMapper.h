@@ -42,7 +42,7 @@ public:
     void handle(const SDL_Event& e, const UiLayout& layout);
     // After the events of a frame: feeds Input.
     void endFrame();
-    // Forgets every pointer, held key and focus (a fresh Engine).
+    // Forgets every pointer, held key, focus and the ad service (a fresh Engine).
     void reset();
 
     // Pointer events in window pixels, origin top-left (the mouse is id -1).
