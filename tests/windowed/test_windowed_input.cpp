@@ -233,3 +233,17 @@ TEST_F(InputTest, TheTestAdTakesEveryPointerAndItsSkipEndsIt) {
     in().endFrame();
     in().endFrame();
 }
+
+// The backend outlives engines (a new game in the same window): a reset drops
+// the old engine's ad service, and the pointer goes to the buttons again.
+TEST_F(InputTest, AResetForgetsTheAdServiceOfAnEngineThatIsGone) {
+    {
+        LocalAdService gone;
+        in().setAdState(&gone, 0, 5);
+    }
+    in().reset();
+    down(screen(150, 80));
+    up(screen(150, 80));
+    EXPECT_EQ(c.calls, (std::vector<std::string>{"down", "up", "click"}));
+    in().endFrame();
+}
