@@ -4,9 +4,12 @@
 // frame, not of a queue. The two are measured in alternating rounds and the
 // best round of each is kept, so other work on the machine weighs less.
 //
-//     draw_bench [--rounds N] [--seconds S] [--frames N] [--screenshot FILE] [--only duel|empty]
+//     draw_bench [--rounds N] [--seconds S] [--frames N] [--screenshot FILE] [--only duel|empty|layer]
 //
-// --only measures one of the two, --frames draws a fixed number of frames a
+// Also measured: one flat, depth-tested quad over the whole screen and
+// nothing else, the floor of any 3D view on this GL.
+//
+// --only measures one of the three, --frames draws a fixed number of frames a
 // round instead of running for a time (both for a profiler: the work of a
 // frame is the difference between two frame counts).
 //
@@ -117,10 +120,14 @@ int main(int argc, char** argv) {
     backend.finish();
     if (!screenshot.empty()) backend.saveScreenshot(screenshot);
 
-    Round duelRound, emptyRound;
+    Round duelRound, emptyRound, layerRound;
     for (int r = 0; r < rounds; ++r) {
-        if (only != "empty") duelRound.keepBest(rate(backend, seconds, frames, [&] { backend.present(); }));
-        if (only != "duel") emptyRound.keepBest(rate(backend, seconds, frames, [&] { backend.presentEmpty(); }));
+        if (only.empty() || only == "duel")
+            duelRound.keepBest(rate(backend, seconds, frames, [&] { backend.present(); }));
+        if (only.empty() || only == "empty")
+            emptyRound.keepBest(rate(backend, seconds, frames, [&] { backend.presentEmpty(); }));
+        if (only.empty() || only == "layer")
+            layerRound.keepBest(rate(backend, seconds, frames, [&] { backend.presentLayer(); }));
     }
     const double duel = duelRound.fps, empty = emptyRound.fps;
     auto ms = [](double v) { return v < 1e29 ? v : 0.0; };
@@ -131,7 +138,11 @@ int main(int argc, char** argv) {
     std::printf("%-20s%12s%14s%14s\n", "frame", "fps", "cpu ms/frame", "of it game");
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "duel view", duel, ms(duelRound.cpuMs), ms(duelRound.mainMs));
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "empty (clear+swap)", empty, ms(emptyRound.cpuMs), ms(emptyRound.mainMs));
+    std::printf("%-20s%12.0f%14.3f%14.3f\n", "one layer (floor)", layerRound.fps, ms(layerRound.cpuMs),
+                ms(layerRound.mainMs));
     std::printf("%-20s%12.3f  (target >= 0.333; 60 fps aim: %s)\n", "ratio", duel / empty,
                 duel >= 60 ? "met" : "missed");
+    std::printf("%-20s%12.3f  (one flat depth-tested quad over the screen, nothing else)\n", "floor ratio",
+                layerRound.fps / empty);
     return 0;
 }

@@ -109,6 +109,9 @@ public:
     void draw();
     // Draws nothing but a cleared frame and swaps (the benchmark's baseline).
     void presentEmpty();
+    // A cleared frame with one flat, depth-tested quad over the whole screen,
+    // then a swap: what one layer of pixels costs the GL (the benchmark's floor).
+    void presentLayer();
     // Waits until the GPU has finished the frames sent so far.
     void finish();
     // The frame drawn last (kept with keepFrames; otherwise read back now,
