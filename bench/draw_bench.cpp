@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     std::printf("camera              %s\n", cam ? cam->gameObject().name.c_str() : "none");
     std::printf("size                %d x %d\n", backend.width(), backend.height());
     std::printf("draw calls          %d\n", backend.drawCalls());
+    std::printf("meshes drawn        %d\n", backend.meshesDrawn());
     std::printf("%-20s%12s%14s%14s\n", "frame", "fps", "cpu ms/frame", "of it game");
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "duel view", duel, ms(duelRound.cpuMs), ms(duelRound.mainMs));
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "empty (clear+swap)", empty, ms(emptyRound.cpuMs), ms(emptyRound.mainMs));

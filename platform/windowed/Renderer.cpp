@@ -134,6 +134,34 @@ Mat4 perspective(float fovYDeg, float aspect, float n, float f) {
 
 uint8_t unorm(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
 
+// Whether the mesh's box, placed by `model`, lies wholly outside the view of
+// `viewProj`: all eight corners beyond one side of the frustum (the sides are
+// linear in clip space, so this holds behind the camera too). Meshes off the
+// screen cost the rasteriser's front end as much as those on it.
+bool outsideView(const Mesh& mesh, const float* model, const Mat4& viewProj) {
+    if (mesh.positions.empty()) return true;
+    Vec3 lo = mesh.positions[0], hi = lo;
+    for (const Vec3& p : mesh.positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    Mat4 m;
+    std::copy(model, model + 16, m.m);
+    const Mat4 mvp = mul(viewProj, m);
+    uint32_t outsideAll = 0x3f;  // a bit a side of the frustum: every corner so far beyond it
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        float clip[4];
+        for (int r = 0; r < 4; ++r) clip[r] = mvp.m[r] * c.x + mvp.m[4 + r] * c.y + mvp.m[8 + r] * c.z + mvp.m[12 + r];
+        const float w = clip[3];
+        const uint32_t beyond = (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) | (clip[1] < -w ? 4u : 0u) |
+                                (clip[1] > w ? 8u : 0u) | (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
+        outsideAll &= beyond;
+        if (!outsideAll) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // [SECTION] set-up
@@ -357,6 +385,7 @@ void Renderer::drawSky(Quat camRot, float fov, float aspect, Color top, Color ho
 
 void Renderer::draw(const World& world, int w, int h) {
     drawCalls_ = 0;
+    meshesDrawn_ = 0;
     solid_.clear();
     seeThrough_.clear();
     points_.clear();
@@ -390,6 +419,11 @@ void Renderer::draw(const World& world, int w, int h) {
     gl::ClearColor(clamp01(hor.r * 0.85f * exposure), clamp01(hor.g * 0.85f * exposure),
                    clamp01(hor.b * 0.85f * exposure), 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    auto offScreen = [&](const Item& it) { return outsideView(*it.mesh, it.model, viewProj); };
+    std::erase_if(solid_, offScreen);
+    std::erase_if(seeThrough_, offScreen);
+    meshesDrawn_ = int(solid_.size() + seeThrough_.size());
 
     // Solid meshes nearest first (hidden pixels are rejected early where the
     // rasteriser can), then the see-through ones farthest first.

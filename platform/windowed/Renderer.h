@@ -1,6 +1,7 @@
 // Draws the 3D view of the world through the shown camera: the sky, every
 // shown MeshRenderer and the particles of every ParticleEffect.
 //
+// Meshes whose box lies wholly outside the camera's view are skipped.
 // Draw calls stay few whatever the scene holds: every shown mesh is moved to
 // the world and lit on the CPU into one vertex buffer each frame (no
 // allocation once it has grown), then drawn in two calls: the solid ones, and
@@ -46,6 +47,8 @@ public:
     // follows it). Without a shown camera it clears to black.
     void draw(const World& world, int w, int h);
     int drawCalls() const { return drawCalls_; }
+    // Meshes drawn by the last draw(): those whose box reaches into the view.
+    int meshesDrawn() const { return meshesDrawn_; }
     // The camera drawn by the last draw() (nullptr when none was shown).
     const Camera* lastCamera() const { return camera_; }
 
@@ -101,6 +104,7 @@ private:
     const Camera* camera_ = nullptr;
     const Light* sun_ = nullptr;
     int drawCalls_ = 0;
+    int meshesDrawn_ = 0;
 };
 
 }  // namespace fh

@@ -130,6 +130,8 @@ public:
     AudioMixer* mixer();  // nullptr without a sound device
     // Draw calls issued by the last draw() (3D and interface).
     int drawCalls() const;
+    // Meshes in the last drawn 3D view (those off the screen are skipped).
+    int meshesDrawn() const;
     // The GL renderer's name ("llvmpipe ..." when drawn in software).
     const std::string& rendererName() const;
 

@@ -44,6 +44,24 @@ TEST_F(Render, MeshesStandWhereTheyAreWithTheSkyBehind) {
     EXPECT_GT(diff(f.at(kW / 2, kH / 2), {0, 0, 0}), 0.3f);
 }
 
+// Meshes off the screen are skipped; one that reaches into the view from
+// behind the camera is not.
+TEST_F(Render, OnlyMeshesThatReachIntoTheViewAreDrawn) {
+    scene([](SceneBuilder& b) {
+        camera(b);
+        shape(b, "Front", Mesh::box({1, 1, 1}), {1, 0, 0, 1}, {0, 1, 0}, true);
+        shape(b, "Behind", Mesh::box({1, 1, 1}), {0, 0, 1, 1}, {0, 1, -10}, true);
+        shape(b, "FarLeft", Mesh::box({1, 1, 1}), {0, 0, 1, 1}, {-60, 1, 0}, true);
+        shape(b, "Below", Mesh::sphere(0.5f), {0, 0, 1, 1}, {0, -40, 0}, true);
+        // Its middle is behind the camera; its far end stands in the view.
+        shape(b, "Wall", Mesh::box({1, 1, 40}), {0, 1, 0, 1}, {2.5f, 1, -15}, true);
+    });
+    const FrameImage& f = frame();
+    EXPECT_EQ(backend().meshesDrawn(), 2);
+    EXPECT_LT(diff(at(f, project({0, 1, 0})), {1, 0, 0}), 0.02f);
+    EXPECT_LT(diff(at(f, project({2.5f, 1, 4})), {0, 1, 0}), 0.02f);
+}
+
 // Every procedural shape faces the camera the right way round (back faces are culled).
 TEST_F(Render, EveryShapeIsSeenFromOutside) {
     const std::pair<const char*, std::shared_ptr<const Mesh>> shapes[] = {
