@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "scenes/Clips.h"
+#include "scenes/ControlMirror.h"
 #include "scenes/Effects.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Targets.h"
@@ -211,7 +212,12 @@ void buildDisplayHub(MainSceneParts& p) {
     ControlSet rc = buildControls(right, 1);
     fh::GameObject& left = ui::panel(play, "LeftControls", fh::Color::clear());
     left.setActive(false);
-    buildControls(left, -1);
+    ControlSet lc = buildControls(left, -1);
+    auto& mirror = left.addComponent<ControlMirror>();
+    for (auto [original, twin] : {std::pair{rc.fire, lc.fire}, std::pair{rc.aim, lc.aim}, std::pair{rc.reload, lc.reload},
+                                  std::pair{rc.breath, lc.breath}})
+        mirror.buttons.emplace_back(fh::Ref<fh::Button>(original), fh::Ref<fh::Button>(twin));
+    mirror.fills.emplace_back(fh::Ref<fh::Image>(rc.fill), fh::Ref<fh::Image>(lc.fill));
     p.controlsRight = &right;
     p.controlsLeft = &left;
     p.fireButton = rc.fire;
