@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "practice/practiseweapon.h"
 #include "scenes/Clips.h"
+#include "scenes/ControlMirror.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
@@ -40,14 +41,21 @@ void practiceView() {
 // beneath the menu canvas, so the practice pause and leave panels cover them
 // and take their taps; the practice play panel (25) above them is see-through.
 // Returns the practice weapon's round counter (the duel's counter is on the
-// duel-only panel, hidden in practice).
-fh::Text& buildPracticeControls(fh::GameObject& rig) {
+// duel-only panel, hidden in practice). The weapon drives the display hub's
+// fire button and fill, which sit on the hidden duel controls; this FIRE
+// button mirrors them, so it greys out and fills here too.
+fh::Text& buildPracticeControls(fh::GameObject& rig, const MainSceneParts& p) {
     fh::GameObject& canvasObj = fh::createObject("PracticeControls", &rig);
     ui::canvas(canvasObj, kPracticeControlsOrder);
     fh::Button& fire = ui::button(canvasObj, "FireButton", "FIRE", ui::kBottomRight, {-200, 220}, {220, 220},
                                   fh::Color{0.85f, 0.2f, 0.15f, 1});
     ui::onDown(fire, "practiseweapon.onShootButton_Click", practiceFireDown);
     ui::onUp(fire, "practiseweapon.onShootButton_Up", practiceFireUp);
+    fh::Image& fill = ui::image(fire.gameObject(), "FireFill", fh::Color{1, 1, 1, 0.35f}, ui::kCentre, {}, {220, 220});
+    fill.fillMethod = fh::Image::FillMethod::Radial;
+    auto& mirror = canvasObj.addComponent<ControlMirror>();
+    mirror.buttons.emplace_back(fh::Ref<fh::Button>(p.fireButton), fh::Ref<fh::Button>(&fire));
+    mirror.fills.emplace_back(fh::Ref<fh::Image>(p.fireFill), fh::Ref<fh::Image>(&fill));
     fh::Button& aim = ui::button(canvasObj, "AimButton", "AIM", ui::kBottomRight, {-200, 470}, {170, 170});
     ui::onClick(aim, "UiManager_GamePlay.AimButton", practiceView);
     ui::onClick(aim, "practiseweapon.onAimButton_Click", practiceAim);
@@ -70,7 +78,7 @@ void buildMainPractice(MainSceneParts& p) {
     w.timeBetweenShots = timeBetweenShots;
     w.megazineSize = megazineSize;
     wireToPlayerRig(w, p);
-    w.megazine_Counter = &buildPracticeControls(rig);
+    w.megazine_Counter = &buildPracticeControls(rig, p);
     rig.setActive(false);
     p.practiceWeaponRig = &rig;
 }
