@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int kMainScene = 1, kPracticeScene = 2;
-constexpr int kMainMenu = 0, kMatching = 3, kControls = 10, kWin = 12, kLoss = 13, kDifficulty = 17,
-              kBet = 18, kWelcome = 23, kPractice = 25, kPrivacy = 29, kTie = 30;
 
 struct Door {
     const char* handler;
@@ -93,8 +91,8 @@ std::string Bot::query(const std::string& line) {
     return answer;
 }
 
-bool Bot::panelShown(int index) {
-    const std::string n = std::to_string(index);
+bool Bot::panelShown(Panel panel) {
+    const std::string n = std::to_string(panelIndex(panel));
     return query("panel " + n).find("panel " + n + " shown") != std::string::npos;
 }
 
@@ -146,11 +144,11 @@ bool Bot::toMainMenu() {
         if (driver_->quit()) boot();
         if (scene() != kMainScene && !runUntil(20, [&] { return scene() == kMainScene; })) return false;
         run("frames 1");
-        if (panelShown(kWelcome)) click("GameManager.okbutton");
-        if (panelShown(kPrivacy)) click("inGameUiManager.privacybutton");
+        if (panelShown(Panel::Welcome)) click("GameManager.okbutton");
+        if (panelShown(Panel::Privacy)) click("inGameUiManager.privacybutton");
         // Practice chosen after a finished match reopens the scene in practice.
-        if (panelShown(kPractice)) leavePractice();
-        if (runUntil(2, [&] { return panelShown(kMainMenu) || panelShown(kBet); })) return true;
+        if (panelShown(Panel::PracticePlay)) leavePractice();
+        if (runUntil(2, [&] { return panelShown(Panel::MainMenu) || panelShown(Panel::Bet); })) return true;
         // No menu left on screen (the shop opened from the bet panel of a
         // rematch closes onto nothing): the player restarts the game.
         boot();
@@ -177,7 +175,7 @@ void Bot::sideTrip() {
 }
 
 void Bot::shop(bool forCoins) {
-    if (panelShown(kMainMenu) && click("inGameUiManager.shop")) exchange(forCoins);
+    if (panelShown(Panel::MainMenu) && click("inGameUiManager.shop")) exchange(forCoins);
 }
 
 void Bot::exchange(bool forCoins) {
@@ -201,7 +199,7 @@ void Bot::exchange(bool forCoins) {
 }
 
 void Bot::dailyAndMissions() {
-    if (!panelShown(kMainMenu) || !click("inGameUiManager.dailycoins")) return;
+    if (!panelShown(Panel::MainMenu) || !click("inGameUiManager.dailycoins")) return;
     // Now and then the player leaves the game on the menu until the reward is due.
     if (chance(20)) {
         runUntil(320, [&] { return query("get rewardTimer.Claimreward").find("= interactable") != std::string::npos; });
@@ -214,11 +212,11 @@ void Bot::dailyAndMissions() {
 }
 
 void Bot::practiceOnTheRange() {
-    if (!panelShown(kMainMenu)) return;
+    if (!panelShown(Panel::MainMenu)) return;
     click("inGameUiManager.PraticeClick");
     click("inGameUiManager.play");
     // After a finished match, practice starts in a fresh copy of the scene.
-    if (!runUntil(2, [&] { return panelShown(kPractice); })) return;
+    if (!runUntil(2, [&] { return panelShown(Panel::PracticePlay); })) return;
     run("frames 30");
     click("UiManager_GamePlay.AimButton");
     for (int i = 0, n = 2 + int(next() % 5); i < n; ++i) shoot("practiseweapon");
@@ -227,14 +225,14 @@ void Bot::practiceOnTheRange() {
 }
 
 void Bot::practiceScene() {
-    if (!panelShown(kMainMenu) || !click("inGameUiManager.PractiseScene")) return;
+    if (!panelShown(Panel::MainMenu) || !click("inGameUiManager.PractiseScene")) return;
     if (!runUntil(30, [&] { return scene() == kPracticeScene; })) {
         problem_ += "the practice scene did not load; ";
         return;
     }
     run("frames 2");
     click("inGameUiManagerPr.MAtchMakingLobby");
-    if (runUntil(20, [&] { return panelShown(kDifficulty); })) {
+    if (runUntil(20, [&] { return panelShown(Panel::Difficulty); })) {
         click(std::string("inGameUiManagerPr.") + (chance(50) ? "Easy" : chance(50) ? "Normal" : "Hard"));
         click("UiManager_GamePlay.AimButton");
         for (int i = 0, n = 1 + int(next() % 4); i < n; ++i) shoot("weaponSystem1");
@@ -247,7 +245,7 @@ void Bot::practiceScene() {
 
 // Quits the game through the menu (or logs out, erasing everything) and starts it again.
 void Bot::restart(bool logout) {
-    if (!panelShown(kMainMenu) || !click("inGameUiManager.BackBtn")) return;
+    if (!panelShown(Panel::MainMenu) || !click("inGameUiManager.BackBtn")) return;
     if (!click(logout ? "inGameUiManager.logoutGame" : "inGameUiManager.QuitGame")) return;
     run("frames 1");
     if (!driver_->quit()) {
@@ -270,15 +268,15 @@ bool Bot::broke(int number, const std::string& what) {
 
 bool Bot::placeBet(int& stake) {
     // The coin balance's plus control opens the shop from the bet panel.
-    if (panelShown(kBet) && chance(10) && click("inGameUiManager.plusCoins")) {
+    if (panelShown(Panel::Bet) && chance(10) && click("inGameUiManager.plusCoins")) {
         exchange(false);
         if (!toMainMenu()) return false;
     }
-    if (!panelShown(kBet)) {
+    if (!panelShown(Panel::Bet)) {
         click("inGameUiManager.MultiClick");
         click("inGameUiManager.play");
         // After a finished match the next duel is set up in a fresh copy of the scene.
-        if (!runUntil(6, [&] { return panelShown(kBet); })) return false;
+        if (!runUntil(6, [&] { return panelShown(Panel::Bet); })) return false;
         toMainMenu();
     }
     run("frames 1");
@@ -294,7 +292,7 @@ bool Bot::placeBet(int& stake) {
     if (!click(door->handler) || !click("Betscenario.Betplay")) return false;
     expected_.coins -= stake;
     checkLedger("the bet of " + std::to_string(stake));
-    return panelShown(kMatching);
+    return panelShown(Panel::Matching);
 }
 
 bool Bot::pauseAWhile() {
@@ -408,7 +406,7 @@ bool Bot::playDuel(int number) {
     // Out of coins: gems buy more, and with none left a new start grants them.
     for (int round = 0; expected_.coins < kDoors[0].stake; ++round) {
         // The bet panel's lobby control takes nothing before a bet.
-        if (panelShown(kBet)) click("inGameUiManager.Lobbymatch");
+        if (panelShown(Panel::Bet)) click("inGameUiManager.Lobbymatch");
         if (round == 20 || !toMainMenu()) return broke(number, problem_ + "no coins could be had for a bet");
         if (expected_.gems >= kExchanges[0].gems)
             shop(true);
@@ -428,9 +426,11 @@ bool Bot::playDuel(int number) {
         return problem_.empty() || broke(number, problem_);
     }
     // Matching, the versus screen and, on a first duel, the cutscene end at the difficulty panel.
-    if (!runUntil(60, [&] { return panelShown(kDifficulty); })) return broke(number, problem_ + "no difficulty panel");
+    if (!runUntil(60, [&] { return panelShown(Panel::Difficulty); }))
+        return broke(number, problem_ + "no difficulty panel");
     click(kDifficulties[next() % 3]);
-    if (!runUntil(10, [&] { return panelShown(kControls); })) return broke(number, problem_ + "no duel controls");
+    if (!runUntil(10, [&] { return panelShown(Panel::RightLayout); }))
+        return broke(number, problem_ + "no duel controls");
     if (playerTurn()) {
         checkLedger("leaving the duel");
         return problem_.empty() || broke(number, problem_);
@@ -445,7 +445,7 @@ bool Bot::playDuel(int number) {
         problem_ += std::string(verdictName(int(v))) + " with " + std::to_string(p) + " points to " +
                     std::to_string(a) + "; ";
     if (v == Verdict::Win) expected_.coins = saturate(expected_.coins + 2 * int64_t(stake));
-    const int screen = v == Verdict::Win ? kWin : v == Verdict::Loss ? kLoss : kTie;
+    const Panel screen = v == Verdict::Win ? Panel::Win : v == Verdict::Loss ? Panel::Lose : Panel::Tie;
     // The win screen follows the payout by 2 s.
     if (!runUntil(4, [&] { return panelShown(screen); }))
         problem_ += std::string("no result screen after ") + verdictName(int(v)) + "; ";

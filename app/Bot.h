@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "frontend/Panels.h"
 #include "platform/Engine.h"
 
 class Driver;
@@ -51,7 +52,7 @@ private:
     bool run(const std::string& line);   // true when the driver carried it out
     bool click(const std::string& handler);
     std::string query(const std::string& line);  // the driver's answer line
-    bool panelShown(int index);
+    bool panelShown(Panel panel);
     bool runUntil(double seconds, const std::function<bool()>& done);
     void endAd();
     int scene();

@@ -17,8 +17,6 @@ FH_LIVE(GameManager, instance)
 
 namespace {
 
-constexpr size_t kWelcomePanel = 23;
-
 void show(const fh::Ref<fh::GameObject>& o, bool on) {
     if (auto* g = o.get()) g->setActive(on);
 }
@@ -114,5 +112,5 @@ void GameManager::okbutton() {
     auto* menu = inGameUiManager::instance.get();
     if (!menu) return;
     menu->privacypolicy();
-    if (kWelcomePanel < menu->Gamepannel.size()) show(menu->Gamepannel[kWelcomePanel], false);
+    menu->showPanel(Panel::Welcome, false);
 }

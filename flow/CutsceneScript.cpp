@@ -13,12 +13,9 @@ void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
     if (auto* o = obj.get()) o->setActive(shown);
 }
 
-void showPanel(size_t index, bool shown) {
-    if (auto* menu = inGameUiManager::instance.get()) menu->showPanel(index, shown);
+void showPanel(Panel panel, bool shown) {
+    if (auto* menu = inGameUiManager::instance.get()) menu->showPanel(panel, shown);
 }
-
-constexpr size_t kControlsPanel = 10;
-constexpr size_t kDifficultyPanel = 17;
 
 }  // namespace
 
@@ -49,7 +46,7 @@ void CutsceneScript::start() { instance = this; }
 fh::Sequence CutsceneScript::FirstCutScene() {
     const fh::Ref<CutsceneScript> self(this);
 
-    showPanel(kControlsPanel, false);
+    showPanel(Panel::RightLayout, false);
     show(pathan, false);
     show(targetspawner, false);
     show(FadeinFadeout, true);
@@ -106,10 +103,10 @@ fh::Sequence CutsceneScript::FirstCutScene() {
     co_await fh::wait(1.5f);
     if (!self.get()) co_return;
 
-    showPanel(kDifficultyPanel, true);
+    showPanel(Panel::Difficulty, true);
     co_await fh::wait(1.0f);
     if (!self.get()) co_return;
 
     show(pathan, true);
-    showPanel(kControlsPanel, true);
+    showPanel(Panel::RightLayout, true);
 }

@@ -112,10 +112,10 @@ void Betscenario::Betplay() {
     setText(losecoins, stake);
     fh::Prefs::addInt("PlayerPoints", -static_cast<int64_t>(Bet));
     if (menu) {
-        menu->showPanel(3, true);
+        menu->showPanel(Panel::Matching, true);
         menu->matchingFinished = true;
         menu->MAtchMakingLobby();
-        menu->showPanel(18, false);
-        menu->showPanel(0, false);
+        menu->showPanel(Panel::Bet, false);
+        menu->showPanel(Panel::MainMenu, false);
     }
 }

@@ -20,40 +20,6 @@ bool inGameUiManager::practiceAfterReload = false;
 
 namespace {
 
-// Panel indices of Gamepannel.
-enum Panel : size_t {
-    kMainMenu = 0,
-    kVersus = 1,
-    kControls = 2,
-    kMatching = 3,
-    kRankList = 5,
-    kSettings = 6,
-    kPause = 7,
-    kTutorial = 8,
-    kLeftLayout = 9,
-    kRightLayout = 10,
-    kProfile = 11,
-    kWin = 12,
-    kLose = 13,
-    kDailyCoins = 14,
-    kComingSoon = 15,
-    kShop = 16,
-    kDifficulty = 17,
-    kBet = 18,
-    kBack = 19,
-    kSettingsInGame = 20,
-    kControlsInGame = 21,
-    kWelcome = 23,
-    kLeaveDuel = 24,
-    kPracticePlay = 25,
-    kPracticePause = 26,
-    kPracticeSettings = 27,
-    kLeavePractice = 28,
-    kPrivacy = 29,
-    kTie = 30,
-    kRate = 31,
-};
-
 void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
     if (auto* o = obj.get()) o->setActive(shown);
 }
@@ -178,8 +144,8 @@ void inGameUiManager::start() {
         matchingFinished = true;
     }
     if (fh::Prefs::getInt("Reatart") == 1) {
-        showPanel(kBet, true);
-        showPanel(kMainMenu, false);
+        showPanel(Panel::Bet, true);
+        showPanel(Panel::MainMenu, false);
         fh::Prefs::setInt("Reatart", 0);
         fh::Prefs::flush();
     }
@@ -199,13 +165,13 @@ fh::Sequence inGameUiManager::startPractice() {
     play();
 }
 
-void inGameUiManager::showPanel(size_t index, bool shown) {
-    if (index < Gamepannel.size()) show(Gamepannel[index], shown);
+void inGameUiManager::showPanel(Panel panel, bool shown) {
+    if (panelIndex(panel) < Gamepannel.size()) show(Gamepannel[panelIndex(panel)], shown);
 }
 
-bool inGameUiManager::panelShown(size_t index) const {
-    if (index >= Gamepannel.size()) return false;
-    auto* p = Gamepannel[index].get();
+bool inGameUiManager::panelShown(Panel panel) const {
+    if (panelIndex(panel) >= Gamepannel.size()) return false;
+    auto* p = Gamepannel[panelIndex(panel)].get();
     return p && p->activeInHierarchy();
 }
 
@@ -246,17 +212,17 @@ void inGameUiManager::SetValuesprivacy() {
 
 void inGameUiManager::Welcomepanel() {
     if (fh::Prefs::getInt("welcome") != 0) return;
-    showPanel(kWelcome, true);
+    showPanel(Panel::Welcome, true);
     fh::Prefs::setInt("welcome", 1);
 }
 
 void inGameUiManager::privacypolicy() {
     if (fh::Prefs::getInt("privacy") != 0) return;
-    showPanel(kPrivacy, true);
+    showPanel(Panel::Privacy, true);
     fh::Prefs::setInt("privacy", 1);
 }
 
-void inGameUiManager::privacybutton() { showPanel(kPrivacy, false); }
+void inGameUiManager::privacybutton() { showPanel(Panel::Privacy, false); }
 
 void inGameUiManager::privacyweb() { fh::App::openUrl(siteAddress + "/?page_id=1101"); }
 
@@ -285,7 +251,7 @@ void inGameUiManager::play() {
         return;
     }
     if (MultiplayerMode) {
-        showPanel(kBet, true);
+        showPanel(Panel::Bet, true);
         fh::Time::setTimeScale(1);
     }
     if (PraticeMode) {
@@ -294,91 +260,91 @@ void inGameUiManager::play() {
         show(WeaponSystemPractise, true);
         show(Objects, true);
         show(TpsCamera_base, true);
-        showPanel(kMainMenu, false);
-        showPanel(kPracticePlay, true);
+        showPanel(Panel::MainMenu, false);
+        showPanel(Panel::PracticePlay, true);
     }
 }
 
 // ---------------------------------------------------------------- [SECTION] navigation
 
-void inGameUiManager::Lobby() { showPanel(kMainMenu, true); }
+void inGameUiManager::Lobby() { showPanel(Panel::MainMenu, true); }
 
 void inGameUiManager::profile() {
-    showPanel(kProfile, true);
-    showPanel(kMainMenu, false);
+    showPanel(Panel::Profile, true);
+    showPanel(Panel::MainMenu, false);
 }
 
-void inGameUiManager::Rank() { showPanel(kRankList, true); }
-void inGameUiManager::dailycoins() { showPanel(kDailyCoins, true); }
-void inGameUiManager::comingsoon() { showPanel(kComingSoon, true); }
-void inGameUiManager::shop() { showPanel(kShop, true); }
+void inGameUiManager::Rank() { showPanel(Panel::RankList, true); }
+void inGameUiManager::dailycoins() { showPanel(Panel::DailyCoins, true); }
+void inGameUiManager::comingsoon() { showPanel(Panel::ComingSoon, true); }
+void inGameUiManager::shop() { showPanel(Panel::Shop, true); }
 
 void inGameUiManager::plusCoins() {
-    showPanel(kShop, true);
-    showPanel(kBet, false);
+    showPanel(Panel::Shop, true);
+    showPanel(Panel::Bet, false);
 }
 
 void inGameUiManager::plusdiamond() {
-    showPanel(kShop, true);
-    showPanel(kBet, false);
+    showPanel(Panel::Shop, true);
+    showPanel(Panel::Bet, false);
 }
 
-void inGameUiManager::BackBtn() { showPanel(kBack, true); }
-void inGameUiManager::RateBtn() { showPanel(kRate, true); }
+void inGameUiManager::BackBtn() { showPanel(Panel::Back, true); }
+void inGameUiManager::RateBtn() { showPanel(Panel::Rate, true); }
 
 void inGameUiManager::SettingMain() {
     adBreak();
-    showPanel(kSettings, true);
-    showPanel(kMainMenu, false);
+    showPanel(Panel::Settings, true);
+    showPanel(Panel::MainMenu, false);
 }
 
 void inGameUiManager::SettingMainBB() {
-    showPanel(kMainMenu, true);
-    showPanel(kSettings, false);
+    showPanel(Panel::MainMenu, true);
+    showPanel(Panel::Settings, false);
 }
 
 void inGameUiManager::Controls() {
-    showPanel(kControls, true);
-    showPanel(kSettings, false);
+    showPanel(Panel::Controls, true);
+    showPanel(Panel::Settings, false);
 }
 
-void inGameUiManager::Continue() { showPanel(kControls, true); }
+void inGameUiManager::Continue() { showPanel(Panel::Controls, true); }
 
 void inGameUiManager::ControlBack() {
-    showPanel(kSettings, true);
-    showPanel(kControls, false);
-    showPanel(kTutorial, false);
+    showPanel(Panel::Settings, true);
+    showPanel(Panel::Controls, false);
+    showPanel(Panel::Tutorial, false);
 }
 
 void inGameUiManager::ControlsIngame() {
-    showPanel(kControlsInGame, true);
-    showPanel(kSettingsInGame, false);
+    showPanel(Panel::ControlsInGame, true);
+    showPanel(Panel::SettingsInGame, false);
 }
 
 void inGameUiManager::ControlBackInGame() {
-    showPanel(kSettingsInGame, true);
-    showPanel(kControlsInGame, false);
-    showPanel(kTutorial, false);
+    showPanel(Panel::SettingsInGame, true);
+    showPanel(Panel::ControlsInGame, false);
+    showPanel(Panel::Tutorial, false);
 }
 
-void inGameUiManager::tutorial() { showPanel(kTutorial, true); }
+void inGameUiManager::tutorial() { showPanel(Panel::Tutorial, true); }
 
 void inGameUiManager::Resume() {
     fh::Time::setTimeScale(1);
-    showPanel(kTutorial, false);
+    showPanel(Panel::Tutorial, false);
 }
 
 void inGameUiManager::LEftpanel() {
-    showPanel(kLeftLayout, true);
+    showPanel(Panel::LeftLayout, true);
     if (auto* g = Greenpic.get()) g->gameObject().setActive(true);
-    showPanel(kRightLayout, false);
+    showPanel(Panel::RightLayout, false);
     if (auto* g = Greenpic1.get()) g->gameObject().setActive(false);
 }
 
 void inGameUiManager::RIGHTpanel() {
-    showPanel(kRightLayout, true);
+    showPanel(Panel::RightLayout, true);
     if (auto* g = Greenpic1.get()) g->gameObject().setActive(true);
-    showPanel(kLeftLayout, false);
+    showPanel(Panel::LeftLayout, false);
     if (auto* g = Greenpic.get()) g->gameObject().setActive(false);
 }
 
@@ -387,90 +353,90 @@ void inGameUiManager::RIGHTpanel() {
 void inGameUiManager::PauseButton() {
     adBreak();
     fh::Time::setTimeScale(0);
-    showPanel(kPause, true);
+    showPanel(Panel::Pause, true);
 }
 
 void inGameUiManager::RESUMEButton() {
     fh::Time::setTimeScale(1);
-    showPanel(kPause, false);
+    showPanel(Panel::Pause, false);
 }
 
 void inGameUiManager::SETTINGInGame() {
     adBreak();
     fh::Time::setTimeScale(1);
-    showPanel(kSettingsInGame, true);
-    showPanel(kPause, false);
+    showPanel(Panel::SettingsInGame, true);
+    showPanel(Panel::Pause, false);
 }
 
 void inGameUiManager::SETTINGInGameBB() {
-    showPanel(kPause, true);
-    showPanel(kSettingsInGame, false);
+    showPanel(Panel::Pause, true);
+    showPanel(Panel::SettingsInGame, false);
 }
 
 void inGameUiManager::RESTARTButton() {
     adBreak();
     fh::Time::setTimeScale(1);
-    showPanel(kLeaveDuel, true);
-    showPanel(kPause, false);
+    showPanel(Panel::LeaveDuel, true);
+    showPanel(Panel::Pause, false);
 }
 
 void inGameUiManager::MainMenu() {
     adBreak();
     fh::Time::setTimeScale(1);
-    showPanel(kLeaveDuel, true);
-    showPanel(kPause, false);
+    showPanel(Panel::LeaveDuel, true);
+    showPanel(Panel::Pause, false);
 }
 
 void inGameUiManager::REQUITButtonNo() {
-    showPanel(kPause, true);
-    showPanel(kLeaveDuel, false);
+    showPanel(Panel::Pause, true);
+    showPanel(Panel::LeaveDuel, false);
 }
 
 void inGameUiManager::REQUITButtonYes() {
-    showPanel(kMainMenu, true);
-    showPanel(kLeaveDuel, false);
+    showPanel(Panel::MainMenu, true);
+    showPanel(Panel::LeaveDuel, false);
     reloadScene();
 }
 
 // ---------------------------------------------------------------- [SECTION] pause flow of in-scene practice
 
-void inGameUiManager::PractisePause() { showPanel(kPracticePause, true); }
+void inGameUiManager::PractisePause() { showPanel(Panel::PracticePause, true); }
 
 void inGameUiManager::RESUMEButtonPractise() {
     fh::Time::setTimeScale(1);
-    showPanel(kPracticePause, false);
+    showPanel(Panel::PracticePause, false);
 }
 
 void inGameUiManager::practiseSetting() {
-    showPanel(kPracticeSettings, true);
-    showPanel(kPracticePause, false);
+    showPanel(Panel::PracticeSettings, true);
+    showPanel(Panel::PracticePause, false);
 }
 
 void inGameUiManager::PractiseSettingBack() {
-    showPanel(kPracticePause, true);
-    showPanel(kPracticeSettings, false);
+    showPanel(Panel::PracticePause, true);
+    showPanel(Panel::PracticeSettings, false);
 }
 
 void inGameUiManager::RESTARTButtonPractise() {
     fh::Time::setTimeScale(1);
-    showPanel(kLeavePractice, true);
-    showPanel(kPracticePause, false);
+    showPanel(Panel::LeavePractice, true);
+    showPanel(Panel::PracticePause, false);
 }
 
 void inGameUiManager::MainMenuPractise() {
     fh::Time::setTimeScale(1);
-    showPanel(kLeavePractice, true);
-    showPanel(kPracticePause, false);
+    showPanel(Panel::LeavePractice, true);
+    showPanel(Panel::PracticePause, false);
 }
 
 void inGameUiManager::REQUITButtonNoPractise() {
-    showPanel(kPracticePause, true);
-    showPanel(kLeavePractice, false);
+    showPanel(Panel::PracticePause, true);
+    showPanel(Panel::LeavePractice, false);
 }
 
 void inGameUiManager::REQUITButtonYesPractise() {
-    showPanel(kMainMenu, true);
-    showPanel(kLeavePractice, false);
+    showPanel(Panel::MainMenu, true);
+    showPanel(Panel::LeavePractice, false);
     reloadScene();
 }
 
@@ -495,21 +461,21 @@ void inGameUiManager::PractiseScene() { show(LoadingScreen, true); }
 
 // ---------------------------------------------------------------- [SECTION] close controls
 
-void inGameUiManager::closeRank() { showPanel(kRankList, false); }
+void inGameUiManager::closeRank() { showPanel(Panel::RankList, false); }
 
-void inGameUiManager::closeProfile() { showPanel(kProfile, false); }
+void inGameUiManager::closeProfile() { showPanel(Panel::Profile, false); }
 
-void inGameUiManager::closeDailycoins() { showPanel(kDailyCoins, false); }
-void inGameUiManager::closeComingsoon() { showPanel(kComingSoon, false); }
+void inGameUiManager::closeDailycoins() { showPanel(Panel::DailyCoins, false); }
+void inGameUiManager::closeComingsoon() { showPanel(Panel::ComingSoon, false); }
 // The shop is also reached from the bet panel, which hides itself on the way:
 // closing it must not leave the player with no menu at all.
 void inGameUiManager::closeShop() {
-    showPanel(kShop, false);
-    if (!panelShown(kBet)) showPanel(kMainMenu, true);
+    showPanel(Panel::Shop, false);
+    if (!panelShown(Panel::Bet)) showPanel(Panel::MainMenu, true);
 }
-void inGameUiManager::closeBack() { showPanel(kBack, false); }
-void inGameUiManager::closeTie() { showPanel(kTie, false); }
-void inGameUiManager::closeRate() { showPanel(kRate, false); }
+void inGameUiManager::closeBack() { showPanel(Panel::Back, false); }
+void inGameUiManager::closeTie() { showPanel(Panel::Tie, false); }
+void inGameUiManager::closeRate() { showPanel(Panel::Rate, false); }
 
 // ---------------------------------------------------------------- [SECTION] match set-up
 
@@ -521,8 +487,8 @@ void inGameUiManager::MAtchMakingLobby() {
 
 fh::Sequence inGameUiManager::vspannel() {
     co_await fh::wait(9.0f);
-    showPanel(kMatching, false);
-    showPanel(kVersus, true);
+    showPanel(Panel::Matching, false);
+    showPanel(Panel::Versus, true);
     setCanvasMode(true);
     run(particles());
     co_await fh::wait(3.0f);
@@ -540,12 +506,12 @@ fh::Sequence inGameUiManager::particles() {
 }
 
 fh::Sequence inGameUiManager::showGame() {
-    showPanel(kVersus, false);
+    showPanel(Panel::Versus, false);
     co_await fh::wait(2.0f);
     if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->Tps_Cam, true);
     if (fh::Prefs::getInt("FirstGame") != 0) {
-        showPanel(kRightLayout, true);
-        showPanel(kDifficulty, true);
+        showPanel(Panel::RightLayout, true);
+        showPanel(Panel::Difficulty, true);
     } else {
         show(CutScene, true);
         if (auto* cut = CutsceneScript::instance.get()) run(cut->FirstCutScene());
@@ -560,7 +526,7 @@ fh::Sequence inGameUiManager::showGame() {
 void inGameUiManager::chooseDifficulty(const char* stored, size_t variant) {
     adBreak();
     fh::Prefs::setString("PlayerDifficulty", stored);
-    showPanel(kDifficulty, false);
+    showPanel(Panel::Difficulty, false);
     if (variant < Origionals.size()) show(Origionals[variant], true);
     for (size_t i = 0; i < Origionals.size() && i < 3; ++i)
         if (i != variant) show(Origionals[i], false);
@@ -572,7 +538,7 @@ void inGameUiManager::Hard() { chooseDifficulty("Difficult", 2); }
 
 void inGameUiManager::Lobbymatch() {
     adBreak();
-    showPanel(kMainMenu, true);
+    showPanel(Panel::MainMenu, true);
     fh::Prefs::flush();
     reloadScene();
 }
@@ -580,21 +546,21 @@ void inGameUiManager::Lobbymatch() {
 // ---------------------------------------------------------------- [SECTION] results
 
 void inGameUiManager::winscene() {
-    showPanel(kWin, true);
-    showPanel(kLose, false);
+    showPanel(Panel::Win, true);
+    showPanel(Panel::Lose, false);
     show(TpsCamera, false);
     show(FxCamera, true);
     show(CanvasObj, false);
 }
 
 void inGameUiManager::losescene() {
-    showPanel(kLose, true);
-    showPanel(kWin, false);
+    showPanel(Panel::Lose, true);
+    showPanel(Panel::Win, false);
 }
 
 void inGameUiManager::Tiescene() {
-    showPanel(kTie, true);
-    showPanel(kWin, false);
+    showPanel(Panel::Tie, true);
+    showPanel(Panel::Win, false);
 }
 
 void inGameUiManager::WinRematch() {
@@ -605,15 +571,15 @@ void inGameUiManager::WinRematch() {
 }
 
 void inGameUiManager::winlosepanelRematch() {
-    showPanel(kWin, false);
-    showPanel(kLose, false);
+    showPanel(Panel::Win, false);
+    showPanel(Panel::Lose, false);
     fh::SceneManager::load(fh::SceneManager::activeName());
 }
 
 void inGameUiManager::winlosepanellobby() {
-    showPanel(kMainMenu, true);
-    showPanel(kWin, false);
-    showPanel(kLose, false);
+    showPanel(Panel::MainMenu, true);
+    showPanel(Panel::Win, false);
+    showPanel(Panel::Lose, false);
     show(CanvasObj, true);
     show(FxCamera, false);
     lobbyAfterMatch = true;

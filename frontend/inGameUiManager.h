@@ -1,6 +1,7 @@
 // The menu and panel controller of the main scene: the fixed panel list
-// `Gamepannel` addressed by index, the first-run notices, navigation, the pause
-// flows, the match set-up sequences, the result screens and the hit comments.
+// `Gamepannel` addressed by `Panel` (frontend/Panels.h), the first-run
+// notices, navigation, the pause flows, the match set-up sequences, the result
+// screens and the hit comments.
 //
 // Reads: AdsHandler::AdsInstance (ad breaks, banner), weaponSystem::instance
 // (Timestopper), LevelManager::Instance (runTimer), GameManager::instance
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Panels.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -165,10 +167,10 @@ public:
     fh::Sequence HideText(int32_t no);
     fh::Sequence hitshot();
 
-    // Show or hide entry `index` of Gamepannel; an index past the end is a
+    // Show or hide one entry of Gamepannel; a list too short for it is a
     // wiring fault and does nothing.
-    void showPanel(size_t index, bool shown);
-    bool panelShown(size_t index) const;
+    void showPanel(Panel panel, bool shown);
+    bool panelShown(Panel panel) const;
 
 private:
     void adBreak();

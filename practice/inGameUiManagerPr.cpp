@@ -84,57 +84,57 @@ void inGameUiManagerPr::describe(fh::Describe& d) {
 
 void inGameUiManagerPr::awake() { instance = this; }
 
-void inGameUiManagerPr::showPanel(size_t index, bool shown) {
-    if (index < Gamepannel.size()) show(Gamepannel[index], shown);
+void inGameUiManagerPr::showPanel(PracticePanel panel, bool shown) {
+    if (panelIndex(panel) < Gamepannel.size()) show(Gamepannel[panelIndex(panel)], shown);
 }
 
 // Navigation.
-void inGameUiManagerPr::Lobby() { showPanel(0, true); }
+void inGameUiManagerPr::Lobby() { showPanel(PracticePanel::MainMenu, true); }
 void inGameUiManagerPr::profile() {
-    showPanel(11, true);
-    showPanel(0, false);
+    showPanel(PracticePanel::Profile, true);
+    showPanel(PracticePanel::MainMenu, false);
 }
-void inGameUiManagerPr::Rank() { showPanel(5, true); }
-void inGameUiManagerPr::dailycoins() { showPanel(14, true); }
-void inGameUiManagerPr::comingsoon() { showPanel(15, true); }
-void inGameUiManagerPr::shop() { showPanel(16, true); }
-void inGameUiManagerPr::BackBtn() { showPanel(19, true); }
+void inGameUiManagerPr::Rank() { showPanel(PracticePanel::RankList, true); }
+void inGameUiManagerPr::dailycoins() { showPanel(PracticePanel::DailyCoins, true); }
+void inGameUiManagerPr::comingsoon() { showPanel(PracticePanel::ComingSoon, true); }
+void inGameUiManagerPr::shop() { showPanel(PracticePanel::Shop, true); }
+void inGameUiManagerPr::BackBtn() { showPanel(PracticePanel::Back, true); }
 void inGameUiManagerPr::SettingMain() {
-    showPanel(6, true);
-    showPanel(0, false);
+    showPanel(PracticePanel::Settings, true);
+    showPanel(PracticePanel::MainMenu, false);
 }
 void inGameUiManagerPr::SettingMainBB() {
-    showPanel(0, true);
-    showPanel(6, false);
+    showPanel(PracticePanel::MainMenu, true);
+    showPanel(PracticePanel::Settings, false);
 }
-void inGameUiManagerPr::Controls() { showPanel(2, true); }
-void inGameUiManagerPr::Continue() { showPanel(2, true); }
+void inGameUiManagerPr::Controls() { showPanel(PracticePanel::Controls, true); }
+void inGameUiManagerPr::Continue() { showPanel(PracticePanel::Controls, true); }
 void inGameUiManagerPr::ControlBack() {
-    showPanel(6, true);
-    showPanel(2, false);
-    showPanel(8, false);
+    showPanel(PracticePanel::Settings, true);
+    showPanel(PracticePanel::Controls, false);
+    showPanel(PracticePanel::Tutorial, false);
 }
-void inGameUiManagerPr::ControlsIngameBB() { showPanel(21, true); }
+void inGameUiManagerPr::ControlsIngameBB() { showPanel(PracticePanel::ControlsInPlay, true); }
 void inGameUiManagerPr::ControlBackInGame() {
-    showPanel(20, true);
-    showPanel(21, false);
-    showPanel(8, false);
+    showPanel(PracticePanel::SettingsInPlay, true);
+    showPanel(PracticePanel::ControlsInPlay, false);
+    showPanel(PracticePanel::Tutorial, false);
 }
-void inGameUiManagerPr::tutorial() { showPanel(8, true); }
+void inGameUiManagerPr::tutorial() { showPanel(PracticePanel::Tutorial, true); }
 void inGameUiManagerPr::Resume() {
     fh::Time::setTimeScale(1);
-    showPanel(8, false);
+    showPanel(PracticePanel::Tutorial, false);
 }
 void inGameUiManagerPr::LEftpanel() {
-    showPanel(9, true);
-    showPanel(10, false);
+    showPanel(PracticePanel::LeftLayout, true);
+    showPanel(PracticePanel::RightLayout, false);
 }
 void inGameUiManagerPr::RIGHTpanel() {
-    showPanel(9, false);
-    showPanel(10, true);
+    showPanel(PracticePanel::LeftLayout, false);
+    showPanel(PracticePanel::RightLayout, true);
 }
 void inGameUiManagerPr::play() {
-    showPanel(18, true);
+    showPanel(PracticePanel::Start, true);
     fh::Time::setTimeScale(1);
 }
 void inGameUiManagerPr::QuitGame() {
@@ -146,35 +146,35 @@ void inGameUiManagerPr::QuitGame() {
 // a handler that sets it back to 1 is used.
 void inGameUiManagerPr::PauseButton() {
     fh::Time::setTimeScale(0);
-    showPanel(7, true);
+    showPanel(PracticePanel::Pause, true);
 }
 void inGameUiManagerPr::RESUMEButton() {
     fh::Time::setTimeScale(1);
-    showPanel(7, false);
+    showPanel(PracticePanel::Pause, false);
 }
 void inGameUiManagerPr::SETTINGInGame() {
-    showPanel(20, true);
-    showPanel(7, false);
+    showPanel(PracticePanel::SettingsInPlay, true);
+    showPanel(PracticePanel::Pause, false);
 }
 void inGameUiManagerPr::SETTINGInGameBB() {
-    showPanel(7, true);
-    showPanel(20, false);
+    showPanel(PracticePanel::Pause, true);
+    showPanel(PracticePanel::SettingsInPlay, false);
 }
 void inGameUiManagerPr::RESTARTButton() {
-    showPanel(7, false);
+    showPanel(PracticePanel::Pause, false);
     fh::SceneManager::reload();
 }
 void inGameUiManagerPr::MainMenu() {
-    showPanel(0, true);
-    showPanel(7, false);
+    showPanel(PracticePanel::MainMenu, true);
+    showPanel(PracticePanel::Pause, false);
 }
 void inGameUiManagerPr::PauseButtonpractice() {
     fh::Time::setTimeScale(0);
-    showPanel(0, true);
+    showPanel(PracticePanel::MainMenu, true);
 }
 void inGameUiManagerPr::ResumePractice() {
     fh::Time::setTimeScale(1);
-    showPanel(0, false);
+    showPanel(PracticePanel::MainMenu, false);
 }
 void inGameUiManagerPr::RestartPractice() {
     fh::Time::setTimeScale(1);
@@ -184,8 +184,8 @@ void inGameUiManagerPr::PracticeMenu() { fh::SceneManager::load(kMainScene); }
 
 // Set-up.
 void inGameUiManagerPr::chooseVariant(size_t variant) {
-    showPanel(17, false);
-    showPanel(3, true);
+    showPanel(PracticePanel::Difficulty, false);
+    showPanel(PracticePanel::Matching, true);
     // The chosen variant first, then the other two in order.
     if (variant < Origionals.size()) show(Origionals[variant], true);
     for (size_t i = 0; i < 3 && i < Origionals.size(); ++i)
@@ -199,20 +199,20 @@ void inGameUiManagerPr::Hard() {
 }
 
 void inGameUiManagerPr::MAtchMakingLobby() {
-    showPanel(3, true);
+    showPanel(PracticePanel::Matching, true);
     run(vspannel());
 }
 
 fh::Sequence inGameUiManagerPr::vspannel() {
     co_await fh::wait(4.0f);
-    showPanel(3, false);
-    showPanel(1, true);
+    showPanel(PracticePanel::Matching, false);
+    showPanel(PracticePanel::Versus, true);
     co_await fh::wait(3.0f);
     run(showGame());
 }
 
 fh::Sequence inGameUiManagerPr::showGame() {
-    showPanel(1, false);
+    showPanel(PracticePanel::Versus, false);
     co_await fh::wait(2.0f);
     if (auto* lm = LevelManagerPractise::Instance.get()) lm->runTimer = true;
 }
@@ -232,26 +232,26 @@ void inGameUiManagerPr::showVanish(bool shown) {
 
 // Results.
 void inGameUiManagerPr::winscene() {
-    showPanel(12, true);
-    showPanel(13, false);
+    showPanel(PracticePanel::Win, true);
+    showPanel(PracticePanel::Lose, false);
     setPicture(spriterendererwin, newsprite);
     setPicture(spriterendererlose, oldsprite);
 }
 void inGameUiManagerPr::losescene() {
-    showPanel(13, true);
-    showPanel(12, false);
+    showPanel(PracticePanel::Lose, true);
+    showPanel(PracticePanel::Win, false);
     setPicture(spriterendererwinLosePanel, oldsprite);
     setPicture(spriterendererloseLosePanel, newsprite);
 }
 void inGameUiManagerPr::winlosepanelRematch() {
-    showPanel(12, false);
-    showPanel(13, false);
+    showPanel(PracticePanel::Win, false);
+    showPanel(PracticePanel::Lose, false);
     fh::SceneManager::load(fh::SceneManager::activeName());
 }
 void inGameUiManagerPr::winlosepanellobby() {
-    showPanel(0, true);
-    showPanel(12, false);
-    showPanel(13, false);
+    showPanel(PracticePanel::MainMenu, true);
+    showPanel(PracticePanel::Win, false);
+    showPanel(PracticePanel::Lose, false);
 }
 
 // A comment number outside the list shows nothing.

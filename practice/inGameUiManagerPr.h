@@ -1,7 +1,7 @@
 // The menu and panel controller of the practice scene: a reduced copy of the
-// main scene's menus with the same panel numbers (panel 0 doubles as the
-// practice pause overlay), no advertising, no first-run notices, no bet and
-// a shorter set-up. Every public operation is a control handler; nothing in
+// main scene's menus with the same panel numbers (`PracticePanel`; its main
+// menu doubles as the practice pause overlay), no advertising, no first-run
+// notices, no bet and a shorter set-up. Every public operation is a control handler; nothing in
 // the game calls this component.
 //
 // Reads: LevelManagerPractise (runTimer, started by showGame).
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Panels.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -23,7 +24,7 @@ class inGameUiManagerPr : public fh::Component {
 public:
     static fh::Live<inGameUiManagerPr> instance;
 
-    std::vector<fh::Ref<fh::GameObject>> Gamepannel;  // by the main menus' numbers
+    std::vector<fh::Ref<fh::GameObject>> Gamepannel;   // by PracticePanel
     std::vector<fh::Ref<fh::Text>> comments;           // 0 watermelon, 1 chalk, 2 fire stick
     std::vector<fh::Ref<fh::GameObject>> Origionals;   // range variants: 0 easy, 1 normal, 2 difficult
     fh::Ref<fh::Image> spriterendererwin;
@@ -88,8 +89,8 @@ public:
     void VictoryText(int32_t no);
     fh::Sequence HideText(int32_t no);
 
-    // Show or hide entry `index` of Gamepannel; an index past the end does nothing.
-    void showPanel(size_t index, bool shown);
+    // Show or hide one entry of Gamepannel; a list too short for it does nothing.
+    void showPanel(PracticePanel panel, bool shown);
 
 private:
     static constexpr size_t kVanishCount = 6;

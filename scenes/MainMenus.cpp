@@ -32,8 +32,6 @@ namespace {
 using fh::Vec2;
 using IG = inGameUiManager;
 
-constexpr size_t kPanels = 32;
-constexpr size_t kPracticePlayPanel = 25;
 constexpr fh::Color kSolidPanel{0.05f, 0.07f, 0.10f, 0.97f};
 constexpr fh::Color kBackColour{0.35f, 0.38f, 0.45f, 1};
 constexpr fh::Color kGoColour{0.20f, 0.66f, 0.30f, 1};
@@ -71,7 +69,7 @@ namespace {
 
 void buildMainMenu(MenuParts& m) {
     IG& g = m.menus;
-    fh::GameObject& p0 = m.panel(0);
+    fh::GameObject& p0 = m.panel(Panel::MainMenu);
     ui::label(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {0, -240}, {1200, 140}, 110, fh::Color{1, 0.86f, 0.35f, 1});
 
     // Top bar: the player, the balances with their plus buttons, settings. Its
@@ -161,7 +159,7 @@ void adoptSliders(fh::GameObject* group, fh::GameObject& panel) {
 
 void buildSettings(MenuParts& m) {
     IG& g = m.menus;
-    fh::GameObject& p6 = m.panel(6);
+    fh::GameObject& p6 = m.panel(Panel::Settings);
     menu::title(p6, "SETTINGS");
     adoptSliders(m.p.menuSettingsSliders, p6);
     menu::button(p6, "inGameUiManager.Controls", "CONTROLS", ui::kBottom, {-450, 260}, kSmall, g, &IG::Controls);
@@ -173,13 +171,13 @@ void buildSettings(MenuParts& m) {
     menu::button(p6, "inGameUiManager.SettingMainBB", "BACK", ui::kBottom, {0, 110}, kSmall, g, &IG::SettingMainBB,
                  kBackColour);
 
-    fh::GameObject& p2 = m.panel(2);
+    fh::GameObject& p2 = m.panel(Panel::Controls);
     menu::title(p2, "CONTROLS");
     layoutChoice(m, p2, true);
     menu::button(p2, "inGameUiManager.ControlBack", "BACK", ui::kBottom, {0, 110}, kSmall, g, &IG::ControlBack,
                  kBackColour);
 
-    fh::GameObject& p8 = m.panel(8);
+    fh::GameObject& p8 = m.panel(Panel::Tutorial);
     menu::title(p8, "HOW TO PLAY");
     ui::label(p8, "Steps",
               "Bet on a door, meet your opponent, pick a difficulty.\n"
@@ -189,7 +187,7 @@ void buildSettings(MenuParts& m) {
     menu::button(p8, "inGameUiManager.Continue", "CONTROLS", ui::kBottom, {-200, 150}, kSmall, g, &IG::Continue);
     menu::button(p8, "inGameUiManager.Resume", "GOT IT", ui::kBottom, {200, 150}, kSmall, g, &IG::Resume, kGoColour);
 
-    fh::GameObject& p20 = m.panel(20);
+    fh::GameObject& p20 = m.panel(Panel::SettingsInGame);
     menu::title(p20, "SETTINGS");
     adoptSliders(m.p.duelSettingsSliders, p20);
     // No tutorial here: its controls button leads to the menu's controls and settings.
@@ -198,13 +196,13 @@ void buildSettings(MenuParts& m) {
     menu::button(p20, "inGameUiManager.SETTINGInGameBB", "BACK", ui::kBottom, {170, 150}, kSmall, g,
                  &IG::SETTINGInGameBB, kBackColour);
 
-    fh::GameObject& p21 = m.panel(21);
+    fh::GameObject& p21 = m.panel(Panel::ControlsInGame);
     menu::title(p21, "CONTROLS");
     layoutChoice(m, p21, false);
     menu::button(p21, "inGameUiManager.ControlBackInGame", "BACK", ui::kBottom, {0, 110}, kSmall, g,
                  &IG::ControlBackInGame, kBackColour);
 
-    fh::GameObject& p27 = m.panel(27);
+    fh::GameObject& p27 = m.panel(Panel::PracticeSettings);
     menu::title(p27, "SETTINGS");
     ui::label(p27, "Note", "Practice uses the duel's look and volume settings.", ui::kCentre, {0, 60}, {1400, 80}, 40);
     menu::button(p27, "inGameUiManager.PractiseSettingBack", "BACK", ui::kBottom, {0, 110}, kSmall, g,
@@ -237,27 +235,27 @@ void buildPauseFlows(MenuParts& m) {
             menu::button(*layout, "inGameUiManager.PauseButton", "II", ui::kTopRight, {-80, -200}, {100, 100}, g,
                          &IG::PauseButton, kBackColour);
 
-    column(m, m.panel(7), "PAUSED",
+    column(m, m.panel(Panel::Pause), "PAUSED",
            {{"inGameUiManager.RESUMEButton", "RESUME", &IG::RESUMEButton, kGoColour},
             {"inGameUiManager.SETTINGInGame", "SETTINGS", &IG::SETTINGInGame, ui::kButtonColour},
             {"inGameUiManager.RESTARTButton", "RESTART", &IG::RESTARTButton, ui::kButtonColour},
             {"inGameUiManager.MainMenu", "MAIN MENU", &IG::MainMenu, kStopColour}});
-    fh::GameObject& p24 = m.panel(24);
+    fh::GameObject& p24 = m.panel(Panel::LeaveDuel);
     column(m, p24, "LEAVE THE DUEL?",
            {{"inGameUiManager.REQUITButtonYes", "YES, LEAVE", &IG::REQUITButtonYes, kStopColour},
             {"inGameUiManager.REQUITButtonNo", "NO, STAY", &IG::REQUITButtonNo, kGoColour}});
     ui::label(p24, "Warning", "Your stake is not returned.", ui::kBottom, {0, 200}, {1200, 70}, 40);
 
-    fh::GameObject& p25 = m.panel(25);
+    fh::GameObject& p25 = m.panel(Panel::PracticePlay);
     ui::label(p25, "Mode", "PRACTICE", ui::kTop, {0, -60}, {600, 80}, 52);
     menu::button(p25, "inGameUiManager.PractisePause", "II", ui::kTopRight, {-80, -80}, {100, 100}, g,
                  &IG::PractisePause, kBackColour);
-    column(m, m.panel(26), "PRACTICE PAUSED",
+    column(m, m.panel(Panel::PracticePause), "PRACTICE PAUSED",
            {{"inGameUiManager.RESUMEButtonPractise", "RESUME", &IG::RESUMEButtonPractise, kGoColour},
             {"inGameUiManager.practiseSetting", "SETTINGS", &IG::practiseSetting, ui::kButtonColour},
             {"inGameUiManager.RESTARTButtonPractise", "RESTART", &IG::RESTARTButtonPractise, ui::kButtonColour},
             {"inGameUiManager.MainMenuPractise", "MAIN MENU", &IG::MainMenuPractise, kStopColour}});
-    column(m, m.panel(28), "LEAVE PRACTICE?",
+    column(m, m.panel(Panel::LeavePractice), "LEAVE PRACTICE?",
            {{"inGameUiManager.REQUITButtonYesPractise", "YES, LEAVE", &IG::REQUITButtonYesPractise, kStopColour},
             {"inGameUiManager.REQUITButtonNoPractise", "NO, STAY", &IG::REQUITButtonNoPractise, kGoColour}});
 }
@@ -266,7 +264,7 @@ void buildPauseFlows(MenuParts& m) {
 
 void buildNotices(MenuParts& m) {
     IG& g = m.menus;
-    fh::GameObject& p23 = m.panel(23);
+    fh::GameObject& p23 = m.panel(Panel::Welcome);
     fh::GameObject& welcome = menu::box(p23, "Box", {1100, 560});
     ui::label(welcome, "Title", "WELCOME TO FERNHOLLOW", ui::kTop, {0, -80}, {1000, 90}, 56);
     ui::label(welcome, "Text", "Stake your coins, beat the range, win twice the bet.", ui::kCentre, {0, 20},
@@ -277,7 +275,7 @@ void buildNotices(MenuParts& m) {
     });
     menu::clickSound(ok);
 
-    fh::GameObject& p29 = m.panel(29);
+    fh::GameObject& p29 = m.panel(Panel::Privacy);
     fh::GameObject& privacy = menu::box(p29, "Box", {1200, 620});
     ui::label(privacy, "Title", "YOUR PRIVACY", ui::kTop, {0, -80}, {1000, 90}, 56);
     ui::label(privacy, "Text", "We show ads and count app starts. Read how we treat your data.", ui::kCentre,
@@ -289,13 +287,13 @@ void buildNotices(MenuParts& m) {
     menu::button(privacy, "inGameUiManager.privacybutton", "ACCEPT", ui::kBottom, {0, 90}, kSmall, g,
                  &IG::privacybutton, kGoColour);
 
-    fh::GameObject& p15 = m.panel(15);
+    fh::GameObject& p15 = m.panel(Panel::ComingSoon);
     fh::GameObject& soon = menu::box(p15, "Box", {900, 420});
     ui::label(soon, "Text", "Tournaments are coming soon!", ui::kCentre, {0, 50}, {800, 120}, 48);
     menu::button(soon, "inGameUiManager.closeComingsoon", "CLOSE", ui::kBottom, {0, 90}, kSmall, g,
                  &IG::closeComingsoon, kBackColour);
 
-    fh::GameObject& p19 = m.panel(19);
+    fh::GameObject& p19 = m.panel(Panel::Back);
     fh::GameObject& leave = menu::box(p19, "Box", {1000, 620});
     ui::label(leave, "Title", "LEAVE FERNHOLLOW?", ui::kTop, {0, -80}, {900, 90}, 56);
     menu::button(leave, "inGameUiManager.QuitGame", "QUIT", ui::kCentre, {0, 60}, {460, 100}, g, &IG::QuitGame,
@@ -305,7 +303,7 @@ void buildNotices(MenuParts& m) {
     menu::button(leave, "inGameUiManager.closeBack", "CANCEL", ui::kBottom, {0, 90}, kSmall, g, &IG::closeBack,
                  kGoColour);
 
-    fh::GameObject& p31 = m.panel(31);
+    fh::GameObject& p31 = m.panel(Panel::Rate);
     fh::GameObject& rate = menu::box(p31, "Box", {1000, 460});
     ui::label(rate, "Text", "Enjoying the duels? Rate us!", ui::kCentre, {0, 80}, {900, 100}, 48);
     menu::button(rate, "inGameUiManager.RateUs", "RATE NOW", ui::kBottom, {-170, 90}, kSmall, g, &IG::RateUs,
@@ -388,25 +386,27 @@ void buildMainMenus(MainSceneParts& p) {
     if (auto* c = menus.canvas.get()) c->camera = m.menuCamera->getComponent<fh::Camera>();
     buildOneShots(m);
 
-    // Panels 9 and 10 are the duel's control layouts of the display hub. Later
-    // panels draw over earlier ones; the controls panel (2) is made last, since
-    // the tutorial's controls button opens it over the tutorial and settings.
-    m.panels.assign(kPanels, nullptr);
-    m.panels[9] = p.controlsLeft;
-    m.panels[10] = p.controlsRight;
+    // The two control layouts are the display hub's. Later panels draw over
+    // earlier ones; the controls panel is made last, since the tutorial's
+    // controls button opens it over the tutorial and settings. Entries 4 and 22
+    // are in the list but no handler addresses them.
+    m.panels.assign(kPanelCount, nullptr);
+    m.panels[panelIndex(Panel::LeftLayout)] = p.controlsLeft;
+    m.panels[panelIndex(Panel::RightLayout)] = p.controlsRight;
     auto makePanel = [&](size_t i) {
         if (m.panels[i]) return;
+        const Panel id{i};
         fh::Color backdrop = ui::kPanelColour;
-        if (i == 0 || i == 4 || i == 22) backdrop = fh::Color{0, 0, 0, 0.25f};
-        if (i == 2 || i == 8) backdrop = kSolidPanel;  // opened over the settings panel
-        if (i == kPracticePlayPanel) backdrop = fh::Color::clear();  // taps reach the practice controls
+        if (id == Panel::MainMenu || i == 4 || i == 22) backdrop = fh::Color{0, 0, 0, 0.25f};
+        if (id == Panel::Controls || id == Panel::Tutorial) backdrop = kSolidPanel;  // opened over the settings panel
+        if (id == Panel::PracticePlay) backdrop = fh::Color::clear();  // taps reach the practice controls
         fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), backdrop);
-        panel.setActive(i == 0);
+        panel.setActive(id == Panel::MainMenu);
         m.panels[i] = &panel;
     };
-    for (size_t i = 0; i < kPanels; ++i)
-        if (i != 2) makePanel(i);
-    makePanel(2);
+    for (size_t i = 0; i < kPanelCount; ++i)
+        if (Panel{i} != Panel::Controls) makePanel(i);
+    makePanel(panelIndex(Panel::Controls));
     for (fh::GameObject* panel : m.panels) menus.Gamepannel.push_back(panel->ref());
 
     const char* comments[] = {"Juicy!", "Chalked it!", "On fire!"};

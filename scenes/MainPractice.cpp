@@ -39,7 +39,7 @@ void practiceView() {
 
 // The practice controls ride on the rig: they show and hide with it. They lie
 // beneath the menu canvas, so the practice pause and leave panels cover them
-// and take their taps; the practice play panel (25) above them is see-through.
+// and take their taps; the practice play panel above them is see-through.
 // Returns the practice weapon's round counter (the duel's counter is on the
 // duel-only panel, hidden in practice). The weapon drives the display hub's
 // fire button and fill, which sit on the hidden duel controls; this FIRE
@@ -94,8 +94,8 @@ void buildMainServices(MainSceneParts& p) {
     p.builder.create("AnalyticsInit").addComponent<AnalyticsInit>();
 
     // The reward button sits on the shop panel.
-    if (!p.menus || p.menus->Gamepannel.size() <= 16) return;
-    fh::GameObject* shop = p.menus->Gamepannel[16].get();
+    if (!p.menus || p.menus->Gamepannel.size() <= panelIndex(Panel::Shop)) return;
+    fh::GameObject* shop = p.menus->Gamepannel[panelIndex(Panel::Shop)].get();
     if (!shop) return;
     // The component stays on a shown object, so it loads while the shop is closed.
     fh::GameObject& rewardObj = p.builder.create("RewardedAD");

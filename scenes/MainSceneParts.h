@@ -83,8 +83,8 @@ struct MainSceneParts {
     fh::Canvas* canvas = nullptr;
     fh::GameObject* gamePlayPanel = nullptr;
     fh::GameObject* gamePlayPanelAi = nullptr;
-    fh::GameObject* controlsRight = nullptr;  // the in-duel controls, right-handed (menu panel 10)
-    fh::GameObject* controlsLeft = nullptr;   // the same, left-handed (menu panel 9)
+    fh::GameObject* controlsRight = nullptr;  // the in-duel controls, right-handed (Panel::RightLayout)
+    fh::GameObject* controlsLeft = nullptr;   // the same, left-handed (Panel::LeftLayout)
     fh::GameObject* menuSettingsSliders = nullptr;  // volume sliders for the menu settings panel
     fh::GameObject* duelSettingsSliders = nullptr;  // volume and look sliders for the in-duel settings panel
     fh::Button* fireButton = nullptr;

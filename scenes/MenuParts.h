@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Panels.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Widgets.h"
@@ -29,14 +30,14 @@ struct MenuParts {
     inGameUiManager& menus;
     fh::GameObject* controller = nullptr;  // always shown: carries the scene-wide menu components
     fh::GameObject* canvasObject = nullptr;
-    std::vector<fh::GameObject*> panels;   // Gamepannel, by index
+    std::vector<fh::GameObject*> panels;  // Gamepannel, by Panel
     totalCoins* coins = nullptr;
     NameTransfer* names = nullptr;
     OneShotMusic* oneShot = nullptr;
     RandomPlayers* randomPlayers = nullptr;
     fh::GameObject* menuCamera = nullptr;
 
-    fh::GameObject& panel(size_t i) { return *panels.at(i); }
+    fh::GameObject& panel(Panel i) { return *panels.at(panelIndex(i)); }
 };
 
 // The builders, in the order buildMainMenus runs them.

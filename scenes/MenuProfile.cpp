@@ -35,7 +35,7 @@ void closeButton(MenuParts& m, fh::GameObject& panel, const char* handler, void 
 }
 
 void buildProfile(MenuParts& m) {
-    fh::GameObject& p11 = m.panel(11);
+    fh::GameObject& p11 = m.panel(Panel::Profile);
     menu::title(p11, "PROFILE");
     NameTransfer& names = *m.names;
 
@@ -83,7 +83,7 @@ void buildProfile(MenuParts& m) {
 }
 
 void buildRankList(MenuParts& m) {
-    fh::GameObject& p5 = m.panel(5);
+    fh::GameObject& p5 = m.panel(Panel::RankList);
     menu::title(p5, "RANKS");
     auto& data = p5.addComponent<PlayerData>();
     const char* names[] = {"Rustam", "Mei", "Okonkwo", "Ingrid", "Tariq", "Lucia", "Dmitri", "Aiyana", "Bram", "Noor"};
@@ -109,7 +109,7 @@ void buildRankList(MenuParts& m) {
 }
 
 void buildShop(MenuParts& m) {
-    fh::GameObject& p16 = m.panel(16);
+    fh::GameObject& p16 = m.panel(Panel::Shop);
     menu::title(p16, "SHOP");
     auto& shop = p16.addComponent<Shop>();
     shop.coins = m.coins;
@@ -155,7 +155,7 @@ MissionRow missionRow(fh::GameObject& parent, const std::string& name, const std
 }
 
 void buildDailyAndMissions(MenuParts& m) {
-    fh::GameObject& p14 = m.panel(14);
+    fh::GameObject& p14 = m.panel(Panel::DailyCoins);
     menu::title(p14, "DAILY COINS & MISSIONS");
 
     // The countdown runs from the scene's start, so it lives on the controller.
@@ -171,7 +171,7 @@ void buildDailyAndMissions(MenuParts& m) {
     reward.Reward = &ui::label(daily, "Reward", "", ui::kBottom, {0, 70}, {600, 70}, 44);
 
     // The main menu shows the countdown too, and a badge once a reward is ready.
-    fh::GameObject& p0 = m.panel(0);
+    fh::GameObject& p0 = m.panel(Panel::MainMenu);
     reward.timerText2 = &ui::label(p0, "timerText2", "", ui::kLeft, {220, -330}, {360, 50}, 30);
     fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {445, -60}, {70, 70});  // beside DAILY
     badge.addComponent<fh::Image>().color = fh::Color{0.9f, 0.15f, 0.15f, 1};

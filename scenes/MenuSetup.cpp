@@ -1,6 +1,6 @@
-// The match set-up screens of scene 1: the bet panel with its three doors (18),
-// the matching panel with the opponent reveal (3), the versus screen and its
-// confetti (1), the difficulty choice (17), and the result screens (12, 13, 30).
+// The match set-up screens of scene 1: the bet panel with its three doors, the
+// matching panel with the opponent reveal, the versus screen and its confetti,
+// the difficulty choice, and the win, loss and tie screens.
 #include <string>
 
 #include "economy/Ai_Avatar.h"
@@ -50,7 +50,7 @@ fh::Animator& doorAnimator(fh::GameObject& door, const std::string& param) {
 }
 
 void buildBetPanel(MenuParts& m) {
-    fh::GameObject& p18 = m.panel(18);
+    fh::GameObject& p18 = m.panel(Panel::Bet);
     auto& bet = p18.addComponent<Betscenario>();
     menu::title(p18, "PICK A DOOR");
     ui::label(p18, "Hint", "The stake is taken when you play. Win and you get twice the stake.", ui::kTop,
@@ -127,7 +127,7 @@ void playerCard(fh::GameObject& panel, float x, fh::Ref<fh::Text>& nameLabel) {
 }
 
 void buildMatching(MenuParts& m, Betscenario& bet) {
-    fh::GameObject& p3 = m.panel(3);
+    fh::GameObject& p3 = m.panel(Panel::Matching);
     menu::title(p3, "FINDING AN OPPONENT");
     playerCard(p3, -500, m.names->TextDisplay3);
     ui::label(p3, "Vs", "VS", ui::kCentre, {0, 60}, {200, 140}, 110, kGold);
@@ -176,7 +176,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
 }
 
 void buildVersus(MenuParts& m) {
-    fh::GameObject& p1 = m.panel(1);
+    fh::GameObject& p1 = m.panel(Panel::Versus);
     playerCard(p1, -520, m.names->TextDisplay2);
     ui::label(p1, "Vs", "VS", ui::kCentre, {0, 60}, {300, 200}, 170, fh::Color{1, 0.3f, 0.2f, 1});
     fh::Image& ai = ui::image(p1, "AiAvatar", fh::Color::white(), ui::kCentre, {520, 60}, {300, 300});
@@ -199,7 +199,7 @@ void buildVersus(MenuParts& m) {
 }
 
 void buildDifficulty(MenuParts& m) {
-    fh::GameObject& p17 = m.panel(17);
+    fh::GameObject& p17 = m.panel(Panel::Difficulty);
     menu::title(p17, "CHOOSE YOUR OPPONENT'S SKILL");
     // Above the duel's aim and fire controls, which show beneath this panel.
     menu::button(p17, "inGameUiManager.Easy", "EASY", ui::kCentre, {-460, 140}, {380, 140}, m.menus, &IG::Easy,
@@ -211,7 +211,7 @@ void buildDifficulty(MenuParts& m) {
 
 void buildResults(MenuParts& m, Betscenario& bet) {
     IG& g = m.menus;
-    fh::GameObject& p12 = m.panel(12);
+    fh::GameObject& p12 = m.panel(Panel::Win);
     menu::title(p12, "YOU WIN!");
     ui::label(p12, "Against", "You beat", ui::kCentre, {0, 200}, {600, 60}, 40);
     m.randomPlayers->WinNameText = &ui::label(p12, "WinNameText", "", ui::kCentre, {0, 130}, {700, 80}, 56);
@@ -224,7 +224,7 @@ void buildResults(MenuParts& m, Betscenario& bet) {
     menu::button(p12, "inGameUiManager.winlosepanellobby", "LOBBY", ui::kBottom, {420, 150}, {380, 110}, g,
                  &IG::winlosepanellobby, kBackColour);
 
-    fh::GameObject& p13 = m.panel(13);
+    fh::GameObject& p13 = m.panel(Panel::Lose);
     menu::title(p13, "YOU LOSE");
     ui::label(p13, "Against", "Beaten by", ui::kCentre, {0, 200}, {600, 60}, 40);
     m.randomPlayers->LoseNameText = &ui::label(p13, "LoseNameText", "", ui::kCentre, {0, 130}, {700, 80}, 56);
@@ -237,7 +237,7 @@ void buildResults(MenuParts& m, Betscenario& bet) {
 
     // The tie screen is left through its own controls: a new match reloads the
     // scene, the lobby control also closes the tie screen itself.
-    fh::GameObject& p30 = m.panel(30);
+    fh::GameObject& p30 = m.panel(Panel::Tie);
     menu::title(p30, "IT'S A TIE");
     ui::label(p30, "Text", "Equal points: the stake is not returned.", ui::kCentre, {0, 60}, {1200, 80}, 44);
     menu::button(p30, "inGameUiManager.winlosepanelRematch", "NEW MATCH", ui::kBottom, {-220, 150}, {380, 110}, g,
@@ -251,7 +251,7 @@ void buildResults(MenuParts& m, Betscenario& bet) {
 
 void buildMenuSetup(MenuParts& m) {
     buildBetPanel(m);
-    Betscenario& bet = *m.panel(18).getComponent<Betscenario>();
+    Betscenario& bet = *m.panel(Panel::Bet).getComponent<Betscenario>();
     buildMatching(m, bet);
     buildVersus(m);
     buildDifficulty(m);

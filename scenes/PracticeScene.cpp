@@ -36,7 +36,6 @@
 namespace {
 
 using Pr = inGameUiManagerPr;
-constexpr size_t kPanels = 22;
 constexpr fh::Vec2 kWide{460, 100};
 constexpr fh::Color kGoColour{0.25f, 0.7f, 0.35f, 1};
 constexpr fh::Color kStopColour{0.8f, 0.25f, 0.2f, 1};
@@ -194,12 +193,13 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     canvasObj.tag = "canvas";
     ui::canvas(canvasObj, 10);
     std::vector<fh::GameObject*> panels;
-    for (size_t i = 0; i < kPanels; ++i) {
+    for (size_t i = 0; i < kPracticePanelCount; ++i) {
         fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i));
-        panel.setActive(i == 17);  // the round opens on the range choice
+        panel.setActive(PracticePanel{i} == PracticePanel::Difficulty);  // the round opens on the range choice
         panels.push_back(&panel);
         menus.Gamepannel.push_back(panel.ref());
     }
+    auto panel = [&](PracticePanel id) -> fh::GameObject& { return *panels[panelIndex(id)]; };
 
     const char* comments[] = {"Juicy!", "Chalked it!", "On fire!"};
     for (const char* c : comments) {
@@ -209,46 +209,47 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
         menus.comments.push_back(&t);
     }
 
-    column(*panels[17], menus, "CHOOSE YOUR RANGE",
+    column(panel(PracticePanel::Difficulty), menus, "CHOOSE YOUR RANGE",
            {{"Easy", "EASY", &Pr::Easy, kGoColour},
             {"Normal", "NORMAL", &Pr::Normal, ui::kButtonColour},
             {"Hard", "HARD (BLINKING PLATES)", &Pr::Hard, kStopColour}});
-    menu::button(*panels[17], "inGameUiManagerPr.PracticeMenu", "BACK TO MENU", ui::kBottom, {0, 110}, kWide, menus,
-                 &Pr::PracticeMenu, kStopColour);
+    menu::button(panel(PracticePanel::Difficulty), "inGameUiManagerPr.PracticeMenu", "BACK TO MENU", ui::kBottom,
+                 {0, 110}, kWide, menus, &Pr::PracticeMenu, kStopColour);
 
-    menu::title(*panels[3], "RANGE READY");
-    ui::label(*panels[3], "Text", "One magazine, thirty seconds on the clock.", ui::kCentre, {0, 80}, {1400, 80}, 44);
-    menu::button(*panels[3], "inGameUiManagerPr.MAtchMakingLobby", "START", ui::kCentre, {0, -80}, kWide, menus,
-                 &Pr::MAtchMakingLobby, kGoColour);
-    menu::title(*panels[1], "GET READY");
+    menu::title(panel(PracticePanel::Matching), "RANGE READY");
+    ui::label(panel(PracticePanel::Matching), "Text", "One magazine, thirty seconds on the clock.", ui::kCentre,
+              {0, 80}, {1400, 80}, 44);
+    menu::button(panel(PracticePanel::Matching), "inGameUiManagerPr.MAtchMakingLobby", "START", ui::kCentre, {0, -80},
+                 kWide, menus, &Pr::MAtchMakingLobby, kGoColour);
+    menu::title(panel(PracticePanel::Versus), "GET READY");
 
-    // Panel 0 is the pause overlay of the round.
-    column(*panels[0], menus, "PRACTICE PAUSED",
+    // The main-menu entry is the pause overlay of the round.
+    column(panel(PracticePanel::MainMenu), menus, "PRACTICE PAUSED",
            {{"ResumePractice", "RESUME", &Pr::ResumePractice, kGoColour},
             {"SettingMain", "SETTINGS", &Pr::SettingMain, ui::kButtonColour},
             {"RestartPractice", "RESTART", &Pr::RestartPractice, ui::kButtonColour},
             {"PracticeMenu", "MAIN MENU", &Pr::PracticeMenu, kStopColour}});
-    column(*panels[6], menus, "SETTINGS",
+    column(panel(PracticePanel::Settings), menus, "SETTINGS",
            {{"Controls", "CONTROLS", &Pr::Controls, ui::kButtonColour},
             {"SettingMainBB", "BACK", &Pr::SettingMainBB, kGoColour}});
-    menu::title(*panels[2], "CONTROLS");
-    ui::label(*panels[2], "Text", "AIM looks through the sight, hold FIRE to shoot, R reloads.", ui::kCentre, {0, 60},
-              {1500, 80}, 44);
-    menu::button(*panels[2], "inGameUiManagerPr.ControlBack", "BACK", ui::kBottom, {0, 110}, kWide, menus,
-                 &Pr::ControlBack, kGoColour);
+    menu::title(panel(PracticePanel::Controls), "CONTROLS");
+    ui::label(panel(PracticePanel::Controls), "Text", "AIM looks through the sight, hold FIRE to shoot, R reloads.",
+              ui::kCentre, {0, 60}, {1500, 80}, 44);
+    menu::button(panel(PracticePanel::Controls), "inGameUiManagerPr.ControlBack", "BACK", ui::kBottom, {0, 110}, kWide,
+                 menus, &Pr::ControlBack, kGoColour);
 
     // The result screens with their markers.
-    menu::title(*panels[12], "YOU WIN");
-    menus.spriterendererwin = &marker(*panels[12], "WinMarker", "WIN", -200);
-    menus.spriterendererlose = &marker(*panels[12], "LoseMarker", "LOSE", 200);
-    menu::title(*panels[13], "YOU LOSE");
-    menus.spriterendererwinLosePanel = &marker(*panels[13], "WinMarker", "WIN", -200);
-    menus.spriterendererloseLosePanel = &marker(*panels[13], "LoseMarker", "LOSE", 200);
-    for (size_t i : {size_t{12}, size_t{13}}) {
-        menu::button(*panels[i], "inGameUiManagerPr.winlosepanelRematch", "AGAIN", ui::kBottom, {-280, 110}, kWide,
+    menu::title(panel(PracticePanel::Win), "YOU WIN");
+    menus.spriterendererwin = &marker(panel(PracticePanel::Win), "WinMarker", "WIN", -200);
+    menus.spriterendererlose = &marker(panel(PracticePanel::Win), "LoseMarker", "LOSE", 200);
+    menu::title(panel(PracticePanel::Lose), "YOU LOSE");
+    menus.spriterendererwinLosePanel = &marker(panel(PracticePanel::Lose), "WinMarker", "WIN", -200);
+    menus.spriterendererloseLosePanel = &marker(panel(PracticePanel::Lose), "LoseMarker", "LOSE", 200);
+    for (PracticePanel screen : {PracticePanel::Win, PracticePanel::Lose}) {
+        menu::button(panel(screen), "inGameUiManagerPr.winlosepanelRematch", "AGAIN", ui::kBottom, {-280, 110}, kWide,
                      menus, &Pr::winlosepanelRematch, kGoColour);
-        menu::button(*panels[i], "inGameUiManagerPr.winlosepanellobby", "MENU", ui::kBottom, {280, 110}, kWide, menus,
-                     &Pr::winlosepanellobby, ui::kButtonColour);
+        menu::button(panel(screen), "inGameUiManagerPr.winlosepanellobby", "MENU", ui::kBottom, {280, 110}, kWide,
+                     menus, &Pr::winlosepanellobby, ui::kButtonColour);
     }
 
     // The pause control of the round, on the player's in-turn panel.

@@ -69,6 +69,8 @@ struct Rig {
     fh::GameObject* rightShot = nullptr;
     fh::GameObject* wrongShot = nullptr;
     std::vector<fh::GameObject*> panels;  // the menu's Gamepannel
+
+    fh::GameObject* menuPanel(Panel p) const { return panels.at(panelIndex(p)); }
 };
 
 inline fh::GameObject& make(fh::SceneBuilder& b, const std::string& name, bool active = true,
@@ -90,7 +92,7 @@ inline void buildRig(fh::SceneBuilder& b, Rig& r) {
     auto& menuObj = make(b, "Menu");
     r.menuObj = &menuObj;
     r.menu = &menuObj.addComponent<inGameUiManager>();
-    for (int i = 0; i < 32; ++i) {
+    for (size_t i = 0; i < kPanelCount; ++i) {
         auto& p = make(b, "Panel" + std::to_string(i), false);
         r.panels.push_back(&p);
         r.menu->Gamepannel.push_back(p.ref());

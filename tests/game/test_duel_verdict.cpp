@@ -19,8 +19,6 @@
 namespace duel_test {
 namespace {
 
-constexpr size_t kWinPanel = 12, kLosePanel = 13, kTiePanel = 30, kWelcomePanel = 23, kPrivacyPanel = 29;
-
 class VerdictTest : public DuelFixture {
 protected:
     Rig r;
@@ -56,7 +54,7 @@ struct VerdictCase {
     bool withBet;
     int32_t expectBalance;
     std::vector<std::string> expectLines;
-    size_t expectPanel;
+    Panel expectPanel;
     float panelDelay;  // after the verdict
 };
 
@@ -88,15 +86,15 @@ TEST_P(Verdict, ComesSevenSecondsAfterTheOpponentsTurnEnds) {
     for (const auto& line : c.expectLines) EXPECT_EQ(log.count(line), 1) << line;
 
     if (c.panelDelay > 0) {
-        EXPECT_FALSE(shown(r.panels[c.expectPanel]));
+        EXPECT_FALSE(shown(r.menuPanel(c.expectPanel)));
         seconds(c.panelDelay - 0.2f);
-        EXPECT_FALSE(shown(r.panels[c.expectPanel]));
+        EXPECT_FALSE(shown(r.menuPanel(c.expectPanel)));
         seconds(0.3f);
     }
-    EXPECT_TRUE(shown(r.panels[c.expectPanel]));
-    for (size_t p : {kWinPanel, kLosePanel, kTiePanel}) {
+    EXPECT_TRUE(shown(r.menuPanel(c.expectPanel)));
+    for (Panel p : {Panel::Win, Panel::Lose, Panel::Tie}) {
         if (p != c.expectPanel) {
-            EXPECT_FALSE(shown(r.panels[p])) << p;
+            EXPECT_FALSE(shown(r.menuPanel(p))) << panelIndex(p);
         }
     }
 }
@@ -105,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Verdict,
     ::testing::Values(
         // 500 were taken at the bet: the balance rises by 1000.
-        VerdictCase{"WinPaysTwiceTheStake", 600, 500, 500, 1500, true, 2500, {"Win1500", "500"}, kWinPanel, 2},
-        VerdictCase{"WinAtTheTopStake", 1000, 0, 5000, 0, true, 10000, {"Win0", "5000"}, kWinPanel, 2},
+        VerdictCase{"WinPaysTwiceTheStake", 600, 500, 500, 1500, true, 2500, {"Win1500", "500"}, Panel::Win, 2},
+        VerdictCase{"WinAtTheTopStake", 1000, 0, 5000, 0, true, 10000, {"Win0", "5000"}, Panel::Win, 2},
         // Fault mended: a balance near the limit saturates instead of wrapping negative.
         VerdictCase{"WinNearTheLimit", 600, 500, 5000, INT32_MAX - 100, true, INT32_MAX,
-                    {"Win" + std::to_string(INT32_MAX - 100), "5000"}, kWinPanel, 2},
+                    {"Win" + std::to_string(INT32_MAX - 100), "5000"}, Panel::Win, 2},
         // Fault mended: without a bet component there is no stake to pay.
-        VerdictCase{"WinWithoutABet", 600, 500, 0, 700, false, 700, {"Win700", "0"}, kWinPanel, 2},
-        VerdictCase{"LossPaysNothing", 100, 500, 1000, 700, true, 700, {"Loose"}, kLosePanel, 0},
-        VerdictCase{"TieAtZeroPaysNothing", 0, 0, 5000, 700, true, 700, {"Tie"}, kTiePanel, 0},
-        VerdictCase{"TieAtEqualPoints", 1500, 1500, 500, 700, true, 700, {"Tie"}, kTiePanel, 0}),
+        VerdictCase{"WinWithoutABet", 600, 500, 0, 700, false, 700, {"Win700", "0"}, Panel::Win, 2},
+        VerdictCase{"LossPaysNothing", 100, 500, 1000, 700, true, 700, {"Loose"}, Panel::Lose, 0},
+        VerdictCase{"TieAtZeroPaysNothing", 0, 0, 5000, 700, true, 700, {"Tie"}, Panel::Tie, 0},
+        VerdictCase{"TieAtEqualPoints", 1500, 1500, 500, 700, true, 700, {"Tie"}, Panel::Tie, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VerdictTest, ASecondVerdictShowsTheResultAgainAndPaysNothing) {
@@ -151,7 +149,7 @@ TEST_F(VerdictTest, AnOpponentOnItsOwnFirstPersonRigStillReachesTheVerdict) {
     EXPECT_TRUE(shown(oppTpsRig));
     EXPECT_FALSE(opp->gameObject().activeInHierarchy());
     seconds(3);
-    EXPECT_TRUE(shown(r.panels[kTiePanel]));
+    EXPECT_TRUE(shown(r.menuPanel(Panel::Tie)));
 }
 
 TEST_F(VerdictTest, VerdictSetsTheTimeScaleBackToOne) {
@@ -160,7 +158,7 @@ TEST_F(VerdictTest, VerdictSetsTheTimeScaleBackToOne) {
     fh::Time::setTimeScale(0.5f);
     seconds(14.5f);  // 7 s of game time at half speed
     EXPECT_EQ(fh::Time::timeScale(), 1.0f);
-    EXPECT_TRUE(shown(r.panels[kTiePanel]));
+    EXPECT_TRUE(shown(r.menuPanel(Panel::Tie)));
 }
 
 struct EndGameCase {
@@ -181,7 +179,7 @@ TEST_P(EndGame, StartsTheOpponentsEndViewOnlyTheFirstTimeOnADevice) {
     EXPECT_EQ(shown(oppTpsRig), GetParam().expectView);
     EXPECT_TRUE(opp->once) << "the opponent itself has not ended its turn";
     seconds(3);
-    EXPECT_EQ(shown(r.panels[kTiePanel]), GetParam().expectView);
+    EXPECT_EQ(shown(r.menuPanel(Panel::Tie)), GetParam().expectView);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndGame,
@@ -211,10 +209,10 @@ TEST_F(VerdictTest, WelcomeConfirmationShowsThePrivacyPanelOnceAndHidesTheWelcom
     build(3);
     frames(1);
     fh::Prefs::setInt("privacy", 0);
-    r.panels[kWelcomePanel]->setActive(true);
+    r.menuPanel(Panel::Welcome)->setActive(true);
     r.gm->okbutton();
-    EXPECT_FALSE(shown(r.panels[kWelcomePanel]));
-    EXPECT_TRUE(shown(r.panels[kPrivacyPanel]));
+    EXPECT_FALSE(shown(r.menuPanel(Panel::Welcome)));
+    EXPECT_TRUE(shown(r.menuPanel(Panel::Privacy)));
     EXPECT_EQ(fh::Prefs::getInt("privacy"), 1);
 }
 

@@ -17,7 +17,8 @@ void showDuelView() {
 }
 
 // A panel's own switch, whether or not the view it sits in is up.
-bool switchedOn(const inGameUiManager& m, size_t i) {
+bool switchedOn(const inGameUiManager& m, Panel panel) {
+    const size_t i = panelIndex(panel);
     auto* p = i < m.Gamepannel.size() ? m.Gamepannel[i].get() : nullptr;
     return p && p->activeSelf();
 }
@@ -31,61 +32,61 @@ protected:
 };
 
 TEST_F(MenusTest, FirstRunShowsWelcomeThenPrivacyOnceEach) {
-    EXPECT_TRUE(panel(0));
-    EXPECT_TRUE(panel(23));
-    EXPECT_FALSE(panel(29));
+    EXPECT_TRUE(panel(Panel::MainMenu));
+    EXPECT_TRUE(panel(Panel::Welcome));
+    EXPECT_FALSE(panel(Panel::Privacy));
     EXPECT_EQ(fh::Prefs::getInt("welcome"), 1);
     EXPECT_EQ(fh::Prefs::getInt("privacy"), 0);
 
     click("GameManager.okbutton");
-    EXPECT_FALSE(panel(23));
-    EXPECT_TRUE(panel(29));
+    EXPECT_FALSE(panel(Panel::Welcome));
+    EXPECT_TRUE(panel(Panel::Privacy));
     EXPECT_EQ(fh::Prefs::getInt("privacy"), 1);
     click("inGameUiManager.privacybutton");
-    EXPECT_FALSE(panel(29));
+    EXPECT_FALSE(panel(Panel::Privacy));
 
     // A reload is a later run: neither notice comes back.
     fh::SceneManager::reload();
     frames(2);
-    EXPECT_FALSE(panel(23));
-    EXPECT_FALSE(panel(29));
+    EXPECT_FALSE(panel(Panel::Welcome));
+    EXPECT_FALSE(panel(Panel::Privacy));
     menu().privacypolicy();
-    EXPECT_FALSE(panel(29));
+    EXPECT_FALSE(panel(Panel::Privacy));
 }
 
 TEST_F(MenusTest, RematchFlagOpensOnTheBetPanelOnce) {
     fh::Prefs::setInt("Reatart", 1);
     fh::SceneManager::reload();
     frames(2);
-    EXPECT_TRUE(panel(18));
-    EXPECT_FALSE(panel(0));
+    EXPECT_TRUE(panel(Panel::Bet));
+    EXPECT_FALSE(panel(Panel::MainMenu));
     EXPECT_EQ(fh::Prefs::getInt("Reatart"), 0);
 
     fh::SceneManager::reload();
     frames(2);
-    EXPECT_TRUE(panel(0));
-    EXPECT_FALSE(panel(18));
+    EXPECT_TRUE(panel(Panel::MainMenu));
+    EXPECT_FALSE(panel(Panel::Bet));
 }
 
 TEST_F(MenusTest, PlayNeedsAModeAndFollowsIt) {
     EXPECT_FALSE(clickable("inGameUiManager.play"));  // not interactable before a mode
     menu().play();
-    EXPECT_FALSE(panel(18));
-    EXPECT_FALSE(panel(25));
+    EXPECT_FALSE(panel(Panel::Bet));
+    EXPECT_FALSE(panel(Panel::PracticePlay));
 
     click("inGameUiManager.MultiClick");
     EXPECT_TRUE(menu().MultiplayerMode);
     click("inGameUiManager.play");
-    EXPECT_TRUE(panel(18));
-    EXPECT_TRUE(panel(0));
+    EXPECT_TRUE(panel(Panel::Bet));
+    EXPECT_TRUE(panel(Panel::MainMenu));
 
     fh::SceneManager::reload();
     frames(2);
     click("inGameUiManager.PraticeClick");
     click("inGameUiManager.play");
     EXPECT_TRUE(menu().PraticeMode);
-    EXPECT_FALSE(panel(0));
-    EXPECT_TRUE(panel(25));
+    EXPECT_FALSE(panel(Panel::MainMenu));
+    EXPECT_TRUE(panel(Panel::PracticePlay));
     EXPECT_TRUE(shown(menu().WeaponSystemPractise) || !menu().WeaponSystemPractise.get());
     EXPECT_FALSE(shown(menu().WeaponSystem));
     EXPECT_FALSE(shown(menu().camera));
@@ -95,11 +96,11 @@ TEST_F(MenusTest, PlayNeedsAModeAndFollowsIt) {
 // they leave: the time scale and the panels shown and hidden.
 struct PauseRow {
     const char* name;
-    size_t startPanel;
+    Panel startPanel;
     std::vector<const char*> handlers;
     float timeScale;
-    std::vector<size_t> shownAfter;
-    std::vector<size_t> hiddenAfter;
+    std::vector<Panel> shownAfter;
+    std::vector<Panel> hiddenAfter;
 };
 
 class PauseFlows : public SceneFixture, public ::testing::WithParamInterface<PauseRow> {};
@@ -108,43 +109,48 @@ TEST_P(PauseFlows, LeaveTheirPanelsAndTimeScale) {
     const PauseRow& row = GetParam();
     start(1);
     frames(2);
-    menu().showPanel(0, false);
-    if (row.startPanel == 10) showDuelView();
+    menu().showPanel(Panel::MainMenu, false);
+    if (row.startPanel == Panel::RightLayout) showDuelView();
     menu().showPanel(row.startPanel, true);
     for (const char* h : row.handlers) click(h);
     EXPECT_FLOAT_EQ(fh::Time::timeScale(), row.timeScale);
-    for (size_t i : row.shownAfter) EXPECT_TRUE(panel(i)) << "panel " << i;
-    for (size_t i : row.hiddenAfter) EXPECT_FALSE(panel(i)) << "panel " << i;
+    for (Panel p : row.shownAfter) EXPECT_TRUE(panel(p)) << "panel " << panelIndex(p);
+    for (Panel p : row.hiddenAfter) EXPECT_FALSE(panel(p)) << "panel " << panelIndex(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Duel, PauseFlows,
     ::testing::Values(
-        PauseRow{"Pause", 10, {"inGameUiManager.PauseButton"}, 0, {7}, {}},
-        PauseRow{"Resume", 10, {"inGameUiManager.PauseButton", "inGameUiManager.RESUMEButton"}, 1, {}, {7}},
-        PauseRow{"SettingsThenBack", 10,
+        PauseRow{"Pause", Panel::RightLayout, {"inGameUiManager.PauseButton"}, 0, {Panel::Pause}, {}},
+        PauseRow{"Resume", Panel::RightLayout, {"inGameUiManager.PauseButton", "inGameUiManager.RESUMEButton"}, 1,
+                 {}, {Panel::Pause}},
+        PauseRow{"SettingsThenBack", Panel::RightLayout,
                  {"inGameUiManager.PauseButton", "inGameUiManager.SETTINGInGame", "inGameUiManager.SETTINGInGameBB"},
-                 1, {7}, {20}},
-        PauseRow{"Restart", 10, {"inGameUiManager.PauseButton", "inGameUiManager.RESTARTButton"}, 1, {24}, {7}},
-        PauseRow{"MainMenu", 10, {"inGameUiManager.PauseButton", "inGameUiManager.MainMenu"}, 1, {24}, {7}},
-        PauseRow{"LeaveDeclined", 10,
+                 1, {Panel::Pause}, {Panel::SettingsInGame}},
+        PauseRow{"Restart", Panel::RightLayout, {"inGameUiManager.PauseButton", "inGameUiManager.RESTARTButton"}, 1,
+                 {Panel::LeaveDuel}, {Panel::Pause}},
+        PauseRow{"MainMenu", Panel::RightLayout, {"inGameUiManager.PauseButton", "inGameUiManager.MainMenu"}, 1,
+                 {Panel::LeaveDuel}, {Panel::Pause}},
+        PauseRow{"LeaveDeclined", Panel::RightLayout,
                  {"inGameUiManager.PauseButton", "inGameUiManager.MainMenu", "inGameUiManager.REQUITButtonNo"}, 1,
-                 {7}, {24}},
-        PauseRow{"PracticePauseKeepsScale", 25, {"inGameUiManager.PractisePause"}, 1, {26}, {}},
-        PauseRow{"PracticeResume", 25, {"inGameUiManager.PractisePause", "inGameUiManager.RESUMEButtonPractise"}, 1,
-                 {}, {26}},
-        PauseRow{"PracticeSettings", 25,
+                 {Panel::Pause}, {Panel::LeaveDuel}},
+        PauseRow{"PracticePauseKeepsScale", Panel::PracticePlay, {"inGameUiManager.PractisePause"}, 1,
+                 {Panel::PracticePause}, {}},
+        PauseRow{"PracticeResume", Panel::PracticePlay,
+                 {"inGameUiManager.PractisePause", "inGameUiManager.RESUMEButtonPractise"}, 1, {},
+                 {Panel::PracticePause}},
+        PauseRow{"PracticeSettings", Panel::PracticePlay,
                  {"inGameUiManager.PractisePause", "inGameUiManager.practiseSetting",
                   "inGameUiManager.PractiseSettingBack"},
-                 1, {26}, {27}},
-        PauseRow{"PracticeLeaveDeclined", 25,
+                 1, {Panel::PracticePause}, {Panel::PracticeSettings}},
+        PauseRow{"PracticeLeaveDeclined", Panel::PracticePlay,
                  {"inGameUiManager.PractisePause", "inGameUiManager.RESTARTButtonPractise",
                   "inGameUiManager.REQUITButtonNoPractise"},
-                 1, {26}, {28}}),
+                 1, {Panel::PracticePause}, {Panel::LeavePractice}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusTest, PracticeResumeSetsScaleEvenFromZero) {
-    menu().showPanel(25, true);
+    menu().showPanel(Panel::PracticePlay, true);
     fh::Time::setTimeScale(0);
     click("inGameUiManager.PractisePause");
     EXPECT_FLOAT_EQ(fh::Time::timeScale(), 0);
@@ -153,38 +159,38 @@ TEST_F(MenusTest, PracticeResumeSetsScaleEvenFromZero) {
 }
 
 TEST_F(MenusTest, LeavingTheDuelReloadsOntoTheMainMenu) {
-    menu().showPanel(0, false);
+    menu().showPanel(Panel::MainMenu, false);
     showDuelView();
-    menu().showPanel(10, true);
+    menu().showPanel(Panel::RightLayout, true);
     click("inGameUiManager.PauseButton");
     click("inGameUiManager.RESTARTButton");
     auto* before = &menu();
     click("inGameUiManager.REQUITButtonYes");
     frames(2);
     EXPECT_NE(&menu(), before);
-    EXPECT_TRUE(panel(0));
-    EXPECT_FALSE(panel(24));
-    EXPECT_FALSE(panel(10));
+    EXPECT_TRUE(panel(Panel::MainMenu));
+    EXPECT_FALSE(panel(Panel::LeaveDuel));
+    EXPECT_FALSE(panel(Panel::RightLayout));
 }
 
 TEST_F(MenusTest, PlusButtonsOpenTheShopOverTheBetPanel) {
     for (const char* h : {"inGameUiManager.plusCoins", "inGameUiManager.plusdiamond"}) {
-        menu().showPanel(18, true);
-        menu().showPanel(16, false);
+        menu().showPanel(Panel::Bet, true);
+        menu().showPanel(Panel::Shop, false);
         click(h);
-        EXPECT_TRUE(panel(16)) << h;
-        EXPECT_FALSE(panel(18)) << h;
+        EXPECT_TRUE(panel(Panel::Shop)) << h;
+        EXPECT_FALSE(panel(Panel::Bet)) << h;
     }
 }
 
 TEST_F(MenusTest, ClosingTheShopReachedFromTheBetPanelLeadsBackToTheMainMenu) {
     // As after a rematch: the bet panel alone, the main menu hidden.
-    menu().showPanel(0, false);
-    menu().showPanel(18, true);
+    menu().showPanel(Panel::MainMenu, false);
+    menu().showPanel(Panel::Bet, true);
     click("inGameUiManager.plusCoins");
     click("inGameUiManager.closeShop");
-    EXPECT_FALSE(panel(16));
-    EXPECT_TRUE(panel(0));
+    EXPECT_FALSE(panel(Panel::Shop));
+    EXPECT_TRUE(panel(Panel::MainMenu));
 }
 
 TEST_F(MenusTest, NoHandlerLeavesAPanelWithoutAWayOut) {
@@ -192,15 +198,15 @@ TEST_F(MenusTest, NoHandlerLeavesAPanelWithoutAWayOut) {
     const struct {
         const char* open;
         const char* close;
-        size_t panel;
+        Panel panel;
     } rows[] = {
-        {"inGameUiManager.Rank", "inGameUiManager.closeRank", 5},
-        {"inGameUiManager.profile", "inGameUiManager.closeProfile", 11},
-        {"inGameUiManager.dailycoins", "inGameUiManager.closeDailycoins", 14},
-        {"inGameUiManager.comingsoon", "inGameUiManager.closeComingsoon", 15},
-        {"inGameUiManager.shop", "inGameUiManager.closeShop", 16},
-        {"inGameUiManager.BackBtn", "inGameUiManager.closeBack", 19},
-        {"inGameUiManager.RateBtn", "inGameUiManager.closeRate", 31},
+        {"inGameUiManager.Rank", "inGameUiManager.closeRank", Panel::RankList},
+        {"inGameUiManager.profile", "inGameUiManager.closeProfile", Panel::Profile},
+        {"inGameUiManager.dailycoins", "inGameUiManager.closeDailycoins", Panel::DailyCoins},
+        {"inGameUiManager.comingsoon", "inGameUiManager.closeComingsoon", Panel::ComingSoon},
+        {"inGameUiManager.shop", "inGameUiManager.closeShop", Panel::Shop},
+        {"inGameUiManager.BackBtn", "inGameUiManager.closeBack", Panel::Back},
+        {"inGameUiManager.RateBtn", "inGameUiManager.closeRate", Panel::Rate},
     };
     click("GameManager.okbutton");
     click("inGameUiManager.privacybutton");
@@ -209,7 +215,7 @@ TEST_F(MenusTest, NoHandlerLeavesAPanelWithoutAWayOut) {
         EXPECT_TRUE(panel(r.panel)) << r.open;
         click(r.close);
         EXPECT_FALSE(panel(r.panel)) << r.close;
-        EXPECT_TRUE(panel(0)) << r.close;
+        EXPECT_TRUE(panel(Panel::MainMenu)) << r.close;
     }
 }
 
@@ -248,52 +254,53 @@ TEST_F(MenusTest, LayoutChoiceSwitchesPanelsAndMarks) {
     click("inGameUiManager.Controls");
     click("inGameUiManager.LEftpanel");
     // Chosen from the menu, the layout waits for the duel view.
-    EXPECT_TRUE(switchedOn(menu(), 9));
-    EXPECT_FALSE(switchedOn(menu(), 10));
-    EXPECT_FALSE(panel(9));
+    EXPECT_TRUE(switchedOn(menu(), Panel::LeftLayout));
+    EXPECT_FALSE(switchedOn(menu(), Panel::RightLayout));
+    EXPECT_FALSE(panel(Panel::LeftLayout));
     EXPECT_TRUE(shown(&menu().Greenpic->gameObject()));
     EXPECT_FALSE(shown(&menu().Greenpic1->gameObject()));
     click("inGameUiManager.RIGHTpanel");
-    EXPECT_TRUE(switchedOn(menu(), 10));
-    EXPECT_FALSE(switchedOn(menu(), 9));
+    EXPECT_TRUE(switchedOn(menu(), Panel::RightLayout));
+    EXPECT_FALSE(switchedOn(menu(), Panel::LeftLayout));
     click("inGameUiManager.ControlBack");
-    EXPECT_TRUE(panel(6));
-    EXPECT_FALSE(panel(2));
+    EXPECT_TRUE(panel(Panel::Settings));
+    EXPECT_FALSE(panel(Panel::Controls));
     click("inGameUiManager.SettingMainBB");
-    EXPECT_TRUE(panel(0));
+    EXPECT_TRUE(panel(Panel::MainMenu));
 }
 
 // Draw order is scene order: a panel opened over another must come after it
 // among the canvas's children, and a shown backdrop catches every tap on it.
 TEST_F(MenusTest, PanelsOpenedOverOthersDrawAboveThemAndPracticeLeavesItsControlsFree) {
-    auto order = [this](size_t i) {
-        const fh::GameObject* p = menu().Gamepannel[i].get();
+    auto order = [this](Panel panel) {
+        const fh::GameObject* p = menu().Gamepannel[panelIndex(panel)].get();
         const auto& siblings = p->parent()->children();
         for (size_t k = 0; k < siblings.size(); ++k)
             if (siblings[k].get() == p) return k;
         return siblings.size();
     };
     // Settings, then the tutorial over it, then the tutorial's controls over both.
-    EXPECT_LT(order(6), order(8));
-    EXPECT_LT(order(8), order(2));
+    EXPECT_LT(order(Panel::Settings), order(Panel::Tutorial));
+    EXPECT_LT(order(Panel::Tutorial), order(Panel::Controls));
 
     click("GameManager.okbutton");
     click("inGameUiManager.privacybutton");
     click("inGameUiManager.SettingMain");
     click("inGameUiManager.tutorial");
     click("inGameUiManager.Continue");
-    EXPECT_TRUE(panel(2));
+    EXPECT_TRUE(panel(Panel::Controls));
     click("inGameUiManager.ControlBack");
-    EXPECT_TRUE(panel(6));
-    EXPECT_FALSE(panel(2));
-    EXPECT_FALSE(panel(8));
+    EXPECT_TRUE(panel(Panel::Settings));
+    EXPECT_FALSE(panel(Panel::Controls));
+    EXPECT_FALSE(panel(Panel::Tutorial));
     click("inGameUiManager.SettingMainBB");
 
     click("inGameUiManager.PraticeClick");
     click("inGameUiManager.play");
     frames(1);
     for (size_t i = 0; i < menu().Gamepannel.size(); ++i) {
-        if (!panel(i) || i == 9 || i == 10) continue;  // 9 and 10 are the duel's own control layouts
+        const Panel id{i};
+        if (!panel(id) || id == Panel::LeftLayout || id == Panel::RightLayout) continue;  // the duel's own
         auto* backdrop = menu().Gamepannel[i]->getComponent<fh::Image>();
         EXPECT_TRUE(!backdrop || backdrop->color.a == 0) << "panel " << i << " covers the practice controls";
     }

@@ -67,9 +67,9 @@ TEST_F(SetupTest, DoorsOpenOnlyWhenTheBalanceCoversThem) {
     EXPECT_EQ(bet().CoinsBet->text, "500");
     EXPECT_EQ(bet().winlosecoins->text, "500");
     EXPECT_EQ(bet().losecoins->text, "500");
-    EXPECT_TRUE(panel(3));
-    EXPECT_FALSE(panel(18));
-    EXPECT_FALSE(panel(0));
+    EXPECT_TRUE(panel(Panel::Matching));
+    EXPECT_FALSE(panel(Panel::Bet));
+    EXPECT_FALSE(panel(Panel::MainMenu));
     EXPECT_FALSE(menu().matchingFinished);
 }
 
@@ -80,15 +80,15 @@ TEST_F(SetupTest, ABalanceEqualToTheStakeIsEnough) {
     EXPECT_FALSE(shown(bet().lessCoins));
     click("Betscenario.Betplay");
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 0);
-    EXPECT_TRUE(panel(3));
+    EXPECT_TRUE(panel(Panel::Matching));
 }
 
 TEST_F(SetupTest, BetplayWithoutADoorChangesNothing) {
     toBetPanel();
     bet().Betplay();
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
-    EXPECT_TRUE(panel(18));
-    EXPECT_FALSE(panel(3));
+    EXPECT_TRUE(panel(Panel::Bet));
+    EXPECT_FALSE(panel(Panel::Matching));
     // A second start of the versus chain is refused once armed and consumed.
     menu().MAtchMakingLobby();
     EXPECT_FALSE(menu().matchingFinished);
@@ -119,10 +119,10 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
     EXPECT_EQ(rp->aiImage->sprite, rp->MatchImages[ai]);
 
     seconds(4.8);  // 8.9 s
-    EXPECT_TRUE(panel(3));
+    EXPECT_TRUE(panel(Panel::Matching));
     seconds(0.2);
-    EXPECT_FALSE(panel(3));
-    EXPECT_TRUE(panel(1));
+    EXPECT_FALSE(panel(Panel::Matching));
+    EXPECT_TRUE(panel(Panel::Versus));
     EXPECT_EQ(menu().canvas->renderMode, fh::Canvas::RenderMode::CameraSpace);
     seconds(1.1);  // 10.2 s
     EXPECT_FALSE(shown(menu().confeti));
@@ -132,7 +132,7 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
     EXPECT_EQ(menu().canvas->renderMode, fh::Canvas::RenderMode::ScreenOverlay);
     EXPECT_FALSE(shown(menu().camera));
     seconds(0.2);  // 12.1 s
-    EXPECT_FALSE(panel(1));
+    EXPECT_FALSE(panel(Panel::Versus));
     EXPECT_TRUE(menu().audio->mute);
     EXPECT_FALSE(menu().once);
 
@@ -144,22 +144,22 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
     EXPECT_TRUE(LevelManager::Instance->runTimer);
     EXPECT_EQ(fh::Prefs::getInt("FirstGame"), 1);
     EXPECT_TRUE(shown(menu().CutScene));
-    EXPECT_FALSE(panel(10));
-    EXPECT_FALSE(panel(17));
+    EXPECT_FALSE(panel(Panel::RightLayout));
+    EXPECT_FALSE(panel(Panel::Difficulty));
 
     auto* cut = CutsceneScript::instance.get();
     ASSERT_NE(cut, nullptr);
     seconds(8);  // in the dark part, after the shot
     EXPECT_FLOAT_EQ(fh::RenderSettings::skyExposure(), 0.25f);
     EXPECT_EQ(fh::RenderSettings::ambientColor(), fh::Color(0, 0, 0, 1));
-    EXPECT_FALSE(panel(17));
+    EXPECT_FALSE(panel(Panel::Difficulty));
 
     seconds(19.4 - 8 - 0.2);  // just before the end
-    EXPECT_TRUE(panel(17));
-    EXPECT_FALSE(panel(10));
+    EXPECT_TRUE(panel(Panel::Difficulty));
+    EXPECT_FALSE(panel(Panel::RightLayout));
     seconds(0.3);
-    EXPECT_TRUE(panel(10));
-    EXPECT_TRUE(panel(17));
+    EXPECT_TRUE(panel(Panel::RightLayout));
+    EXPECT_TRUE(panel(Panel::Difficulty));
     EXPECT_TRUE(shown(cut->pathan));
     EXPECT_TRUE(shown(cut->targetspawner));
     for (auto* o : {&cut->FadeinFadeout, &cut->Camera, &cut->Camera2, &cut->CameraBullet, &cut->Bullet,
@@ -173,7 +173,7 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
 
     click("inGameUiManager.Hard");
     EXPECT_EQ(fh::Prefs::getString("PlayerDifficulty"), "Difficult");
-    EXPECT_FALSE(panel(17));
+    EXPECT_FALSE(panel(Panel::Difficulty));
     ASSERT_EQ(menu().Origionals.size(), 3u);
     EXPECT_TRUE(shown(menu().Origionals[2]));
     EXPECT_FALSE(shown(menu().Origionals[0]));
@@ -188,8 +188,8 @@ TEST_F(SetupTest, LaterDuelsShowControlsAndDifficultyAtOnce) {
     click("Betscenario.Betplay");
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 0);
     seconds(14.1);
-    EXPECT_TRUE(panel(10));
-    EXPECT_TRUE(panel(17));
+    EXPECT_TRUE(panel(Panel::RightLayout));
+    EXPECT_TRUE(panel(Panel::Difficulty));
     EXPECT_FALSE(shown(menu().CutScene));
     const struct {
         const char* handler;
@@ -197,7 +197,7 @@ TEST_F(SetupTest, LaterDuelsShowControlsAndDifficultyAtOnce) {
         size_t variant;
     } rows[] = {{"inGameUiManager.Easy", "Easy", 0}, {"inGameUiManager.Normal", "Normal", 1}};
     for (auto& r : rows) {
-        menu().showPanel(17, true);
+        menu().showPanel(Panel::Difficulty, true);
         click(r.handler);
         EXPECT_EQ(fh::Prefs::getString("PlayerDifficulty"), r.stored);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(shown(menu().Origionals[i]), i == r.variant) << r.handler;
@@ -211,16 +211,16 @@ TEST_F(SetupTest, BackToTheLobbyFromSetUpLosesTheStake) {
     seconds(2);
     click("inGameUiManager.Lobbymatch");
     frames(2);
-    EXPECT_TRUE(panel(0));
-    EXPECT_FALSE(panel(3));
+    EXPECT_TRUE(panel(Panel::MainMenu));
+    EXPECT_FALSE(panel(Panel::Matching));
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 1500);
 }
 
 TEST_F(SetupTest, ResultScreensAndTheirWaysOut) {
     frames(1);
     menu().winscene();
-    EXPECT_TRUE(panel(12));
-    EXPECT_FALSE(panel(13));
+    EXPECT_TRUE(panel(Panel::Win));
+    EXPECT_FALSE(panel(Panel::Lose));
     EXPECT_FALSE(shown(menu().TpsCamera));
     EXPECT_TRUE(shown(menu().FxCamera));
     EXPECT_FALSE(shown(menu().CanvasObj));
@@ -230,27 +230,27 @@ TEST_F(SetupTest, ResultScreensAndTheirWaysOut) {
     EXPECT_EQ(fh::Prefs::getInt("Reatart"), 1);
     EXPECT_FLOAT_EQ(fh::Time::timeScale(), 1);
     frames(2);
-    EXPECT_TRUE(panel(18));
-    EXPECT_FALSE(panel(0));
-    EXPECT_FALSE(panel(12));
+    EXPECT_TRUE(panel(Panel::Bet));
+    EXPECT_FALSE(panel(Panel::MainMenu));
+    EXPECT_FALSE(panel(Panel::Win));
 
-    menu().showPanel(18, false);
+    menu().showPanel(Panel::Bet, false);
     const bool tpsShown = shown(menu().TpsCamera);
     menu().losescene();
-    EXPECT_TRUE(panel(13));
+    EXPECT_TRUE(panel(Panel::Lose));
     EXPECT_EQ(shown(menu().TpsCamera), tpsShown);
     EXPECT_TRUE(shown(menu().CanvasObj));
     click("inGameUiManager.winlosepanelRematch");
     frames(2);
-    EXPECT_TRUE(panel(0));
-    EXPECT_FALSE(panel(13));
-    EXPECT_FALSE(panel(18));
+    EXPECT_TRUE(panel(Panel::MainMenu));
+    EXPECT_FALSE(panel(Panel::Lose));
+    EXPECT_FALSE(panel(Panel::Bet));
 
     menu().Tiescene();
-    EXPECT_TRUE(panel(30));
+    EXPECT_TRUE(panel(Panel::Tie));
     click("inGameUiManager.winlosepanellobby");  // the tie screen's lobby control closes it too
-    EXPECT_FALSE(panel(30));
-    EXPECT_TRUE(panel(0));
+    EXPECT_FALSE(panel(Panel::Tie));
+    EXPECT_TRUE(panel(Panel::MainMenu));
 }
 
 // After a finished match the lobby keeps the scene copy, whose turn controller,
@@ -259,7 +259,7 @@ TEST_F(SetupTest, ResultScreensAndTheirWaysOut) {
 struct AfterLobbyRow {
     const char* name;
     const char* mode;
-    size_t openPanel;
+    Panel openPanel;
 };
 
 class AfterTheLobby : public SetupTest, public ::testing::WithParamInterface<AfterLobbyRow> {};
@@ -277,8 +277,8 @@ TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
     menu().winscene();
     auto* used = &menu();
     click("inGameUiManager.winlosepanellobby");
-    EXPECT_TRUE(panel(0));
-    EXPECT_FALSE(panel(12));
+    EXPECT_TRUE(panel(Panel::MainMenu));
+    EXPECT_FALSE(panel(Panel::Win));
     EXPECT_TRUE(shown(menu().CanvasObj));
     EXPECT_FALSE(shown(menu().FxCamera));
     EXPECT_EQ(&menu(), used);  // no reload on the way back
@@ -288,7 +288,7 @@ TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
     frames(3);
     ASSERT_NE(&menu(), used);
     EXPECT_TRUE(panel(row.openPanel));
-    EXPECT_FALSE(panel(0));
+    EXPECT_FALSE(panel(Panel::MainMenu));
     EXPECT_FALSE(menu().once);
     EXPECT_FALSE(menu().lobbyAfterMatch);
     EXPECT_FALSE(inGameUiManager::practiceAfterReload);
@@ -296,7 +296,7 @@ TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 1500);
     EXPECT_TRUE(playerController::instance->canMove);
     EXPECT_TRUE(LevelManager::Instance->player_Turn);
-    if (row.openPanel == 18) {  // a fresh bet panel
+    if (row.openPanel == Panel::Bet) {  // a fresh bet panel
         ASSERT_NE(Betscenario::bs.get(), nullptr);
         EXPECT_EQ(Betscenario::bs->Bet, 0);
     } else {  // practice has started by itself
@@ -308,9 +308,10 @@ TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AfterTheLobby,
-                         ::testing::Values(AfterLobbyRow{"Duel", "inGameUiManager.MultiClick", 18},
-                                           AfterLobbyRow{"Practice", "inGameUiManager.PraticeClick", 25}),
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AfterTheLobby,
+    ::testing::Values(AfterLobbyRow{"Duel", "inGameUiManager.MultiClick", Panel::Bet},
+                      AfterLobbyRow{"Practice", "inGameUiManager.PraticeClick", Panel::PracticePlay}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupTest, HitCommentsHideThreeSecondsAfterEachHit) {

@@ -71,7 +71,7 @@ protected:
     bool clickable(const std::string& handler) const { return fh::findButtonFor(handler) != nullptr; }
 
     inGameUiManager& menu() const { return *inGameUiManager::instance.get(); }
-    bool panel(size_t i) const { return menu().panelShown(i); }
+    bool panel(Panel p) const { return menu().panelShown(p); }
 
     std::unique_ptr<fh::Engine> engine_;
 };

@@ -24,8 +24,8 @@ protected:
         menus = inGameUiManagerPr::instance.get();
         ASSERT_NE(menus, nullptr);
     }
-    bool panel(size_t i) const {
-        auto* o = menus->Gamepannel.at(i).get();
+    bool panel(PracticePanel p) const {
+        auto* o = menus->Gamepannel.at(panelIndex(p)).get();
         return o && o->activeInHierarchy();
     }
     bool variant(size_t i) const { return menus->Origionals.at(i)->activeInHierarchy(); }
@@ -36,10 +36,10 @@ protected:
 
 TEST_F(PracticeMenusTest, TheSetUpSequenceStartsThePracticeClock) {
     fh::Prefs::setString("PlayerDifficulty", "Normal");
-    EXPECT_TRUE(panel(17));
+    EXPECT_TRUE(panel(PracticePanel::Difficulty));
     menus->Easy();
-    EXPECT_FALSE(panel(17));
-    EXPECT_TRUE(panel(3));
+    EXPECT_FALSE(panel(PracticePanel::Difficulty));
+    EXPECT_TRUE(panel(PracticePanel::Matching));
     EXPECT_TRUE(variant(0));
     EXPECT_FALSE(variant(1));
     EXPECT_FALSE(variant(2));
@@ -47,10 +47,10 @@ TEST_F(PracticeMenusTest, TheSetUpSequenceStartsThePracticeClock) {
 
     menus->MAtchMakingLobby();
     seconds(4.05f);
-    EXPECT_FALSE(panel(3));
-    EXPECT_TRUE(panel(1));
+    EXPECT_FALSE(panel(PracticePanel::Matching));
+    EXPECT_TRUE(panel(PracticePanel::Versus));
     seconds(3);
-    EXPECT_FALSE(panel(1));
+    EXPECT_FALSE(panel(PracticePanel::Versus));
     auto* lm = LevelManagerPractise::Instance.get();
     ASSERT_NE(lm, nullptr);
     EXPECT_FALSE(lm->runTimer);
@@ -61,13 +61,13 @@ TEST_F(PracticeMenusTest, TheSetUpSequenceStartsThePracticeClock) {
 TEST_F(PracticeMenusTest, PauseStopsTimeAndTheRestartKeepsItStopped) {
     menus->PauseButtonpractice();
     EXPECT_EQ(fh::Time::timeScale(), 0);
-    EXPECT_TRUE(panel(0));
+    EXPECT_TRUE(panel(PracticePanel::MainMenu));
     menus->ResumePractice();
     EXPECT_EQ(fh::Time::timeScale(), 1);
-    EXPECT_FALSE(panel(0));
+    EXPECT_FALSE(panel(PracticePanel::MainMenu));
 
     menus->PauseButton();
-    EXPECT_TRUE(panel(7));
+    EXPECT_TRUE(panel(PracticePanel::Pause));
     menus->RESTARTButton();
     frames(1);
     EXPECT_EQ(fh::SceneManager::activeIndex(), 2);
@@ -119,19 +119,19 @@ TEST_F(PracticeMenusTest, HardBlinksThePlatesAndTwoUsesRunTwoLoops) {
 
 TEST_F(PracticeMenusTest, EachResultScreenHighlightsItsOwnMarker) {
     menus->winscene();
-    EXPECT_TRUE(panel(12));
-    EXPECT_FALSE(panel(13));
+    EXPECT_TRUE(panel(PracticePanel::Win));
+    EXPECT_FALSE(panel(PracticePanel::Lose));
     EXPECT_EQ(menus->spriterendererwin->sprite, menus->newsprite);
     EXPECT_EQ(menus->spriterendererlose->sprite, menus->oldsprite);
     menus->losescene();
-    EXPECT_TRUE(panel(13));
-    EXPECT_FALSE(panel(12));
+    EXPECT_TRUE(panel(PracticePanel::Lose));
+    EXPECT_FALSE(panel(PracticePanel::Win));
     EXPECT_EQ(menus->spriterendererwinLosePanel->sprite, menus->oldsprite);
     EXPECT_EQ(menus->spriterendererloseLosePanel->sprite, menus->newsprite);
     EXPECT_EQ(menus->spriterendererwin->sprite, menus->newsprite);  // the other screen's are left alone
     menus->winlosepanellobby();
-    EXPECT_TRUE(panel(0));
-    EXPECT_FALSE(panel(13));
+    EXPECT_TRUE(panel(PracticePanel::MainMenu));
+    EXPECT_FALSE(panel(PracticePanel::Lose));
 }
 
 TEST_F(PracticeMenusTest, ACommentOutsideTheListShowsNothing) {
@@ -153,8 +153,8 @@ TEST(InScenePracticeControls, LieBeneathThePausePanelAndShowThroughThePlayPanel)
     engine.frame();
     inGameUiManager* menus = inGameUiManager::instance.get();
     ASSERT_NE(menus, nullptr);
-    auto catchesPointer = [&](size_t panel) {
-        fh::GameObject* o = menus->Gamepannel.at(panel).get();
+    auto catchesPointer = [&](Panel panel) {
+        fh::GameObject* o = menus->Gamepannel.at(panelIndex(panel)).get();
         auto* img = o ? o->getComponent<fh::Image>() : nullptr;
         return img && img->enabled && img->color.a > 0;
     };
@@ -169,8 +169,9 @@ TEST(InScenePracticeControls, LieBeneathThePausePanelAndShowThroughThePlayPanel)
     ASSERT_NE(controlsCanvas, nullptr);
     ASSERT_NE(menus->canvas.get(), nullptr);
     EXPECT_LT(controlsCanvas->sortOrder, menus->canvas->sortOrder);
-    EXPECT_FALSE(catchesPointer(25));
-    for (size_t covering : {size_t{26}, size_t{27}, size_t{28}}) EXPECT_TRUE(catchesPointer(covering)) << covering;
+    EXPECT_FALSE(catchesPointer(Panel::PracticePlay));
+    for (Panel covering : {Panel::PracticePause, Panel::PracticeSettings, Panel::LeavePractice})
+        EXPECT_TRUE(catchesPointer(covering)) << panelIndex(covering);
 }
 
 }  // namespace

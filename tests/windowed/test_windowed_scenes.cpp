@@ -69,11 +69,9 @@ bool rind(Color c) { return c.g > 2.4f * c.r && c.g > 2.4f * c.b; }
 // Its red flesh, which leans to blue (a fire stick's red leans to green).
 bool flesh(Color c) { return c.r > 2 * c.g && c.b > c.g; }
 
-bool panelShown(int index) {
+bool panelShown(Panel panel) {
     auto* m = inGameUiManager::instance.get();
-    if (!m || size_t(index) >= m->Gamepannel.size()) return false;
-    auto* p = m->Gamepannel[size_t(index)].get();
-    return p && p->activeInHierarchy();
+    return m && m->panelShown(panel);
 }
 
 }  // namespace
@@ -112,7 +110,7 @@ TEST_F(Scenes, TheBetPanelShowsItsThreeDoors) {
     player->click("inGameUiManager.privacybutton");
     ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
     ASSERT_TRUE(player->click("inGameUiManager.play"));
-    EXPECT_TRUE(panelShown(18));
+    EXPECT_TRUE(panelShown(Panel::Bet));
     const FrameImage& f = shown();
     for (const char* door : {"Betscenario.firstBet", "Betscenario.SecondBet", "Betscenario.ThirdBet"})
         expectDrawn(f, backend().layout(), door);
@@ -156,8 +154,8 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
     EXPECT_GT(f.at(kW / 2, 2).b, f.at(kW / 2, 2).r);  // the opponent's view of the range, under the sky
     // The player's stored points beat whatever the opponent makes (test set-up).
     Prefs::setInt("Playerscore", 1000000);
-    for (int i = 0; i < 120 && !panelShown(12); ++i) player->seconds(0.5f);
-    ASSERT_TRUE(panelShown(12));
+    for (int i = 0; i < 120 && !panelShown(Panel::Win); ++i) player->seconds(0.5f);
+    ASSERT_TRUE(panelShown(Panel::Win));
     player->skipAd();
     const FrameImage& win = shown();
     // The win screen's title is drawn.
