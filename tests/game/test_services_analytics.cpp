@@ -1,5 +1,5 @@
 // The analytics start-up: the dependency check completes on another thread.
-// This test also runs under ThreadSanitizer (target ads_analytics_tsan).
+// This test also runs under ThreadSanitizer (target analytics_tsan_tests).
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
