@@ -57,10 +57,15 @@ void GameManager::onAppQuit() { fh::Prefs::flush(); }
 void GameManager::EndGame() {
     if (fh::Prefs::getInt("TpsErr") != 0) return;
     fh::Prefs::setInt("TpsErr", 1);
-    if (auto* opponent = Shooting::instance.get()) opponent->run(opponent->TPSView());
+    // An opponent that has ended its turn already has its verdict coming.
+    if (auto* opponent = Shooting::instance.get(); opponent && opponent->once) opponent->run(opponent->TPSView());
 }
 
 fh::Sequence GameManager::FinsihGame() {
+    // One verdict per duel: a second one would put a result screen over
+    // whatever the player has gone on to.
+    if (verdictStarted) co_return;
+    verdictStarted = true;
     if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->HideBannerAd();
     co_await fh::wait(3.0f);
 

@@ -32,4 +32,7 @@ public:
     // Control handlers.
     void Childfound();
     void okbutton();
+
+private:
+    bool verdictStarted = false;  // this scene load's duel has had its verdict
 };

@@ -90,8 +90,10 @@ void LevelManager::start() {
 
 void LevelManager::update() {
     if (Instance.get() != this) return;
-    // The time-out check: repeats every frame while it holds; switchTurns acts once.
-    if (runTimer && clocksRun() && !(levelTimer_Seconds > 0)) {
+    // The time-out check acts once: repeated, it would write "TIMES's UP!"
+    // over the hand-over's "Out of Ammo!" a frame later.
+    if (!timedOut && runTimer && clocksRun() && !(levelTimer_Seconds > 0)) {
+        timedOut = true;
         turnsteps::writeTimerText("TIMES's UP!", fh::Color::red());
         switchTurns();
     }

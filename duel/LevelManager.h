@@ -50,6 +50,7 @@ public:
 
 private:
     bool DoOnce = true;  // one hand-over per duel
+    bool timedOut = false;  // the time-out acts once per run of the player's clock
 
 public:
     std::vector<fh::Ref<fh::GameObject>> OldThings;  // targets standing at the start

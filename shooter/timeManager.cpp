@@ -50,17 +50,20 @@ void timeManager::awake() {
 void timeManager::start() { originalSlowdownLength = slowDownLength; }
 
 void timeManager::update() {
+    // A pause (scale 0) ends a running recovery, as a write of 1 does: the
+    // recovery would otherwise run the game again under the pause panel.
+    const bool paused = fh::Time::timeScale() == 0.0f;
     if (slowMotion) {
-        recover();
-        if (fh::Time::timeScale() == 1.0f) {
+        if (!paused) recover();
+        if (paused || fh::Time::timeScale() == 1.0f) {
             setBreathButtonInteractable(true);
             slowMotion = false;
         }
     }
     if (breathAbilityUsing) {
-        recover();
+        if (!paused) recover();
         // The button stays off: the cool-down gives it back.
-        if (fh::Time::timeScale() == 1.0f) {
+        if (paused || fh::Time::timeScale() == 1.0f) {
             breathAbilityUsing = false;
             slowDownLength = originalSlowdownLength;
         }

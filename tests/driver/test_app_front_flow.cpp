@@ -70,6 +70,15 @@ TEST(FrontFlow, ASecondDuelAfterTheLobbyRunsToItsVerdictAndPays) {
     EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 2u) << r.out;
 }
 
+// Fault mended: the opponent's clock of a device's first duel ran out after
+// the verdict and gave it again, the loss screen over the main menu.
+TEST(FrontFlow, TheFirstDuelHasOneVerdictAndNoResultOverTheLobby) {
+    const std::string folder = gamerun::freshFolder("front_lobby_wait");
+    gamerun::Result r = play("front_lobby_wait.txt", folder);
+    EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 1u) << r.out;
+    EXPECT_EQ(count(r, "log info: Loose") + count(r, "log info: Tie"), 0) << r.out;
+}
+
 TEST(FrontFlow, PracticeFromTheLobbyAfterADuelStartsFreshAndShoots) {
     const std::string folder = gamerun::freshFolder("front_lobby_practice");
     gamerun::Result r = play("front_lobby_practice.txt", folder);

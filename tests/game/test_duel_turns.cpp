@@ -73,8 +73,10 @@ TEST_P(PlayerClock, TicksOncePerSecondAndEndsTheTurnAtZero) {
         EXPECT_EQ(r.timeOut->text, "Time Out");
     }
     if (!c.expectPlayerTurn) {
-        // The check keeps holding while the player's clock stays at 0.
-        EXPECT_EQ(r.timerText->text, "TIMES's UP!");
+        // Fault mended: the check acts once, so the hand-over's notice stays
+        // readable instead of giving way to "TIMES's UP!" a frame later.
+        EXPECT_EQ(r.timerText->text, "Out of Ammo!");
+        EXPECT_EQ(r.timerText->color, fh::Color::red());
     }
 }
 

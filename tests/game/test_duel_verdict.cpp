@@ -115,20 +115,49 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"TieAtEqualPoints", 1500, 1500, 500, 700, true, 700, {"Tie"}, Panel::Tie, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(VerdictTest, ASecondVerdictShowsTheResultAgainAndPaysNothing) {
+// Fault mended: a second verdict in the same duel (the opponent's clock
+// running out long after its turn ended) showed a result screen again, over
+// whatever the player had gone back to. Now it does nothing at all.
+TEST_F(VerdictTest, ASecondVerdictInTheSameDuelDoesNothing) {
     build(0);
     LogTap log;
     frames(1);
     bet->Bet = 1000;
     fh::Prefs::setInt("Playerscore", 500);
     fh::Prefs::setInt("PlayerPoints", 0);
-    seconds(7.1f);
+    seconds(9.1f);
     ASSERT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
+    ASSERT_TRUE(shown(r.panels[kWinPanel]));
+    r.panels[kWinPanel]->setActive(false);
+    duelOnly->setActive(true);
     r.gm->run(r.gm->FinsihGame());
-    seconds(3.1f);
+    seconds(9.1f);
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
-    EXPECT_EQ(log.count("Win2000"), 1);
+    EXPECT_FALSE(shown(r.panels[kWinPanel]));
+    EXPECT_TRUE(shown(duelOnly));
+    EXPECT_EQ(log.count("Win0"), 1);
+    EXPECT_EQ(log.count("Win2000"), 0);
     EXPECT_EQ(log.count("1000"), 1);
+}
+
+// The same fault's other half: the opponent's clock reaching 0 after the
+// opponent ended its own turn starts no second end-of-turn view.
+TEST_F(VerdictTest, TheOpponentsClockAfterItsOwnEndStartsNoSecondView) {
+    build(0);
+    LogTap log;
+    frames(1);
+    seconds(7.1f);
+    ASSERT_TRUE(shown(r.panels[kTiePanel]));
+    ASSERT_FALSE(opp->once);
+    r.panels[kTiePanel]->setActive(false);
+    oppTpsRig->setActive(false);
+    fh::Prefs::setInt("TpsErr", 0);
+    r.gm->EndGame();
+    EXPECT_EQ(fh::Prefs::getInt("TpsErr"), 1);
+    seconds(8);
+    EXPECT_FALSE(shown(oppTpsRig));
+    EXPECT_FALSE(shown(r.panels[kTiePanel]));
+    EXPECT_EQ(log.count("Tie"), 1);
 }
 
 TEST_F(VerdictTest, AnOpponentOnItsOwnFirstPersonRigStillReachesTheVerdict) {

@@ -172,28 +172,37 @@ TEST_F(ShooterTimeTest, PlainSlowMotionEndingInTheCoolDownGivesBackAButtonThatDo
 struct OverrideCase {
     const char* name;
     float writtenScale;
-    int wantFramesAtMost;
+    bool breath;  // the hold-breath slow motion, else the plain one
 };
 
-TEST_F(ShooterTimeTest, APauseDuringRecoveryIsUndoneAndAResumeEndsIt) {
+// Fault mended: a pause used to be undone by the recovery, the game running
+// again under the pause panel. Now a pause, like a resume, ends the recovery
+// at the next frame and holds; a resume after it gives normal speed.
+TEST_F(ShooterTimeTest, APauseOrAResumeDuringRecoveryEndsItAndThePauseHolds) {
     const OverrideCase cases[] = {
-        {"pause", 0, 122},  // rises from 0 back to 1 within 2 real seconds
-        {"resume", 1, 1},
+        {"pause", 0, false},
+        {"resume", 1, false},
+        {"pauseBreath", 0, true},
+        {"resumeBreath", 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build();
         frames(1);
-        tm->doSlowMotion();
+        if (c.breath)
+            tm->doSlowMotion_breath();
+        else
+            tm->doSlowMotion();
         frames(10);
         fh::Time::setTimeScale(c.writtenScale);
-        int n = 0;
-        while (tm->slowMotion && n < 400) {
-            frames(1);
-            ++n;
-        }
-        EXPECT_LE(n, c.wantFramesAtMost);
+        frames(1);
         EXPECT_FALSE(tm->slowMotion);
+        EXPECT_FALSE(breathUsing());
+        EXPECT_EQ(tm->slowDownLength, field<float>(*tm, "originalSlowdownLength"));
+        frames(200);
+        EXPECT_EQ(fh::Time::timeScale(), c.writtenScale) << "the written scale holds";
+        fh::Time::setTimeScale(1);
+        frames(5);
         EXPECT_EQ(fh::Time::timeScale(), 1.0f);
         TearDown();
     }
