@@ -7,8 +7,10 @@
 // [SECTION] render settings
 #include "platform/Render.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -162,6 +164,18 @@ Camera* Camera::shown() {
     return best;
 }
 
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    const Transform& t = gameObject().transform();
+    const Quat q = t.rotation();
+    const Vec3 d = world - t.position();
+    const float z = dot(d, q * Vec3::forward());
+    if (z <= nearClip) return {0.5f, 0.5f, z};
+    const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 16.0f / 9.0f;
+    const float ty = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * kDegToRad / 2), tx = ty * aspect;
+    const float nx = dot(d, q * Vec3::right()) / z / tx, ny = dot(d, q * Vec3::up()) / z / ty;
+    return {(nx + 1) / 2, (ny + 1) / 2, z};
+}
+
 // [SECTION] particles
 
 void ParticleEffect::emit() {
@@ -215,6 +229,7 @@ namespace {
 struct Sky {
     float exposure = 1;
     Color ambient{0.45f, 0.45f, 0.5f, 1};
+    float ambientIntensity = 1;
     Color top{0.3f, 0.5f, 0.85f, 1};
     Color horizon{0.75f, 0.85f, 0.95f, 1};
 };
@@ -228,6 +243,8 @@ float RenderSettings::skyExposure() { return sky().exposure; }
 void RenderSettings::setSkyExposure(float e) { sky().exposure = e; }
 Color RenderSettings::ambientColor() { return sky().ambient; }
 void RenderSettings::setAmbientColor(Color c) { sky().ambient = c; }
+float RenderSettings::ambientIntensity() { return sky().ambientIntensity; }
+void RenderSettings::setAmbientIntensity(float k) { sky().ambientIntensity = k; }
 Color RenderSettings::skyTopColor() { return sky().top; }
 Color RenderSettings::skyHorizonColor() { return sky().horizon; }
 void RenderSettings::setSkyColors(Color top, Color horizon) {

@@ -50,6 +50,10 @@ public:
 
     // The camera drawn this frame, or nullptr.
     static Camera* shown();
+    // Where a world point lies in this camera's view on the current screen:
+    // x and y 0..1 from the bottom left, z its distance along the view (not
+    // above nearClip: behind the camera).
+    Vec3 worldToViewportPoint(Vec3 world) const;
 };
 
 class Light : public Component {
@@ -105,6 +109,9 @@ public:
     static void setSkyExposure(float e);
     static Color ambientColor();
     static void setAmbientColor(Color c);
+    // Scales the ambient colour where it lights a surface (1 by default).
+    static float ambientIntensity();
+    static void setAmbientIntensity(float k);
     static Color skyTopColor();
     static Color skyHorizonColor();
     static void setSkyColors(Color top, Color horizon);

@@ -87,10 +87,17 @@ class Image : public Component {
     FH_COMPONENT(Image)
 public:
     enum class FillMethod { None, Horizontal, Vertical, Radial };
+    // Rect: the whole rect. Ellipse: the ellipse inscribed in it. Vignette:
+    // the rect outside a centred circle as wide as the rect's shorter side,
+    // with a soft inner edge (a scope, a darkened border).
+    enum class Shape { Rect, Ellipse, Vignette };
     std::string sprite;  // picture name ("" draws a plain rect of `color`)
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;
+    Shape shape = Shape::Rect;
     bool enabled = true;
+    // Takes pointer presses (a backdrop); false lets them through to what lies below.
+    bool raycastTarget = true;
     float fillAmount() const { return fill_; }
     void setFillAmount(float f) { fill_ = clamp01(f); }
 

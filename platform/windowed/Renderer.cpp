@@ -443,7 +443,9 @@ void Renderer::draw(const World& world, int w, int h) {
         const float k = std::max(0.0f, sun_->intensity);
         sun = {sun_->color.r * k, sun_->color.g * k, sun_->color.b * k, 1};
     }
-    const Color ambient = RenderSettings::ambientColor();
+    const Color ka = RenderSettings::ambientColor();
+    const float ki = std::max(0.0f, RenderSettings::ambientIntensity());
+    const Color ambient{ka.r * ki, ka.g * ki, ka.b * ki, 1};
     for (const Item& it : solid_) bake(it, sunDir, sun, ambient);
     const size_t solidIndices = indices_.size();
     for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);

@@ -80,7 +80,7 @@ UiHit UiLayout::hitTest(float x, float y) const {
         const GameObject& obj = *n.object;
         const auto* img = obj.getComponent<Image>();
         const bool target = obj.getComponent<Button>() || obj.getComponent<Slider>() ||
-                            obj.getComponent<InputField>() || (img && img->enabled && img->color.a > 0);
+                            obj.getComponent<InputField>() || (img && img->enabled && img->raycastTarget && img->color.a > 0);
         if (!target) continue;
         // The nearest control on this object or above it takes the pointer.
         for (const GameObject* o = &obj; o; o = o->parent()) {

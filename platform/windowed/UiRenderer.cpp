@@ -210,6 +210,67 @@ void UiRenderer::circle(float cx, float cy, float radius, Color c) {
     }
 }
 
+void UiRenderer::ellipse(const ScreenRect& rc, Color c) {
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
+    const float u = font_->solidU(), v = font_->solidV();
+    if (a == 0) return;
+    begin(false, a < 255);
+    const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2, rx = rc.width() / 2, ry = rc.height() / 2;
+    constexpr int kSegments = 32;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
+        vertices_.push_back({cx, cy, u, v, r, g, b, a});
+        vertices_.push_back({cx + rx * std::cos(a0), cy + ry * std::sin(a0), u, v, r, g, b, a});
+        vertices_.push_back({cx + rx * std::cos(a1), cy + ry * std::sin(a1), u, v, r, g, b, a});
+    }
+}
+
+// Bands between circles (and the rect's edge for the last), each a ring of
+// quads along rays from the centre; the rect's corners are rays of their own,
+// so the last band reaches them. The soft edge is a few steps of alpha, since
+// shapes carry one colour per triangle.
+void UiRenderer::vignette(const ScreenRect& rc, Color c) {
+    if (byte(c.a) == 0) return;
+    const float u = font_->solidU(), v = font_->solidV();
+    const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2;
+    const float hw = rc.width() / 2, hh = rc.height() / 2, radius = std::min(hw, hh);
+    auto toEdge = [&](float dx, float dy) {
+        return std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                        std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+    };
+    constexpr int kSegments = 64;
+    constexpr int kSteps = 4;           // the soft edge
+    constexpr float kSoftness = 0.12f;  // of the radius, inwards
+    float angles[kSegments + 5];
+    for (int i = 0; i <= kSegments; ++i) angles[i] = 2 * kPi * float(i) / kSegments;
+    const float corner = std::atan2(hh, hw);
+    const float corners[4] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
+    std::copy(corners, corners + 4, angles + kSegments + 1);
+    std::sort(angles, angles + kSegments + 5);
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b);
+    for (int band = 0; band <= kSteps; ++band) {
+        const bool outer = band == kSteps;
+        const uint8_t a = byte(c.a * (outer ? 1.0f : float(band + 1) / float(kSteps + 1)));
+        if (a == 0) continue;
+        begin(false, a < 255);
+        const float r0 = radius * (1 - kSoftness + kSoftness * float(band) / float(kSteps));
+        const float r1 = radius * (1 - kSoftness + kSoftness * float(band + 1) / float(kSteps));
+        for (int i = 0; i + 1 < kSegments + 5; ++i) {
+            const float d0x = std::cos(angles[i]), d0y = std::sin(angles[i]);
+            const float d1x = std::cos(angles[i + 1]), d1y = std::sin(angles[i + 1]);
+            const float e0 = toEdge(d0x, d0y), e1 = toEdge(d1x, d1y);
+            const float o0 = outer ? e0 : std::min(r1, e0), o1 = outer ? e1 : std::min(r1, e1);
+            const float i0 = std::min(r0, o0), i1 = std::min(r0, o1);
+            if (o0 <= i0 && o1 <= i1) continue;
+            const Vertex p0{cx + d0x * i0, cy + d0y * i0, u, v, r, g, b, a};
+            const Vertex p1{cx + d1x * i1, cy + d1y * i1, u, v, r, g, b, a};
+            const Vertex q0{cx + d0x * o0, cy + d0y * o0, u, v, r, g, b, a};
+            const Vertex q1{cx + d1x * o1, cy + d1y * o1, u, v, r, g, b, a};
+            vertices_.insert(vertices_.end(), {p0, q0, q1, p0, q1, p1});
+        }
+    }
+}
+
 void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
     if (fill <= 0) return;
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
@@ -292,6 +353,8 @@ void UiRenderer::image(const UiNode& n, const Image& img, Color c) {
     ScreenRect r = n.rect;
     const float f = img.fillAmount();
     if (!img.sprite.empty()) c = times(c, badgeColour(img.sprite));
+    if (img.shape == Image::Shape::Vignette) return vignette(r, c);
+    if (img.shape == Image::Shape::Ellipse) return ellipse(r, c);
     switch (img.fillMethod) {
         case Image::FillMethod::None: rect(r, c); break;
         case Image::FillMethod::Horizontal:

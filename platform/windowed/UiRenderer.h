@@ -9,7 +9,8 @@
 // 0.96, pressed 0.78, not interactable 0.78 at half alpha; they apply to the
 // button's own image. A named picture (Image::sprite) is drawn as a badge:
 // a colour of its own (from the name) under the image colour, with the
-// name's initial. Radial fill starts at the bottom and runs clockwise.
+// name's initial. Radial fill starts at the bottom and runs clockwise. An
+// image's shape may be an ellipse or a vignette (Image::Shape).
 #pragma once
 
 #include <string>
@@ -65,6 +66,8 @@ private:
     void border(const ScreenRect& r, float t, Color c);
     void circle(float cx, float cy, float radius, Color c);
     void radial(const ScreenRect& r, float fill, Color c);
+    void ellipse(const ScreenRect& r, Color c);
+    void vignette(const ScreenRect& r, Color c);
     void text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align, bool wrap);
     void image(const UiNode& n, const Image& img, Color c);
     void node(const UiNode& n, const Button* hovered, double time);

@@ -127,13 +127,13 @@ TEST_F(VerdictTest, ASecondVerdictInTheSameDuelDoesNothing) {
     fh::Prefs::setInt("PlayerPoints", 0);
     seconds(9.1f);
     ASSERT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
-    ASSERT_TRUE(shown(r.panels[kWinPanel]));
-    r.panels[kWinPanel]->setActive(false);
+    ASSERT_TRUE(shown(r.menuPanel(Panel::Win)));
+    r.menuPanel(Panel::Win)->setActive(false);
     duelOnly->setActive(true);
     r.gm->run(r.gm->FinsihGame());
     seconds(9.1f);
     EXPECT_EQ(fh::Prefs::getInt("PlayerPoints"), 2000);
-    EXPECT_FALSE(shown(r.panels[kWinPanel]));
+    EXPECT_FALSE(shown(r.menuPanel(Panel::Win)));
     EXPECT_TRUE(shown(duelOnly));
     EXPECT_EQ(log.count("Win0"), 1);
     EXPECT_EQ(log.count("Win2000"), 0);
@@ -147,16 +147,16 @@ TEST_F(VerdictTest, TheOpponentsClockAfterItsOwnEndStartsNoSecondView) {
     LogTap log;
     frames(1);
     seconds(7.1f);
-    ASSERT_TRUE(shown(r.panels[kTiePanel]));
+    ASSERT_TRUE(shown(r.menuPanel(Panel::Tie)));
     ASSERT_FALSE(opp->once);
-    r.panels[kTiePanel]->setActive(false);
+    r.menuPanel(Panel::Tie)->setActive(false);
     oppTpsRig->setActive(false);
     fh::Prefs::setInt("TpsErr", 0);
     r.gm->EndGame();
     EXPECT_EQ(fh::Prefs::getInt("TpsErr"), 1);
     seconds(8);
     EXPECT_FALSE(shown(oppTpsRig));
-    EXPECT_FALSE(shown(r.panels[kTiePanel]));
+    EXPECT_FALSE(shown(r.menuPanel(Panel::Tie)));
     EXPECT_EQ(log.count("Tie"), 1);
 }
 

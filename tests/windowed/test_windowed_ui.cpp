@@ -217,3 +217,57 @@ TEST_F(Ui, TheTestAdCoversTheScreenAndTheBannerSitsAtItsPosition) {
     const ScreenRect skip = UiLayout::adSkipRect(kW, kH);
     EXPECT_GT(ad.at(int(skip.x0) + 3, int(skip.y0) + 3).r, 0.8f);
 }
+
+// A vignette darkens the rect outside a centred circle as wide as its shorter
+// side (softly towards the circle) and leaves the circle; an ellipse fills the
+// ellipse inscribed in its rect and nothing of its corners. Neither takes a
+// press when it is not a pointer target.
+TEST_F(Ui, VignettesAndEllipsesKeepToTheirShapes) {
+    Button* under = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {1, 1, 1, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        GameObject& btn = widget(c, "Under", {0.5f, 0.5f}, {0, 0}, {200, 200});
+        btn.addComponent<Image>().color = {1, 1, 1, 1};
+        under = &btn.addComponent<Button>();
+        Image& scope = image(c, "Scope", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        scope.shape = Image::Shape::Vignette;
+        scope.raycastTarget = false;
+        Image& dot = image(c, "Dot", {1, 0, 0, 1}, {0, 1}, {200, -200}, {300, 300});
+        dot.shape = Image::Shape::Ellipse;
+        dot.raycastTarget = false;
+    });
+    const FrameImage& f = frame();
+    keep(f, "ui_vignette");
+    // The circle's radius is half the height: 540 reference pixels.
+    EXPECT_LT(diff(at(f, screen(960, 540)), Color::white()), 0.05f);
+    EXPECT_LT(diff(at(f, screen(960 + 300, 540)), Color::white()), 0.05f);
+    EXPECT_LT(diff(at(f, screen(960, 540 + 400)), Color::white()), 0.05f);
+    for (Vec2 p : {screen(960 + 700, 540), screen(960 - 700, 540), screen(1910, 10), screen(10, 1070), screen(1910, 1070)})
+        EXPECT_LT(diff(at(f, p), Color::black()), 0.05f) << p.x << " " << p.y;
+    // The soft edge: between, just inside the circle.
+    const Color soft = at(f, screen(960 + 520, 540));
+    EXPECT_GT(soft.r, 0.1f);
+    EXPECT_LT(soft.r, 0.9f);
+    // The ellipse: red at its middle, its rect's corner left as it was (black, under the vignette).
+    EXPECT_LT(diff(at(f, screen(200, 880)), Color{1, 0, 0, 1}), 0.05f);
+    EXPECT_LT(diff(at(f, screen(60, 1020)), Color::black()), 0.05f);
+    // Presses pass the two to the button below.
+    const Vec2 mid = screen(960, 540);
+    EXPECT_EQ(backend().layout().hitTest(mid.x, mid.y).button, under);
+}
+
+// The point a camera shows a world point at, as the drawn frame has it.
+TEST_F(Ui, AWorldPointLandsWhereTheCameraDrawsIt) {
+    Camera* cam = nullptr;
+    scene([&](SceneBuilder& b) { cam = &camera(b); });
+    frame();
+    for (Vec3 p : {Vec3{0, 1, 5}, Vec3{2, 0.5f, 4}, Vec3{-3, 2.5f, 10}}) {
+        const Vec3 v = cam->worldToViewportPoint(p);
+        const Vec2 want = project(p);
+        EXPECT_NEAR(v.x * kW, want.x, 0.5f);
+        EXPECT_NEAR((1 - v.y) * kH, want.y, 0.5f);
+        EXPECT_NEAR(v.z, p.z + 5, 1e-4f);
+    }
+    EXPECT_LT(cam->worldToViewportPoint({0, 1, -6}).z, 0) << "behind the camera";
+}

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "platform/Engine.h"
@@ -39,6 +41,12 @@ inline fh::WindowedBackend& backend() {
 // How far apart two colours are (largest channel difference, alpha ignored).
 inline float diff(fh::Color a, fh::Color b) {
     return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+
+// With FH_TEST_FRAMES naming a folder, the frame is saved there as NAME.png,
+// so a person can look at what a test checked.
+inline void keep(const fh::FrameImage& f, const std::string& name) {
+    if (const char* dir = std::getenv("FH_TEST_FRAMES"); dir && *dir) f.savePng(std::string(dir) + "/" + name + ".png");
 }
 
 class WindowedTest : public ::testing::Test {
