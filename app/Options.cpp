@@ -58,6 +58,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--ads") {
             if (!value(v)) return false;
             if (!fh::parseAdMode(v, out.ads)) return fail(error, "--ads needs ok, slow, failing or offline");
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
+                w < 160 || h < 120 || w > 8192 || h > 8192)
+                return fail(error, "--window needs WIDTHxHEIGHT, from 160x120 to 8192x8192");
+            out.windowWidth = w;
+            out.windowHeight = h;
         } else if (a == "--bot") {
             if (!value(v)) return false;
             int n = 0;

@@ -21,6 +21,9 @@ struct Options {
     std::optional<std::string> screenshot;
     fh::LocalAdService::Mode ads = fh::LocalAdService::Mode::Ok;
     std::optional<int> bot;  // number of duels
+    // The window's size in pixels (--window WxH); 1280 x 720 otherwise.
+    int windowWidth = 1280;
+    int windowHeight = 720;
 };
 
 // Parses argv; on a bad option returns false with the reason in `error`.

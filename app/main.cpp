@@ -59,11 +59,14 @@ int runInWindow(const Options& o) {
     }
     fh::Engine engine(configFor(o));
     engine.startScene(o.scene);
-    if (!o.script) return fh::runWindowed(engine);
+    fh::WindowedOptions window;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    if (!o.script) return fh::runWindowed(engine, window);
 
     // A scripted windowed run: the driver steps the fixed frame time, and every
     // frame is drawn through the backend.
-    auto backend = std::make_unique<fh::WindowedBackend>();
+    auto backend = std::make_unique<fh::WindowedBackend>(window);
     if (!backend->open()) {
         std::cout << "error: no window could be opened\n";
         return 1;

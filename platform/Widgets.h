@@ -31,6 +31,12 @@ public:
     Vec2 anchor{0.5f, 0.5f};  // 0..1 in the parent rect
     Vec2 position{};          // centre offset from the anchor, reference pixels
     Vec2 size{100, 100};
+    // Stretched: the rect is the parent's, less these margins (left and
+    // bottom in `insetMin`, right and top in `insetMax`); anchor, position and
+    // size are then unused. A panel that fills the screen at every aspect.
+    bool stretch = false;
+    Vec2 insetMin{};
+    Vec2 insetMax{};
 };
 
 class Canvas : public Component {
@@ -43,6 +49,10 @@ public:
     Vec2 referenceResolution{1920, 1080};
     // 0: scale follows the screen width, 1: the height (in between: a blend).
     float matchWidthOrHeight = 0.5f;
+    // Expand: the scale that keeps the whole reference area on the screen
+    // (the width on screens narrower than it, the height on wider ones); the
+    // blend above is then unused.
+    bool expand = false;
 };
 
 // Listeners under their handler names.

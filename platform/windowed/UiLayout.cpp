@@ -14,7 +14,8 @@ namespace fh {
 float UiLayout::canvasScale(const Canvas& canvas, int w, int h) {
     const float rw = canvas.referenceResolution.x > 0 ? canvas.referenceResolution.x : 1920;
     const float rh = canvas.referenceResolution.y > 0 ? canvas.referenceResolution.y : 1080;
-    const float m = clamp01(canvas.matchWidthOrHeight);
+    const float m = canvas.expand ? (float(std::max(1, w)) / float(std::max(1, h)) > rw / rh ? 1.0f : 0.0f)
+                                  : clamp01(canvas.matchWidthOrHeight);
     const float lw = std::log2(std::max(1, w) / rw), lh = std::log2(std::max(1, h) / rh);
     return std::exp2(lw + (lh - lw) * m);
 }
@@ -31,14 +32,24 @@ void UiLayout::findCanvases(GameObject& obj, const Camera* shown) {
 }
 
 // Lays out `obj` inside its parent's rect (canvas units, y up) and recurses.
-void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py1, float scale) {
+// The object's local scale (x, y) shrinks its rect and everything in it
+// towards its anchor point (a door leaf folding to its hinge).
+void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py1, float scale, Vec2 shrink) {
     if (!obj.activeSelf() || World::removing(obj)) return;
     float x0 = px0, y0 = py0, x1 = px1, y1 = py1;
     if (auto* r = obj.getComponent<UiRect>(); r && !obj.getComponent<Canvas>()) {
-        const float ax = px0 + (px1 - px0) * r->anchor.x + r->position.x;
-        const float ay = py0 + (py1 - py0) * r->anchor.y + r->position.y;
-        x0 = ax - r->size.x / 2, x1 = ax + r->size.x / 2;
-        y0 = ay - r->size.y / 2, y1 = ay + r->size.y / 2;
+        const Vec3 local = obj.transform().localScale();
+        shrink = {shrink.x * local.x, shrink.y * local.y};
+        if (r->stretch) {
+            x0 = px0 + r->insetMin.x, x1 = px1 - r->insetMax.x;
+            y0 = py0 + r->insetMin.y, y1 = py1 - r->insetMax.y;
+        } else {
+            const float ax = px0 + (px1 - px0) * r->anchor.x, ay = py0 + (py1 - py0) * r->anchor.y;
+            const float cx = ax + r->position.x * shrink.x, cy = ay + r->position.y * shrink.y;
+            const float hw = r->size.x * shrink.x / 2, hh = r->size.y * shrink.y / 2;
+            x0 = cx - hw, x1 = cx + hw;
+            y0 = cy - hh, y1 = cy + hh;
+        }
     }
     const size_t index = nodes_.size();
     UiNode node;
@@ -46,7 +57,7 @@ void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py
     node.rect = {x0 * scale, float(h_) - y1 * scale, x1 * scale, float(h_) - y0 * scale};
     node.scale = scale;
     nodes_.push_back(node);
-    for (auto& child : obj.children()) layout(*child, x0, y0, x1, y1, scale);
+    for (auto& child : obj.children()) layout(*child, x0, y0, x1, y1, scale, shrink);
     if (obj.getComponent<Slider>()) {
         UiNode tail = nodes_[index];
         tail.after = true;
@@ -68,7 +79,7 @@ void UiLayout::build(const World& world, int w, int h, const Camera* shown) {
     });
     for (const CanvasRoot& c : canvases_) {
         const float s = canvasScale(*c.canvas, w, h);
-        layout(*c.object, 0, 0, float(w) / s, float(h) / s, s);
+        layout(*c.object, 0, 0, float(w) / s, float(h) / s, s, {1, 1});
     }
 }
 

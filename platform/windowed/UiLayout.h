@@ -4,7 +4,8 @@
 //
 // A canvas is an object with a Canvas component and no canvas above it. Its
 // rect is the whole screen in reference units: scale = 2^lerp(log2(w/refW),
-// log2(h/refH), matchWidthOrHeight) (0 follows the width). Camera-space
+// log2(h/refH), matchWidthOrHeight) (0 follows the width), or with `expand`
+// the smaller of the two, so the reference area fits. Camera-space
 // canvases are drawn only while their camera is the shown one (one with no
 // camera acts as a screen overlay), beneath the overlays; within each group
 // by sort order, then scene order. Objects without a UiRect fill their parent.
@@ -87,7 +88,7 @@ private:
         int order;  // scene order
     };
     void findCanvases(GameObject& obj, const Camera* shown);
-    void layout(GameObject& obj, float cx0, float cy0, float cx1, float cy1, float scale);
+    void layout(GameObject& obj, float cx0, float cy0, float cx1, float cy1, float scale, Vec2 shrink);
 
     std::vector<CanvasRoot> canvases_;
     std::vector<UiNode> nodes_;

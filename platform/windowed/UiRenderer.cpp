@@ -9,6 +9,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/windowed/Font.h"
+#include "platform/windowed/Pictures.h"
+#include "platform/windowed/TextWrap.h"
 
 namespace fh {
 
@@ -196,26 +198,13 @@ void UiRenderer::border(const ScreenRect& r, float t, Color c) {
     rect({r.x1 - t, r.y0 + t, r.x1, r.y1 - t}, c);
 }
 
-void UiRenderer::circle(float cx, float cy, float radius, Color c) {
-    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
-    const float u = font_->solidU(), v = font_->solidV();
-    if (a == 0) return;
-    begin(false, a < 255);
-    constexpr int kSegments = 24;
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
-        vertices_.push_back({cx, cy, u, v, r, g, b, a});
-        vertices_.push_back({cx + radius * std::cos(a0), cy + radius * std::sin(a0), u, v, r, g, b, a});
-        vertices_.push_back({cx + radius * std::cos(a1), cy + radius * std::sin(a1), u, v, r, g, b, a});
-    }
-}
+void UiRenderer::circle(float cx, float cy, float radius, Color c) { ellipse(cx, cy, radius, radius, c); }
 
-void UiRenderer::ellipse(const ScreenRect& rc, Color c) {
+void UiRenderer::ellipse(float cx, float cy, float rx, float ry, Color c) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     const float u = font_->solidU(), v = font_->solidV();
     if (a == 0) return;
     begin(false, a < 255);
-    const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2, rx = rc.width() / 2, ry = rc.height() / 2;
     constexpr int kSegments = 32;
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
@@ -223,6 +212,10 @@ void UiRenderer::ellipse(const ScreenRect& rc, Color c) {
         vertices_.push_back({cx + rx * std::cos(a0), cy + ry * std::sin(a0), u, v, r, g, b, a});
         vertices_.push_back({cx + rx * std::cos(a1), cy + ry * std::sin(a1), u, v, r, g, b, a});
     }
+}
+
+void UiRenderer::ellipse(const ScreenRect& rc, Color c) {
+    ellipse((rc.x0 + rc.x1) / 2, (rc.y0 + rc.y1) / 2, rc.width() / 2, rc.height() / 2, c);
 }
 
 // Bands between circles (and the rect's edge for the last), each a ring of
@@ -271,6 +264,43 @@ void UiRenderer::vignette(const ScreenRect& rc, Color c) {
     }
 }
 
+void UiRenderer::triangle(Vec2 p0, Vec2 p1, Vec2 p2, Color c) {
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
+    const float u = font_->solidU(), v = font_->solidV();
+    if (a == 0) return;
+    begin(false, a < 255);
+    vertices_.push_back({p0.x, p0.y, u, v, r, g, b, a});
+    vertices_.push_back({p1.x, p1.y, u, v, r, g, b, a});
+    vertices_.push_back({p2.x, p2.y, u, v, r, g, b, a});
+}
+
+// A drawn picture's shapes, mapped from its unit box onto `box`.
+bool UiRenderer::picture(std::string_view name, const ScreenRect& box, Color tint) {
+    shapes_.clear();
+    if (!pictureShapes(name, shapes_)) return false;
+    const float w = box.width(), h = box.height();
+    auto at = [&](float x, float y) { return Vec2{box.x0 + x * w, box.y0 + y * h}; };
+    for (const PictureShape& s : shapes_) {
+        const Color c = times(s.color, tint);
+        switch (s.kind) {
+            case PictureShape::Kind::Rect: {
+                const Vec2 a = at(s.v[0], s.v[1]), b = at(s.v[2], s.v[3]);
+                rect({a.x, a.y, b.x, b.y}, c);
+                break;
+            }
+            case PictureShape::Kind::Ellipse: {
+                const Vec2 m = at(s.v[0], s.v[1]);
+                ellipse(m.x, m.y, s.v[2] * w, s.v[3] * h, c);
+                break;
+            }
+            case PictureShape::Kind::Triangle:
+                triangle(at(s.v[0], s.v[1]), at(s.v[2], s.v[3]), at(s.v[4], s.v[5]), c);
+                break;
+        }
+    }
+    return true;
+}
+
 void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
     if (fill <= 0) return;
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
@@ -304,25 +334,7 @@ void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, C
     const float k = pixels / float(size);
     const float maxWidth = box.width();
     lines_.clear();
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t nl = s.find('\n', start);
-        std::string_view para = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        // Word wrap: break at the last space that fits.
-        while (wrap && !para.empty() && font_->measure(para, pixels) > maxWidth) {
-            size_t cut = std::string_view::npos;
-            for (size_t sp = para.find(' '); sp != std::string_view::npos; sp = para.find(' ', sp + 1)) {
-                if (font_->measure(para.substr(0, sp), pixels) > maxWidth) break;
-                cut = sp;
-            }
-            if (cut == std::string_view::npos || cut == 0) break;
-            lines_.push_back(para.substr(0, cut));
-            para = para.substr(cut + 1);
-        }
-        lines_.push_back(para);
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
+    wrapText(*font_, s, pixels, maxWidth, wrap, lines_);
     const float lineH = font_->lineHeight(size) * k;
     const float ascent = font_->ascent(size) * k;
     float baseline = (box.y0 + box.y1) / 2 - lineH * float(lines_.size()) / 2 + ascent;
@@ -352,6 +364,7 @@ void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, C
 void UiRenderer::image(const UiNode& n, const Image& img, Color c) {
     ScreenRect r = n.rect;
     const float f = img.fillAmount();
+    if (!img.sprite.empty() && img.fillMethod == Image::FillMethod::None && picture(img.sprite, r, c)) return;
     if (!img.sprite.empty()) c = times(c, badgeColour(img.sprite));
     if (img.shape == Image::Shape::Vignette) return vignette(r, c);
     if (img.shape == Image::Shape::Ellipse) return ellipse(r, c);

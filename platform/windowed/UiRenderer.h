@@ -7,10 +7,11 @@
 //
 // Button tints (the usual colour-tint transition): normal 1, under the mouse
 // 0.96, pressed 0.78, not interactable 0.78 at half alpha; they apply to the
-// button's own image. A named picture (Image::sprite) is drawn as a badge:
-// a colour of its own (from the name) under the image colour, with the
-// name's initial. Radial fill starts at the bottom and runs clockwise. An
-// image's shape may be an ellipse or a vignette (Image::Shape).
+// button's own image. A named picture (Image::sprite) is drawn from its shapes
+// (Pictures.h) under the image colour; a name that is none of them as a badge:
+// a colour of its own (from the name) with the name's initial. Radial fill
+// starts at the bottom and runs clockwise. An image's shape may be an ellipse
+// or a vignette (Image::Shape).
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/Math.h"
 #include "platform/Widgets.h"
 #include "platform/windowed/Gl.h"
+#include "platform/windowed/Pictures.h"
 #include "platform/windowed/UiLayout.h"
 
 namespace fh {
@@ -65,6 +67,9 @@ private:
     void rect(const ScreenRect& r, Color c);
     void border(const ScreenRect& r, float t, Color c);
     void circle(float cx, float cy, float radius, Color c);
+    void ellipse(float cx, float cy, float rx, float ry, Color c);
+    void triangle(Vec2 p0, Vec2 p1, Vec2 p2, Color c);
+    bool picture(std::string_view name, const ScreenRect& box, Color tint);
     void radial(const ScreenRect& r, float fill, Color c);
     void ellipse(const ScreenRect& r, Color c);
     void vignette(const ScreenRect& r, Color c);
@@ -81,6 +86,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::vector<std::string_view> lines_;
+    std::vector<PictureShape> shapes_;
     int drawCalls_ = 0;
 };
 

@@ -1,8 +1,8 @@
 // The windowed backend: SDL2 window, OpenGL drawing, real input and sound.
 //
 // What it supports:
-//  [x] a resizable SDL2 window, 1280 x 720 (16:9) by default; Screen follows
-//      the drawable size; SDL's "offscreen" video driver draws real frames on a
+//  [x] a resizable SDL2 window, 1280 x 720 (16:9) by default, fullscreen on
+//      F11 or Alt+Enter; Screen follows the drawable size; SDL's "offscreen" video driver draws real frames on a
 //      machine without a display (Mesa's llvmpipe through EGL)
 //  [x] OpenGL 3.3 core using only what OpenGL ES 3.0 also has (the GL calls
 //      are declared from the ES 3.0 header and loaded through SDL), or an ES
@@ -121,6 +121,10 @@ public:
 
     // Resizes the window (and Screen) to w x h drawable pixels.
     void resize(int w, int h);
+    // Fullscreen on the window's display, or back to the window (F11 and
+    // Alt+Enter toggle it during play); Screen follows.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
     int width() const;
     int height() const;
     const WindowedOptions& options() const { return options_; }
