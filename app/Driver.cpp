@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/Fields.h"
+#include "app/Formats.h"
 #include "app/ScriptReader.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
@@ -34,22 +35,8 @@
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-// Splits off the first word; `rest` keeps the remainder, trimmed.
-std::string_view word(std::string_view s, std::string_view& rest) {
-    s = trim(s);
-    size_t end = s.find_first_of(" \t");
-    rest = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
-    return s.substr(0, end);
-}
-
-bool number(std::string_view s, int32_t& out) { return script::readNumber(s, out); }
-bool number(std::string_view s, float& out) { return script::readNumber(s, out); }
+using text::readNumber;
+using text::word;
 
 }  // namespace
 
@@ -98,8 +85,8 @@ bool Driver::runLine(std::string_view raw) {
     else if (cmd == "pref") queryPref(rest);
     else if (cmd == "panel") queryPanel(rest);
     else if (cmd == "scene") out_ << "scene " << engine_.world().activeSceneIndex() << "\n";
-    else if (cmd == "timescale") out_ << "timescale " << driver::formatFloat(fh::Time::timeScale()) << "\n";
-    else if (cmd == "time") out_ << "time " << driver::formatFloat(float(fh::Time::unscaledTime())) << "\n";
+    else if (cmd == "timescale") out_ << "timescale " << text::formatFloat(fh::Time::timeScale()) << "\n";
+    else if (cmd == "time") out_ << "time " << text::formatFloat(float(fh::Time::unscaledTime())) << "\n";
     else if (cmd == "ad") {
         const std::string& unit = engine_.ads().showing();
         out_ << (unit.empty() ? "ad none" : "ad showing " + unit) << "\n";
@@ -126,7 +113,7 @@ void Driver::frames(int n) {
 
 void Driver::cmdWait(std::string_view args) {
     float s = 0;
-    if (!number(args, s) || s < 0) return error("wait needs a number of seconds, got '" + std::string(args) + "'");
+    if (!readNumber(args, s) || s < 0) return error("wait needs a number of seconds, got '" + std::string(args) + "'");
     // Whole frames of the fixed real frame time, enough to cover S seconds.
     const double dt = engine_.config().fixedFrameTime;
     const double n = std::ceil(double(s) / dt - 1e-3);
@@ -137,7 +124,7 @@ void Driver::cmdWait(std::string_view args) {
 
 void Driver::cmdFrames(std::string_view args) {
     int32_t n = 0;
-    if (!number(args, n) || n < 0) return error("frames needs a whole number, got '" + std::string(args) + "'");
+    if (!readNumber(args, n) || n < 0) return error("frames needs a whole number, got '" + std::string(args) + "'");
     frames(n);
 }
 
@@ -185,7 +172,7 @@ void Driver::cmdSlide(std::string_view args) {
     std::string_view v;
     std::string_view handler = word(args, v);
     float value = 0;
-    if (!number(v, value)) return error("slide needs a handler and a number");
+    if (!readNumber(v, value)) return error("slide needs a handler and a number");
     fh::Slider* s = fh::findSliderFor(handler);
     if (!s) return error("slide: no shown, interactable slider bound to " + std::string(handler));
     s->setValue(value);
@@ -210,7 +197,7 @@ void Driver::cmdAxis(std::string_view args) {
     std::string_view v;
     std::string_view name = word(args, v);
     float value = 0;
-    if ((name != "Horizontal" && name != "Vertical") || !number(v, value))
+    if ((name != "Horizontal" && name != "Vertical") || !readNumber(v, value))
         return error("axis needs Horizontal or Vertical and a number");
     fh::Input::setAxis(name, std::clamp(value, -1.0f, 1.0f));
 }
@@ -219,7 +206,7 @@ void Driver::cmdDrag(std::string_view args) {
     std::string_view rest;
     std::string_view dx = word(args, rest);
     float x = 0, y = 0;
-    if (!number(dx, x) || !number(rest, y)) return error("drag needs DX DY in pixels");
+    if (!readNumber(dx, x) || !readNumber(rest, y)) return error("drag needs DX DY in pixels");
     fh::Touch t;
     t.phase = fh::TouchPhase::Moved;
     t.position = {float(fh::Screen::width()) / 2 + x, float(fh::Screen::height()) / 2 + y};
@@ -328,8 +315,8 @@ void Driver::cmdSetpref(std::string_view args) {
     if (key.empty() || value.empty()) return error("setpref needs a key and a value");
     int32_t n = 0;
     std::string s;
-    if (number(value, n)) fh::Prefs::setInt(key, n);
-    else if (driver::parseJsonString(value, s)) fh::Prefs::setString(key, s);
+    if (readNumber(value, n)) fh::Prefs::setInt(key, n);
+    else if (text::parseJsonString(value, s)) fh::Prefs::setString(key, s);
     else error("setpref: '" + std::string(value) + "' is neither an integer nor a JSON string");
 }
 
@@ -361,13 +348,13 @@ void Driver::queryPref(std::string_view key) {
     if (key.empty()) return error("pref needs a key");
     auto& store = engine_.prefs();
     if (!store.hasKey(key)) out_ << "pref " << key << " absent\n";
-    else if (store.isString(key)) out_ << "pref " << key << " = " << driver::jsonString(store.getString(key)) << "\n";
+    else if (store.isString(key)) out_ << "pref " << key << " = " << text::jsonString(store.getString(key)) << "\n";
     else out_ << "pref " << key << " = " << store.getInt(key) << "\n";
 }
 
 void Driver::queryPanel(std::string_view n) {
     int32_t index = 0;
-    if (!number(n, index) || index < 0) return error("panel needs a panel number, got '" + std::string(n) + "'");
+    if (!readNumber(n, index) || index < 0) return error("panel needs a panel number, got '" + std::string(n) + "'");
     for (const char* menu : {"inGameUiManager", "inGameUiManagerPr"}) {
         driver::Address a{menu, std::nullopt, "Gamepannel", size_t(index), ""};
         std::string why, value;

@@ -4,18 +4,14 @@
 // [SECTION] writing
 // [SECTION] operations
 // [SECTION] plain access for the driver's own steps
-// [SECTION] value formats
 #include "app/Fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cctype>
-#include <cstdio>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "app/Formats.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -73,36 +69,10 @@ bool fail(std::string& error, std::string why) {
     return false;
 }
 
-// A whole or float number filling the text; out is left alone otherwise.
-// Floats must be finite: "nan" and "inf" set nothing a scene could use.
-template <class T>
-bool parseNumber(std::string_view s, T& out) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    T value{};
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
-
-bool parseFloats(std::string_view s, float* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        size_t end = s.find(' ');
-        if (!parseNumber(s.substr(0, end), out[i])) return false;
-        s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
-    }
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s.empty();
-}
-
 std::string shownOf(const fh::GameObject& o) { return o.activeInHierarchy() ? "shown" : "hidden"; }
 
 std::string formatColor(fh::Color c) {
+    using text::formatFloat;
     return formatFloat(c.r) + " " + formatFloat(c.g) + " " + formatFloat(c.b) + " " + formatFloat(c.a);
 }
 
@@ -119,11 +89,11 @@ bool formatComponent(fh::Component& c, const std::string& sub, std::string& valu
         error = std::string("a ") + c.className() + " has no colour";
         return false;
     }
-    if (auto* t = dynamic_cast<fh::Text*>(&c)) value = jsonString(t->text);
-    else if (auto* i = dynamic_cast<fh::Image*>(&c)) value = formatFloat(i->fillAmount());
+    if (auto* t = dynamic_cast<fh::Text*>(&c)) value = text::jsonString(t->text);
+    else if (auto* i = dynamic_cast<fh::Image*>(&c)) value = text::formatFloat(i->fillAmount());
     else if (auto* b = dynamic_cast<fh::Button*>(&c)) value = b->interactable ? "interactable" : "not interactable";
-    else if (auto* s = dynamic_cast<fh::Slider*>(&c)) value = formatFloat(s->value());
-    else if (auto* f = dynamic_cast<fh::InputField*>(&c)) value = jsonString(f->text);
+    else if (auto* s = dynamic_cast<fh::Slider*>(&c)) value = text::formatFloat(s->value());
+    else if (auto* f = dynamic_cast<fh::InputField*>(&c)) value = text::jsonString(f->text);
     else value = shownOf(c.gameObject());
     return true;
 }
@@ -165,7 +135,7 @@ bool parseAddress(std::string_view text, Address& out, std::string& error) {
     std::string_view cls = text.substr(0, dot);
     if (size_t hash = cls.find('#'); hash != std::string_view::npos) {
         size_t k = 0;
-        if (!parseNumber(cls.substr(hash + 1), k)) {
+        if (!text::readNumber(cls.substr(hash + 1), k)) {
             error = "bad instance number in '" + std::string(text) + "'";
             return false;
         }
@@ -184,7 +154,7 @@ bool parseAddress(std::string_view text, Address& out, std::string& error) {
     }
     if (size_t open = rest.find('['); open != std::string_view::npos) {
         size_t n = 0;
-        if (rest.back() != ']' || !parseNumber(rest.substr(open + 1, rest.size() - open - 2), n)) {
+        if (rest.back() != ']' || !text::readNumber(rest.substr(open + 1, rest.size() - open - 2), n)) {
             error = "bad list index in '" + std::string(text) + "'";
             return false;
         }
@@ -243,11 +213,12 @@ bool readMember(fh::Component& c, const Address& a, std::string& value, std::str
         Overload{
             [&](bool* v) { return needPlain("a bool") && put(value, *v ? "true" : "false"); },
             [&](int32_t* v) { return needPlain("an integer") && put(value, std::to_string(*v)); },
-            [&](float* v) { return needPlain("a float") && put(value, formatFloat(*v)); },
-            [&](std::string* v) { return needPlain("a string") && put(value, jsonString(*v)); },
+            [&](float* v) { return needPlain("a float") && put(value, text::formatFloat(*v)); },
+            [&](std::string* v) { return needPlain("a string") && put(value, text::jsonString(*v)); },
             [&](fh::Vec3* v) {
                 return needPlain("a vector") &&
-                       put(value, formatFloat(v->x) + " " + formatFloat(v->y) + " " + formatFloat(v->z));
+                       put(value, text::formatFloat(v->x) + " " + text::formatFloat(v->y) + " " +
+                                      text::formatFloat(v->z));
             },
             [&](fh::Color* v) { return needPlain("a colour") && put(value, formatColor(*v)); },
             [&](fh::Ref<fh::GameObject>* v) { return formatObject(v->get(), a.sub, value, error); },
@@ -262,13 +233,15 @@ bool readMember(fh::Component& c, const Address& a, std::string& value, std::str
                 return needPlain("a list") && formatList(*v, a, value, [](int32_t x) { return std::to_string(x); });
             },
             [&](std::vector<float>* v) {
-                return needPlain("a list") && formatList(*v, a, value, [](float x) { return formatFloat(x); });
+                return needPlain("a list") && formatList(*v, a, value, [](float x) { return text::formatFloat(x); });
             },
             [&](std::vector<std::string>* v) {
                 return needPlain("a list") &&
-                       formatList(*v, a, value, [](const std::string& x) { return jsonString(x); });
+                       formatList(*v, a, value, [](const std::string& x) { return text::jsonString(x); });
             },
-            [&](fh::Template* t) { return needPlain("a template") && put(value, *t ? jsonString(t->name()) : "none"); },
+            [&](fh::Template* t) {
+                return needPlain("a template") && put(value, *t ? text::jsonString(t->name()) : "none");
+            },
         },
         *f);
 }
@@ -303,15 +276,15 @@ bool writeMember(fh::Component& c, const Address& a, std::string_view text, std:
                 }
                 return bad("a bool");
             },
-            [&](int32_t* v) { return parseNumber(text, *v) || bad("an integer"); },
-            [&](float* v) { return parseNumber(text, *v) || bad("a number"); },
+            [&](int32_t* v) { return text::readNumber(text, *v) || bad("an integer"); },
+            [&](float* v) { return text::readNumber(text, *v) || bad("a number"); },
             [&](std::string* v) {
-                if (!text.empty() && text.front() == '"') return parseJsonString(text, *v) || bad("a JSON string");
+                if (!text.empty() && text.front() == '"') return text::parseJsonString(text, *v) || bad("a JSON string");
                 *v = std::string(text);
                 return true;
             },
-            [&](fh::Vec3* v) { return parseFloats(text, &v->x, 3) || bad("a vector x y z"); },
-            [&](fh::Color* v) { return parseFloats(text, &v->r, 4) || bad("a colour r g b a"); },
+            [&](fh::Vec3* v) { return text::readNumbers(text, &v->x, 3) || bad("a vector x y z"); },
+            [&](fh::Color* v) { return text::readNumbers(text, &v->r, 4) || bad("a colour r g b a"); },
             [&](const auto&) {
                 error = a.className + "." + a.member + " is not a bool, int, float, string, vector or colour field";
                 return false;
@@ -352,20 +325,20 @@ bool callOperation(fh::Component& c, const std::string& op, const std::optional<
             },
             [&](const std::function<void(int32_t)>& fn) {
                 int32_t v = 0;
-                if (!arg || !parseNumber(*arg, v)) return fail(error, name + " needs an integer argument");
+                if (!arg || !text::readNumber(*arg, v)) return fail(error, name + " needs an integer argument");
                 fn(v);
                 return true;
             },
             [&](const std::function<void(float)>& fn) {
                 float v = 0;
-                if (!arg || !parseNumber(*arg, v)) return fail(error, name + " needs a number argument");
+                if (!arg || !text::readNumber(*arg, v)) return fail(error, name + " needs a number argument");
                 fn(v);
                 return true;
             },
             [&](const std::function<void(std::string)>& fn) {
                 if (!arg) return fail(error, name + " needs a string argument");
                 std::string s = *arg;
-                if (!s.empty() && s.front() == '"' && !parseJsonString(*arg, s))
+                if (!s.empty() && s.front() == '"' && !text::parseJsonString(*arg, s))
                     return fail(error, name + ": bad JSON string");
                 fn(s);
                 return true;
@@ -390,154 +363,6 @@ bool floatField(fh::Component& c, std::string_view member, float& out) {
     auto* v = f ? std::get_if<float*>(f) : nullptr;
     if (v) out = **v;
     return v != nullptr;
-}
-
-// [SECTION] value formats
-
-std::string formatFloat(float v) {
-    if (v == 0) return "0";  // also -0
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, p) : std::string("nan");
-}
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `s`, 0 if none.
-size_t utf8Length(std::string_view s) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const auto tail = [&](size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
-    const unsigned char c = b(0);
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!tail(1) || !tail(2)) return 0;
-        if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-        if (c == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!tail(1) || !tail(2) || !tail(3)) return 0;
-        if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
-        if (c == 0xF4 && b(1) >= 0x90) return 0;  // past U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
-// Four hex digits at `at`.
-bool hex4(std::string_view s, size_t at, uint32_t& code) {
-    if (at + 4 > s.size()) return false;
-    for (size_t i = at; i < at + 4; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    auto [p, ec] = std::from_chars(s.data() + at, s.data() + at + 4, code, 16);
-    return ec == std::errc() && p == s.data() + at + 4;
-}
-
-}  // namespace
-
-// Text in UTF-8 passes as it is; bytes that are not UTF-8 print as U+FFFD, so
-// every line stays valid JSON.
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char ch = static_cast<unsigned char>(s[i]);
-        switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (ch < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-                    out += buf;
-                } else if (ch >= 0x80) {
-                    const size_t n = utf8Length(s.substr(i));
-                    if (n == 0) {
-                        out += "\\ufffd";
-                        ++i;
-                        continue;
-                    }
-                    out.append(s.substr(i, n));
-                    i += n;
-                    continue;
-                } else {
-                    out += char(ch);
-                }
-        }
-        ++i;
-    }
-    return out + "\"";
-}
-
-bool parseJsonString(std::string_view text, std::string& out) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
-    const std::string_view body = text.substr(1, text.size() - 2);
-    std::string result;
-    for (size_t i = 0; i < body.size();) {
-        const char ch = body[i];
-        if (ch == '"') return false;
-        if (ch != '\\') {
-            // Raw bytes must be UTF-8, as in any JSON text.
-            const size_t n = utf8Length(body.substr(i));
-            if (n == 0) return false;
-            result.append(body.substr(i, n));
-            i += n;
-            continue;
-        }
-        if (++i >= body.size()) return false;
-        switch (body[i]) {
-            case '"': result += '"'; break;
-            case '\\': result += '\\'; break;
-            case '/': result += '/'; break;
-            case 'n': result += '\n'; break;
-            case 'r': result += '\r'; break;
-            case 't': result += '\t'; break;
-            case 'b': result += '\b'; break;
-            case 'f': result += '\f'; break;
-            case 'u': {
-                uint32_t code = 0;
-                if (!hex4(body, i + 1, code)) return false;
-                i += 4;
-                if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a low half alone
-                if (code >= 0xD800 && code <= 0xDBFF) {
-                    // A high half needs its low half: \uD83D\uDE00 is one character.
-                    uint32_t low = 0;
-                    if (i + 2 >= body.size() || body[i + 1] != '\\' || body[i + 2] != 'u' || !hex4(body, i + 3, low) ||
-                        low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    i += 6;
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                }
-                appendUtf8(result, code);
-                break;
-            }
-            default: return false;
-        }
-        ++i;
-    }
-    out = std::move(result);
-    return true;
 }
 
 }  // namespace driver

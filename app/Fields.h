@@ -1,5 +1,5 @@
-// Reading, writing and calling the members of a live component by name, and the
-// value formats of the driver's output.
+// Reading, writing and calling the members of a live component by name, in the
+// driver's value formats (app/Formats.h).
 #pragma once
 
 #include <cstddef>
@@ -47,11 +47,5 @@ bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::st
 // float field (false when absent).
 fh::GameObject* objectField(fh::Component& c, std::string_view member);
 bool floatField(fh::Component& c, std::string_view member, float& out);
-
-// Value formats.
-std::string formatFloat(float v);
-std::string jsonString(std::string_view s);
-// Parses a JSON string literal (with escapes); false when `text` is not one.
-bool parseJsonString(std::string_view text, std::string& out);
 
 }  // namespace driver

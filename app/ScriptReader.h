@@ -1,15 +1,14 @@
 // Reading one line of a driver script, without running it: the command word
-// and its arguments, and the numbers commands take. Pure functions (no engine),
-// the same rules the driver applies, so they can be tested and fuzzed alone.
+// and its arguments (the words and numbers in them are read by app/Formats.h).
+// Pure functions (no engine), the same rules the driver applies, so they can be
+// tested and fuzzed alone.
 //
 // Rules: words are separated by spaces or tabs; a trailing '\r' is ignored; a
 // '#' at the start of a word begins a comment, except inside a JSON string
 // ("Class#K" keeps its '#'); the text of `type` is the rest of the line as is,
-// comment signs and trailing spaces included. A number is a whole decimal or a
-// finite float, with an optional leading '+', and nothing else on the word.
+// comment signs and trailing spaces included.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace script {
@@ -20,8 +19,5 @@ struct Line {
 };
 
 Line readLine(std::string_view raw);
-
-bool readNumber(std::string_view text, int32_t& out);
-bool readNumber(std::string_view text, float& out);
 
 }  // namespace script

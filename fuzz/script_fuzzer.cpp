@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/Fields.h"
+#include "app/Formats.h"
 #include "app/ScriptReader.h"
 
 namespace {
@@ -42,14 +43,14 @@ void readOne(std::string_view line) {
     }
 
     int32_t n = 0;
-    if (script::readNumber(l.args, n)) {
+    if (text::readNumber(l.args, n)) {
         int32_t back = 0;
-        check(script::readNumber(std::to_string(n), back) && back == n, "an integer does not read back", line);
+        check(text::readNumber(std::to_string(n), back) && back == n, "an integer does not read back", line);
     }
     float f = 0;
-    if (script::readNumber(l.args, f) && std::isfinite(f)) {
+    if (text::readNumber(l.args, f) && std::isfinite(f)) {
         float back = 0;
-        check(script::readNumber(driver::formatFloat(f), back) && back == f, "a float does not read back", line);
+        check(text::readNumber(text::formatFloat(f), back) && back == f, "a float does not read back", line);
     }
 
     driver::Address a;
@@ -58,16 +59,16 @@ void readOne(std::string_view line) {
     driver::parseAddress(l.command, a, why);
 
     std::string s;
-    if (driver::parseJsonString(l.args, s)) {
+    if (text::parseJsonString(l.args, s)) {
         std::string back;
-        check(driver::parseJsonString(driver::jsonString(s), back) && back == s, "a JSON string does not read back",
+        check(text::parseJsonString(text::jsonString(s), back) && back == s, "a JSON string does not read back",
               line);
     }
     // Any bytes print as a JSON string; bytes that are not UTF-8 print as
     // U+FFFD, so only UTF-8 text comes back as it was.
     std::string back;
-    const std::string printed = driver::jsonString(line);
-    check(driver::parseJsonString(printed, back), "jsonString does not parse", line);
+    const std::string printed = text::jsonString(line);
+    check(text::parseJsonString(printed, back), "jsonString does not parse", line);
     check(back == line || printed.find("\\ufffd") != std::string::npos, "jsonString does not read back", line);
 }
 
@@ -87,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&v, data, sizeof v);
         if (std::isfinite(v)) {
             float back = 0;
-            const std::string text = driver::formatFloat(v);
-            check(script::readNumber(text, back) && back == v, "formatFloat does not read back", text);
+            const std::string text = text::formatFloat(v);
+            check(text::readNumber(text, back) && back == v, "formatFloat does not read back", text);
         }
     }
     return 0;
