@@ -19,6 +19,9 @@
 #include "scenes/ControlMirror.h"
 #include "scenes/Effects.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/MessageSlot.h"
+#include "scenes/Scope.h"
+#include "scenes/ShotFeedback.h"
 #include "scenes/Targets.h"
 #include "scenes/Tuning.h"
 #include "scenes/Ui.h"
@@ -177,9 +180,14 @@ void buildDisplayHub(MainSceneParts& p) {
     canvasObj.tag = "canvas";
     p.canvas = &ui::canvas(canvasObj, 0);
     p.canvasObject = &canvasObj;
+    // The scope first, so every other widget of the canvas draws over it.
+    SightScope& scope =
+        buildScope(canvasObj, *p.fpsCamera, {p.weaponModel, p.crosshair ? p.crosshair->child(0) : nullptr});
 
     // Clocks and bars: duel-only, shown when the duel view comes up.
     fh::GameObject& board = ui::rect(canvasObj, "ScoreBoard", ui::kTop, {0, -70}, {1920, 140});
+    // A dark plate behind the clock line, so its turn notices stand out on sky and scope alike.
+    ui::image(board, "TimerPlate", fh::Color{0.03f, 0.04f, 0.06f, 0.7f}, ui::kCentre, {0, 10}, {560, 70});
     p.timerText = &ui::label(board, "levelTimer_Text", "", ui::kCentre, {0, 10}, {700, 70}, 48);
     auto bar = [&](const char* name, float x, fh::Color c) {
         ui::image(board, std::string(name) + "Back", fh::Color{0, 0, 0, 0.5f}, ui::kCentre, {x, -40}, {420, 22});
@@ -205,7 +213,9 @@ void buildDisplayHub(MainSceneParts& p) {
     fh::Text& score1 = ui::label(play, "Player1Score_Text", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
     ui::label(play, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
     p.ammoCounter = &ui::label(play, "megazine_Counter", "", ui::kBottomLeft, {260, 80}, {420, 70}, 44);
-    ui::image(play, "SightMark", fh::Color{1, 1, 1, 0.6f}, ui::kCentre, {}, {8, 8});
+    fh::Image& sightMark = ui::image(play, "SightMark", fh::Color{1, 0.25f, 0.2f, 0.9f}, ui::kCentre, {}, {6, 6});
+    sightMark.shape = fh::Image::Shape::Ellipse;
+    sightMark.raycastTarget = false;
 
     fh::GameObject& right = ui::panel(play, "RightControls", fh::Color::clear());
     right.setActive(false);
@@ -241,9 +251,10 @@ void buildDisplayHub(MainSceneParts& p) {
                                fh::Color{1, 0.2f, 0.2f, 1});
     p.timeOutText->gameObject().setActive(false);
 
-    // Tutorial hints: the backdrop carries the four hints; a shown shot hint
-    // closes the backdrop by itself after a few seconds.
-    fh::GameObject& tut = ui::panel(canvasObj, "Tutorialpanel", fh::Color{0, 0, 0, 0.55f});
+    // Tutorial hints: the holder carries the four hints, each on a panel of its
+    // own (the range stays in view); a shown hint closes the holder by itself
+    // after a few seconds.
+    fh::GameObject& tut = ui::panel(canvasObj, "Tutorialpanel", fh::Color::clear());
     auto hint = [&](const char* name, const char* text) {
         fh::GameObject& h = ui::rect(tut, name, ui::kCentre, {0, -260}, {1200, 160});
         h.addComponent<fh::Image>().color = ui::kPanelColour;
@@ -251,13 +262,28 @@ void buildDisplayHub(MainSceneParts& p) {
         h.setActive(false);
         return &h;
     };
-    p.aimTutorial = hint("aimTutorial", "Tap AIM to look through the sight");
-    p.shootTutorial = hint("shootTutorial", "Hold FIRE to shoot at a target");
-    p.rightShoot = hint("RightShoot", "Great hit! Bigger targets score less.");
-    p.wrongShoot = hint("WrongShoot", "Missed! Aim at a watermelon, chalk or fire stick.");
-    for (fh::GameObject* h : {p.rightShoot, p.wrongShoot}) h->addComponent<offObjSelf>().Panel = tut.ref();
+    p.aimTutorial = hint("aimTutorial", "Drag or use the arrow keys to put the cross on a target");
+    p.shootTutorial = hint("shootTutorial", "Cross on a target? Hold FIRE (bottom right) to shoot");
+    p.rightShoot = hint("RightShoot", "Great hit! Thin sticks are worth more than melons.");
+    p.wrongShoot = hint("WrongShoot", "Missed! Put the cross on a melon, chalk or fire stick.");
+    for (fh::GameObject* h : {p.aimTutorial, p.shootTutorial, p.rightShoot, p.wrongShoot})
+        h->addComponent<offObjSelf>().Panel = tut.ref();
     tut.setActive(false);
     p.tutorialPanel = &tut;
+
+    // One slot for the turn's short texts: the newest shown is the one seen.
+    auto& slot = canvasObj.addComponent<MessageSlot>();
+    slot.add(message.gameObject(), false);
+    slot.add(p.timeOutText->gameObject(), false);
+    for (fh::GameObject* h : {p.aimTutorial, p.shootTutorial, p.rightShoot, p.wrongShoot}) slot.add(*h, true);
+    p.messages = &slot;
+
+    // The shot's feedback: flashes, points popups and misses.
+    auto& feedback = canvasObj.addComponent<ShotFeedback>();
+    feedback.canvas = canvasObj.ref();
+    if (p.muzzle) feedback.muzzles.push_back(p.muzzle->ref());
+    if (auto* overlay = scope.overlay.get())
+        if (auto* glow = overlay->findChild("MuzzleGlow")) feedback.scopeFlash = glow->ref();
 
     // [SECTION] settings sliders
     fh::GameObject& menuSettings = ui::rect(canvasObj, "MenuSettingsSliders", ui::kCentre, {}, {1200, 500});
@@ -346,6 +372,8 @@ void buildDisplayHub(MainSceneParts& p) {
         w->shootTutorial = p.shootTutorial->ref();
         w->RightShoot = p.rightShoot->ref();
         w->WrongShoot = p.wrongShoot->ref();
-        w->Fire = rc.fire->gameObject().ref();
+        // The tutorial's pause between its hints blinks the sight's centre
+        // mark, never a control the fire hint points at.
+        w->Fire = sightMark.gameObject().ref();
     }
 }

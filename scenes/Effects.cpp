@@ -5,12 +5,17 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "scenes/Meshes.h"
+#include "scenes/ShotFeedback.h"
 #include "scenes/Tuning.h"
 
 fh::Template bulletTemplate() {
     return fh::Template("Bullet", [](fh::GameObject& root) {
         root.layer = fh::kIgnoreRaycastLayer;
         meshes::bulletBall(root);
+        // A tracer streak behind the ball, so the flight reads at 60 m/s.
+        fh::GameObject& streak = meshes::part(root, "Streak", fh::Mesh::box(tuning::effects::tracerSize),
+                                              tuning::effects::tracerColour, {0, 0, -tuning::effects::tracerSize.z / 2});
+        streak.getComponent<fh::MeshRenderer>()->unlit = true;
         root.addComponent<fh::SphereCollider>().radius = tuning::bullet::radius;
         auto& rb = root.addComponent<fh::Rigidbody>();
         rb.mass = tuning::bullet::mass;
@@ -33,6 +38,10 @@ fh::Template muzzleFlashTemplate() {
         fx.size = flashSize;
         fx.spreadDegrees = flashSpreadDegrees;
         fx.gravity = flashGravity;
+        // The bright core lasts three frames; the cue also reports the shot.
+        fh::GameObject& core = meshes::part(root, "Core", fh::Mesh::sphere(flashCoreRadius, 4, 8), flashColours[0]);
+        core.getComponent<fh::MeshRenderer>()->unlit = true;
+        root.addComponent<ShotCue>().core = core.ref();
     });
 }
 

@@ -5,11 +5,13 @@
 #include "duel/LevelManager.h"
 #include "flow/AudioManager.h"
 #include "frontend/UiManager_GamePlay.h"
+#include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/MessageSlot.h"
 #include "scenes/Opponents.h"
 #include "scenes/PracticeParts.h"
 #include "scenes/Scenes.h"
@@ -65,6 +67,10 @@ void wire(MainSceneParts& p) {
     GameManager& gm = *p.gameManager;
     if (p.aiTpsCam) gm.Ai_TpsCam = p.aiTpsCam->ref();
     for (fh::GameObject* o : p.duelOnly) gm.thingstooff.push_back(o->ref());
+
+    if (p.messages && p.menus)
+        for (auto& comment : p.menus->comments)
+            if (auto* t = comment.get()) p.messages->add(t->gameObject(), false);
 
     UiManager_GamePlay& hub = *p.hub;
     if (p.aiTpsCam) hub.AI_TpsCam = p.aiTpsCam->ref();

@@ -34,6 +34,7 @@ class timeManager;
 class spawner;
 class CamShake;
 class inGameUiManager;
+class MessageSlot;
 
 struct MainSceneParts {
     explicit MainSceneParts(fh::SceneBuilder& b) : builder(b) {}
@@ -105,6 +106,7 @@ struct MainSceneParts {
     fh::Template muzzleFlash;
     fh::Template bulletHole;
     fh::Slider* sensitivitySlider = nullptr;
+    MessageSlot* messages = nullptr;  // the turn's one message slot (the menus' hit comments join it)
 
     // The opponent's cameras, shown at the hand-over (buildOpponentView).
     fh::GameObject* aiTpsCam = nullptr;

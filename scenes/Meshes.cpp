@@ -77,16 +77,17 @@ GameObject& fireStick(GameObject& parent) {
 GameObject& melonPiece(GameObject& parent, int index) {
     // Alternating rind chunks and flesh chunks.
     Color c = index % 2 == 0 ? kMelonGreen : kMelonFlesh;
-    return part(parent, "MelonPiece", Mesh::box({0.14f, 0.08f, 0.12f}), c, {}, {0, 30.0f * index, 15.0f * index});
+    return part(parent, "MelonPiece", Mesh::box({0.2f, 0.11f, 0.17f}), c, {}, {0, 30.0f * index, 15.0f * index});
 }
 
+// The thin targets break into chunks fatter than the stick, so they read at range.
 GameObject& chalkPiece(GameObject& parent, int) {
-    return part(parent, "ChalkPiece", Mesh::cylinder(kChalkRadius, kChalkHeight / 4, 6), kChalkWhite);
+    return part(parent, "ChalkPiece", Mesh::cylinder(kChalkRadius * 1.6f, kChalkHeight / 3, 6), kChalkWhite);
 }
 
 GameObject& fireStickPiece(GameObject& parent, int index) {
     Color c = index == 0 ? kFlame : kFireRed;
-    return part(parent, "StickPiece", Mesh::cylinder(kFireRadius, kFireHeight / 4, 6), c);
+    return part(parent, "StickPiece", Mesh::cylinder(kFireRadius * 1.8f, kFireHeight / 3, 6), c);
 }
 
 // ---- range furniture ----

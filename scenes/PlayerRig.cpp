@@ -88,7 +88,8 @@ void buildPlayerRig(MainSceneParts& p) {
     p.weaponModel = &model;
 
     // The muzzle does not kick with the model: shots go where the sight looks.
-    fh::GameObject& muzzle = meshes::group(fpsCam, "attackPoint", tuning::weapon::muzzleOffset);
+    fh::GameObject& muzzle =
+        meshes::group(fpsCam, "attackPoint", tuning::weapon::muzzleOffset, tuning::weapon::muzzleAngles);
     p.muzzle = &muzzle;
 
     fh::GameObject& crosshair = p.builder.create("Crosshair");

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "scenes/Meshes.h"
+#include "scenes/ShotFeedback.h"
 #include "scenes/Tuning.h"
 
 const char* targetTag(TargetKind k) {
@@ -52,6 +53,15 @@ void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32
     if (respawn == Respawn::WhenDestroyed) holder.addComponent<RespawnDestroyObj>().ObjectNo = slot;
 }
 
+int32_t pointsOf(TargetKind k) {
+    switch (k) {
+        case TargetKind::Watermelon: return tuning::level::watermelonPoints;
+        case TargetKind::Chalk: return tuning::level::chalkPoints;
+        case TargetKind::FireStick: return tuning::level::fireStickPoints;
+    }
+    return 0;
+}
+
 fh::Template slotTemplate(TargetKind kind, Respawn respawn, int32_t slot) {
     std::string name = std::string(targetTag(kind)) + " slot " + std::to_string(slot);
     return fh::Template(name, [=](fh::GameObject& root) { buildTarget(root, kind, respawn, slot); });
@@ -63,7 +73,8 @@ fh::Template brokenTemplate(TargetKind kind) {
         for (int i = 0; i < tuning::pieces::count; ++i) {
             // Pieces start apart so their colliders do not overlap; addForce scatters them.
             const float a = 90.0f * i;
-            fh::Vec3 offset{0.07f * (i % 2 ? 1.0f : -1.0f), 0.12f + 0.05f * (i / 2), 0.07f * (i < 2 ? 1.0f : -1.0f)};
+            const float d = tuning::pieces::spread;
+            fh::Vec3 offset{d * (i % 2 ? 1.0f : -1.0f), 0.12f + 0.08f * (i / 2), d * (i < 2 ? 1.0f : -1.0f)};
             fh::GameObject& piece = meshes::group(root, "Piece", offset, {0, a, 0});
             piece.layer = fh::kIgnoreRaycastLayer;
             switch (kind) {
@@ -78,5 +89,6 @@ fh::Template brokenTemplate(TargetKind kind) {
             rb.drag = tuning::pieces::pieceDrag;
             piece.addComponent<addForce>();
         }
+        root.addComponent<ScorePopup>().points = pointsOf(kind);
     });
 }

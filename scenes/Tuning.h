@@ -31,6 +31,9 @@ constexpr fh::Vec3 upRecoil{-6, 0, 0};       // the muzzle kicks up
 constexpr float camShakeMagnitude = 0.04f;
 constexpr float camShakeDuration = 0.15f;
 constexpr fh::Vec3 muzzleOffset{0.12f, -0.10f, 0.45f};  // from the sight camera
+// The muzzle is zeroed: turned a hair so its line crosses the scope's centre
+// line at the middle table (13 m), and shots land on the crosshair down range.
+constexpr fh::Vec3 muzzleAngles{-0.456f, -0.548f, 0};
 constexpr fh::Vec3 modelOffset{0.17f, -0.19f, 0.42f};
 }  // namespace weapon
 
@@ -97,6 +100,9 @@ constexpr float flashSpeed = 2.5f;
 constexpr float flashSize = 0.025f;
 constexpr float flashSpreadDegrees = 80;
 constexpr float flashGravity = 0;
+constexpr float flashCoreRadius = 0.05f;
+constexpr fh::Vec3 tracerSize{0.014f, 0.014f, 0.9f};
+constexpr fh::Color tracerColour{1, 0.82f, 0.4f, 1};
 constexpr fh::Color dustColour{0.6f, 0.55f, 0.45f, 1};
 constexpr int dustCount = 10;
 constexpr float dustLifetime = 0.5f;
@@ -109,7 +115,8 @@ namespace pieces {
 constexpr float pieceMass = 1.0f;  // the pushes of addForce then give a few m/s
 constexpr float pieceDrag = 0.5f;
 constexpr int count = 4;
-constexpr fh::Vec3 pieceSize{0.08f, 0.06f, 0.08f};  // each piece's collider
+constexpr fh::Vec3 pieceSize{0.13f, 0.09f, 0.13f};  // each piece's collider
+constexpr float spread = 0.1f;  // the pieces' start offsets from the middle, apart so colliders do not overlap
 }  // namespace pieces
 
 // The range: nine slots on three tables down range, every one within the

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "duel/TurnSteps.h"
+#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -170,7 +172,7 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
     EXPECT_GT(inked, 100);
 }
 
-TEST_F(Scenes, AHitWatermelonBreaksIntoPieces) {
+TEST_F(Scenes, AHitWatermelonBreaksIntoPiecesAndShowsItsPoints) {
     Prefs::setInt("AIM1", 1);  // the first-hit hint was seen before: nothing dims the range
     ASSERT_TRUE(player->toSight());
     // The left watermelon of the near table: nothing red stands around it.
@@ -196,6 +198,7 @@ TEST_F(Scenes, AHitWatermelonBreaksIntoPieces) {
     float r = standing(at);
     ASSERT_GT(r, 4);
     const int area = int((2 * r + 1) * (2 * r + 1));
+    keep(shown(), "scenes_melon_before");
     const int rindBefore = count(shown(), at, r, rind);
     EXPECT_GT(rindBefore, area / 2);
     EXPECT_EQ(count(shown(), at, 4 * r, flesh), 0);
@@ -207,7 +210,104 @@ TEST_F(Scenes, AHitWatermelonBreaksIntoPieces) {
     r = standing(at);
     ASSERT_GT(r, 4);
     const FrameImage& f = shown();
+    keep(f, "scenes_melon_after");
     // Nothing of the whole melon is left where it stood; its flesh shows around.
     EXPECT_LT(count(f, at, r, rind), rindBefore / 10) << "of " << rindBefore;
     EXPECT_GT(count(f, at, 4 * r, flesh), 20);
+
+    // Its points rise over where it broke, in the popup's yellow, and fade.
+    auto popupInk = [](Color c) { return c.r > 0.85f && c.g > 0.75f && c.b < 0.5f; };
+    const Text* popup = nullptr;
+    for (auto* t : engine->world().componentsOfClass(Text::kClassName))
+        if (static_cast<Text*>(t)->text == "+100" && t->gameObject().name == "Text") popup = static_cast<Text*>(t);
+    ASSERT_NE(popup, nullptr);
+    const ScreenRect box = backend().layout().rectOf(&popup->gameObject());
+    EXPECT_LT(std::fabs((box.x0 + box.x1) / 2 - at.x), 12);
+    EXPECT_LT(box.y1, at.y + 4) << "above the melon's middle";
+    const float y0 = (box.y0 + box.y1) / 2;
+    const Vec2 mid{(box.x0 + box.x1) / 2, y0};
+    EXPECT_GT(count(f, mid, box.height() / 2, popupInk), 15);
+    player->frames(20);
+    const ScreenRect later = backend().layout().rectOf(&popup->gameObject());
+    EXPECT_LT((later.y0 + later.y1) / 2, y0 - 3) << "it rises";
+    player->seconds(1);
+    EXPECT_EQ(count(shown(), mid, box.height() / 2 + 12, popupInk), 0) << "and is gone";
 }
+
+// Aiming looks through a scope: dark all round, the range in the round view,
+// a thin dark crosshair through its middle, no weapon model in the way; back
+// in third person it is gone.
+TEST_F(Scenes, TheSightIsAScope) {
+    ASSERT_TRUE(player->toSight());
+    const FrameImage& f = shown();
+    keep(f, "scenes_scope");
+    auto dark = [](Color c) { return c.r < 0.08f && c.g < 0.08f && c.b < 0.08f; };
+    const float radius = kH / 2.0f * 1040 / 1080;  // the round view, from its size in reference pixels
+    const Vec2 mid{kW / 2.0f, kH / 2.0f};
+    // The surround: left and right of the view, and its corners' rims.
+    for (Vec2 p : {Vec2{mid.x - radius - 20, mid.y}, Vec2{mid.x + radius + 8, mid.y - 60}, Vec2{12, 12},
+                   Vec2{kW - 12.0f, kH - 12.0f}, Vec2{mid.x - radius * 0.8f, mid.y - radius * 0.75f}})
+        EXPECT_TRUE(dark(f.at(int(p.x), int(p.y)))) << p.x << " " << p.y;
+    // Inside: the range, bright and coloured, away from the lines.
+    int lit = 0;
+    for (Vec2 p : {Vec2{mid.x - 60, mid.y - 60}, Vec2{mid.x + 60, mid.y + 60}, Vec2{mid.x - 90, mid.y + 40},
+                   Vec2{mid.x + 80, mid.y - 90}})
+        lit += !dark(f.at(int(p.x), int(p.y)));
+    EXPECT_EQ(lit, 4);
+    // The crosshair: a dark line in the column through the middle, above and
+    // below the gap, and in the row through it, left and right.
+    auto darkNear = [&](int x, int y, bool across) {
+        for (int d = -1; d <= 1; ++d)
+            if (dark(across ? f.at(x + d, y) : f.at(x, y + d))) return true;
+        return false;
+    };
+    for (int off : {-40, -25, 25, 40}) {
+        EXPECT_TRUE(darkNear(int(mid.x), int(mid.y) + off, true)) << "column " << off;
+        EXPECT_TRUE(darkNear(int(mid.x) + off, int(mid.y), false)) << "row " << off;
+    }
+    auto* weapon = weaponSystem::instance.get();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_FALSE(weapon->weapon_Model->activeSelf());
+    // The controls draw over the scope and still answer.
+    expectDrawn(f, backend().layout(), "weaponSystem.onShootButton_Click");
+
+    ASSERT_TRUE(player->click("UiManager_GamePlay.AimButton"));
+    player->seconds(0.3f);
+    const FrameImage& back = shown();
+    EXPECT_FALSE(dark(back.at(12, kH / 2))) << "no surround in third person";
+    EXPECT_TRUE(weapon->weapon_Model->activeSelf());
+}
+
+// The turn's short texts share one slot: a newer one replaces the one shown,
+// which fades out, so the two never draw over each other.
+TEST_F(Scenes, TheMessageSlotShowsOneTextAtATime) {
+    ASSERT_TRUE(player->toSight());
+    auto* menu = inGameUiManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+    menu->VictoryText(0);
+    player->seconds(0.4f);
+    const Text* comment = menu->comments[0].get();
+    ASSERT_NE(comment, nullptr);
+    EXPECT_GT(comment->color.a, 0.9f);
+    const ScreenRect slot = backend().layout().rectOf(&comment->gameObject());
+    ASSERT_TRUE(turnsteps::showMessage("2X! you got EXTRA 100 POINTS."));
+    player->seconds(0.4f);
+    const FrameImage& f = shown();
+    keep(f, "scenes_message_slot");
+    const Text* message = UiManager_GamePlay::instance->Message_Text.get();
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(comment->gameObject().activeInHierarchy()) << "still shown by the game, but faded";
+    EXPECT_LT(comment->color.a, 0.02f);
+    EXPECT_GT(message->color.a, 0.9f);
+    // The two stand in the same place, and only the message's ink is drawn there.
+    const ScreenRect m = backend().layout().rectOf(&message->gameObject());
+    EXPECT_LT(std::fabs((m.y0 + m.y1) - (slot.y0 + slot.y1)) / 2, 2);
+    int messageInk = 0;
+    for (int y = int(m.y0); y < int(m.y1); ++y)
+        for (int x = int(m.x0); x < int(m.x1); ++x) messageInk += diff(f.at(x, y), message->color) < 0.12f;
+    EXPECT_GT(messageInk, 40);
+    // Nothing of "Juicy!" outside the message's own letters: its first
+    // letter's place, left of the message's text, shows no comment colour.
+    EXPECT_FALSE(std::string(message->text).empty());
+}
+

@@ -1,0 +1,81 @@
+#include "scenes/MessageSlot.h"
+
+#include <algorithm>
+
+#include "duel/LevelManager.h"
+#include "flow/offObjSelf.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+constexpr fh::Vec2 kSlotAt{0, -330};  // below the crosshair, above the controls
+constexpr float kFadeIn = 0.1f;      // real seconds
+constexpr float kFadeOut = 0.2f;
+
+std::string textOf(const fh::GameObject& o) {
+    auto* t = o.getComponent<fh::Text>();
+    return t ? t->text : std::string();
+}
+
+}  // namespace
+
+void MessageSlot::add(fh::GameObject& object, bool hint) {
+    if (auto* r = object.getComponent<fh::UiRect>()) {
+        r->anchor = {0.5f, 0.5f};
+        r->position = kSlotAt;
+    }
+    Member m;
+    m.object = object.ref();
+    m.hint = hint;
+    for (auto* img : object.getComponentsInChildren<fh::Image>(true)) m.baseAlpha.push_back(img->color.a);
+    for (auto* t : object.getComponentsInChildren<fh::Text>(true)) m.baseAlpha.push_back(t->color.a);
+    members_.push_back(std::move(m));
+}
+
+const fh::GameObject* MessageSlot::current() const {
+    const Member* best = nullptr;
+    for (const Member& m : members_)
+        if (m.shown && (!best || m.since >= best->since)) best = &m;
+    return best ? best->object.get() : nullptr;
+}
+
+void MessageSlot::apply(Member& m) {
+    auto* o = m.object.get();
+    if (!o) return;
+    size_t i = 0;
+    for (auto* img : o->getComponentsInChildren<fh::Image>(true))
+        if (i < m.baseAlpha.size()) img->color.a = m.baseAlpha[i++] * m.alpha;
+    for (auto* t : o->getComponentsInChildren<fh::Text>(true))
+        if (i < m.baseAlpha.size()) t->color.a = m.baseAlpha[i++] * m.alpha;
+}
+
+void MessageSlot::update() {
+    const double now = fh::Time::unscaledTime();
+    const float dt = fh::Time::unscaledDeltaTime();
+    auto* lm = LevelManager::Instance.get();
+    const bool turnOn = !lm || lm->player_Turn;
+    const bool turnEnded = turnWasOn_ && !turnOn;
+    turnWasOn_ = turnOn;
+
+    for (Member& m : members_) {
+        auto* o = m.object.get();
+        const bool shown = o && o->activeInHierarchy();
+        if (shown && (!m.shown || textOf(*o) != m.text)) {
+            m.since = now;
+            m.alpha = 0;
+        }
+        m.shown = shown;
+        if (o) m.text = textOf(*o);
+        // A hint still up when the turn ends closes itself.
+        if (turnEnded && m.hint && shown)
+            if (auto* self = o->getComponent<offObjSelf>()) self->DisableSelf();
+    }
+    const fh::GameObject* seen = current();
+    for (Member& m : members_) {
+        if (!m.shown) continue;
+        const bool on = m.object.get() == seen && (turnOn || !m.hint);
+        m.alpha = on ? std::min(1.0f, m.alpha + dt / kFadeIn) : std::max(0.0f, m.alpha - dt / kFadeOut);
+        apply(m);
+    }
+}

@@ -1,0 +1,102 @@
+#include "scenes/ShotFeedback.h"
+
+#include <algorithm>
+
+#include "duel/LevelManager.h"
+#include "platform/Physics.h"
+#include "platform/Registry.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+#include "scenes/Ui.h"
+
+fh::Live<ShotFeedback> ShotFeedback::instance;
+FH_LIVE(ShotFeedback, instance)
+
+namespace {
+
+constexpr float kPopupLife = 1.0f;  // real seconds, so slow motion does not hold a popup up
+constexpr float kRise = 110;        // reference pixels over its life
+constexpr int kFlashFrames = 3;
+
+// The label's colour at its age: full, then fading over the last half.
+float alphaAt(float age) { return std::clamp(2 * (1 - age / kPopupLife), 0.0f, 1.0f); }
+
+}  // namespace
+
+void ShotFeedback::describe(fh::Describe& d) {
+    d.field("canvas", canvas);
+    d.field("scopeFlash", scopeFlash);
+}
+
+void ShotFeedback::awake() { instance = this; }
+
+void ShotFeedback::place(fh::Vec2 anchor, const std::string& text, fh::Color color, float size) {
+    auto* root = canvas.get();
+    if (!root) return;
+    fh::GameObject& o = ui::rect(*root, "Popup", anchor, {}, {520, size * 1.3f});
+    ui::label(o, "Shade", text, ui::kCentre, {3, -3}, {520, size * 1.3f}, size, fh::Color{0, 0, 0, 0.6f});
+    ui::label(o, "Text", text, ui::kCentre, {}, {520, size * 1.3f}, size, color);
+    popups_.push_back({o.ref(), 0});
+}
+
+void ShotFeedback::popup(fh::Vec3 world, const std::string& text, fh::Color color) {
+    const fh::Camera* cam = fh::Camera::shown();
+    if (!cam) return;
+    const fh::Vec3 v = cam->worldToViewportPoint(world);
+    if (v.z <= cam->nearClip) return;
+    place({std::clamp(v.x, 0.05f, 0.95f), std::clamp(v.y, 0.1f, 0.9f)}, text, color, 64);
+}
+
+void ShotFeedback::shotAt(fh::Vec3 at) {
+    for (auto& m : muzzles) {
+        auto* muzzle = m.get();
+        if (!muzzle || !muzzle->activeInHierarchy() || fh::length(muzzle->transform().position() - at) > 0.05f)
+            continue;
+        flashFrames_ = kFlashFrames;
+        if (auto* glow = scopeFlash.get()) glow->setActive(true);
+        // The shot's ray: a target on it breaks and shows its points; anything
+        // else (or nothing, at the sky) is a miss, shown at once.
+        const auto hit = fh::Physics::raycast(muzzle->transform().position(), muzzle->transform().forward());
+        const bool onTarget = hit && hit->object.get() && hit->object->layer == fh::kTargetLayer;
+        auto* lm = LevelManager::Instance.get();
+        if (!onTarget && (!lm || lm->player_Turn)) place({0.5f, 0.56f}, "MISS", fh::Color{0.95f, 0.95f, 0.95f, 1}, 52);
+        return;
+    }
+}
+
+void ShotFeedback::update() {
+    if (flashFrames_ > 0 && --flashFrames_ == 0)
+        if (auto* glow = scopeFlash.get()) glow->setActive(false);
+    const float dt = fh::Time::unscaledDeltaTime();
+    for (Popup& p : popups_) {
+        p.age += dt;
+        auto* o = p.object.get();
+        if (!o) continue;
+        if (auto* r = o->getComponent<fh::UiRect>()) r->position.y = kRise * std::min(1.0f, p.age / kPopupLife);
+        const float a = alphaAt(p.age);
+        for (auto* t : o->getComponentsInChildren<fh::Text>()) t->color.a = t->gameObject().name == "Shade" ? 0.6f * a : a;
+    }
+    std::erase_if(popups_, [](Popup& p) {
+        if (p.age < kPopupLife) return false;
+        if (auto* o = p.object.get()) fh::destroy(o);
+        return true;
+    });
+}
+
+void ShotCue::start() {
+    if (auto* f = ShotFeedback::instance.get()) f->shotAt(transform().position());
+}
+
+void ShotCue::update() {
+    if (++frames_ == kFlashFrames)
+        if (auto* c = core.get()) c->setActive(false);
+}
+
+void ScorePopup::start() {
+    auto* f = ShotFeedback::instance.get();
+    if (!f) return;
+    const fh::Color colour = points >= 1000 ? fh::Color{1, 0.55f, 0.15f, 1}
+                             : points >= 500 ? fh::Color{0.55f, 0.85f, 1, 1}
+                                             : fh::Color{1, 0.92f, 0.35f, 1};
+    f->popup(transform().position() + fh::Vec3{0, 0.35f, 0}, "+" + std::to_string(points), colour);
+}
