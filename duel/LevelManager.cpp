@@ -1,10 +1,7 @@
 #include "duel/LevelManager.h"
 
 #include "duel/GameManager.h"
-#include "duel/TurnSteps.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
-#include "platform/Math.h"
 #include "platform/Prefs.h"
 #include "platform/Registry.h"
 #include "shooter/weaponSystem.h"
@@ -22,30 +19,19 @@ bool clocksRun() {
     return w && w->Timestopper;
 }
 
+void show(const fh::Ref<fh::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+bool inScenePractice() {
+    auto* menu = inGameUiManager::instance.get();
+    return menu && menu->PraticeMode;
+}
+
 }  // namespace
 
 void LevelManager::describe(fh::Describe& d) {
-    d.field("Points_Player", Points_Player);
-    d.field("Points_AI", Points_AI);
-    d.field("strikeRate", strikeRate);
-    d.field("player_Turn", player_Turn);
-    d.field("ai_Turn", ai_Turn);
-    d.field("currentLevel", currentLevel);
-    d.field("levelTimer_Seconds", levelTimer_Seconds);
-    d.field("levelTimer_SecondsAi", levelTimer_SecondsAi);
-    d.field("initialLevelTimer", initialLevelTimer);
-    d.field("levelAmmo", levelAmmo);
-    d.field("levelAmmopractise", levelAmmopractise);
-    d.field("WatermelonScore", WatermelonScore);
-    d.field("ChalkScore", ChalkScore);
-    d.field("FireStickScore", FireStickScore);
-    d.field("giveExtraBullet", giveExtraBullet);
-    d.field("runTimer", runTimer);
-    d.field("PlayerTimeSlider", PlayerTimeSlider);
-    d.field("AiTimeSlider", AiTimeSlider);
-    d.field("Easy", Easy);
-    d.field("Medium", Medium);
-    d.field("Hard", Hard);
+    describeTurns(d);
     d.field("once", once);
     d.field("SpwamPos", SpwamPos);
     d.field("TimeOutText", TimeOutText);
@@ -76,14 +62,7 @@ void LevelManager::awake() {
 void LevelManager::start() {
     if (Instance.get() != this) return;
     if (auto* menu = inGameUiManager::instance.get()) menu->once = false;
-    runTimer = false;
-    if (fh::Prefs::hasKey("currentLevel")) {
-        currentLevel = fh::Prefs::getInt("currentLevel");
-    } else {
-        fh::Prefs::setInt("currentLevel", 1);
-        currentLevel = 1;
-    }
-    initialLevelTimer = levelTimer_Seconds;
+    TurnController::start();
     invokeRepeating("PlayerTimer", 1, 1);
     invokeRepeating("AiPlayerTimer", 1, 1);
 }
@@ -94,7 +73,7 @@ void LevelManager::update() {
     // over the hand-over's "Out of Ammo!" a frame later.
     if (!timedOut && runTimer && clocksRun() && !(levelTimer_Seconds > 0)) {
         timedOut = true;
-        turnsteps::writeTimerText("TIMES's UP!", fh::Color::red());
+        writeTimerText("TIMES's UP!", fh::Color::red());
         switchTurns();
     }
 }
@@ -131,46 +110,11 @@ fh::Sequence LevelManager::OffTimerText() {
     if (auto* t = TimeOutText.get()) t->gameObject().setActive(false);
 }
 
-void LevelManager::switchTurns() {
-    if (player_Turn && DoOnce) {
-        DoOnce = false;
-        run(startAiTurn());
-        return;
-    }
-    if (ai_Turn) {
-        fh::Prefs::setInt("FuckemAll", 1);
-        fh::Prefs::setInt("Quel", 1);
-        fh::Prefs::setInt("DorvoQuel", 1);
-        fh::Prefs::setInt("akhriBaar", 1);
-    }
-}
-
-fh::Sequence LevelManager::startAiTurn() {
-    player_Turn = false;
-    Destorryitems();
-    turnsteps::markOutOfAmmo(levelTimer_SecondsAi, initialLevelTimer);
-    co_await fh::wait(0.5f);
-
-    turnsteps::leavePlayerTurn();
-    co_await fh::wait(2.0f);
-
-    strikeRate = 0;
-    ai_Turn = true;
-    turnsteps::writeTimerText("Player 2 Turn!", fh::Color::white());
-    spawnOpponent();
-    co_await fh::wait(2.0f);
-
-    turnsteps::showOpponentTpsCam();
-    co_await fh::wait(1.0f);
-
-    turnsteps::showOpponentFpsCam();
-    co_await fh::nextFrame();
-
-    runTimer = true;
-}
-
-void LevelManager::spawnOpponent() {
-    turnsteps::spawnOpponent(Easy, Medium, Hard, SpwamPos);
+void LevelManager::bothTurnsOver() {
+    fh::Prefs::setInt("FuckemAll", 1);
+    fh::Prefs::setInt("Quel", 1);
+    fh::Prefs::setInt("DorvoQuel", 1);
+    fh::Prefs::setInt("akhriBaar", 1);
 }
 
 void LevelManager::Destorryitems() {
@@ -181,64 +125,26 @@ void LevelManager::Destorryitems() {
         }
     }
     // The first three are hidden again; a short list is simply shorter.
-    for (size_t i = 0; i < 3 && i < OldThings.size(); ++i) turnsteps::show(OldThings[i], false);
+    for (size_t i = 0; i < 3 && i < OldThings.size(); ++i) show(OldThings[i], false);
     for (auto& copy : clones) fh::destroy(copy);
 }
 
-void LevelManager::scoreDecider(int32_t score) {
-    const int32_t old = strikeRate;
-    strikeRate = fh::addSaturating(strikeRate, 1);
-    if (old == 12) {
-        showMessage("2X! you got EXTRA 100 POINTS.");
-        score = fh::addSaturating(score, 100);
-    }
-    if (strikeRate == 14) {
-        auto* menu = inGameUiManager::instance.get();
-        if (!(menu && menu->PraticeMode)) giveExtraBullet = true;
-        showMessage("3X! you got an EXTRA BULLET.");
-    }
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (player_Turn) {
-        Points_Player = fh::addSaturating(Points_Player, score);
-        if (ui) turnsteps::writeScore(ui->Player1Score_Text, Points_Player);
-        fh::Prefs::setInt("Playerscore", Points_Player);
-    } else if (ai_Turn) {
-        Points_AI = fh::addSaturating(Points_AI, score);
-        if (ui) {
-            turnsteps::writeScore(ui->Player2Score_Text, Points_AI);
-            turnsteps::writeScore(ui->Player1Score_Text2, Points_Player);
-        }
-        fh::Prefs::setInt("AIscore", Points_AI);
-    }
-}
+bool LevelManager::extraBulletHandedOut() const { return !inScenePractice(); }
 
-void LevelManager::showMessage(const std::string& text) {
-    if (!turnsteps::showMessage(text)) return;
-    auto* menu = inGameUiManager::instance.get();
-    // The message object is hidden itself, so the hiding belongs to this controller.
-    if (!(menu && menu->PraticeMode)) run(hideMessageLater());
-}
-
-fh::Sequence LevelManager::hideMessageLater() {
-    return turnsteps::hideMessageLater();
-}
+bool LevelManager::messageHides() const { return !inScenePractice(); }
 
 fh::Sequence LevelManager::FireRight() {
     if (auto* w = weaponSystem::instance.get()) {
-        turnsteps::show(w->Tutorialpanel, true);
-        turnsteps::show(w->RightShoot, true);
+        show(w->Tutorialpanel, true);
+        show(w->RightShoot, true);
     }
     co_return;
 }
 
 fh::Sequence LevelManager::Firewrong() {
     if (auto* w = weaponSystem::instance.get()) {
-        turnsteps::show(w->Tutorialpanel, true);
-        turnsteps::show(w->WrongShoot, true);
+        show(w->Tutorialpanel, true);
+        show(w->WrongShoot, true);
     }
     co_return;
-}
-
-void LevelManager::updateCurrentLevel() {
-    turnsteps::updateCurrentLevel(currentLevel);
 }

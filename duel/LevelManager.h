@@ -1,51 +1,35 @@
 // The turn controller of a duel: the player's turn, the hand-over to the
-// opponent, the two turn clocks, the points of both sides and the strike bonuses.
+// opponent (the shared flow of TurnController), the two 1-second turn clocks,
+// the time-out, the match end by the opponent's clock and the strike bonuses.
 // It is also where the duel's constants live (rounds per side, points per kind).
+//
+// Owns: both sides' points and the strike run, the two clocks and their bars,
+// the targets standing at the start and the respawned copies, the hand-over.
+// Reads: weaponSystem::instance (Timestopper, the clock gate),
+// inGameUiManager::instance (once, PraticeMode), GameManager::instance
+// (EndGame), UiManager_GamePlay::instance (clock and score texts, the turn
+// panels and cameras), playerController::instance (canMove, startTPS).
+// Read by: the weapons (levelAmmo, levelAmmopractise, giveExtraBullet,
+// runTimer, switchTurns), the opponent's weapon Shooting (levelAmmo,
+// giveExtraBullet, levelTimer_SecondsAi), the bullet (scoreDecider, strikeRate, the tutorial
+// hints), the respawner (clones), the menu controller (runTimer).
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "duel/TurnController.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
-#include "platform/Template.h"
 #include "platform/Widgets.h"
 
-class LevelManager : public fh::Component {
+class LevelManager : public TurnController {
     FH_COMPONENT(LevelManager)
 public:
     static fh::Live<LevelManager> Instance;
 
-    int32_t Points_Player = 0;
-    int32_t Points_AI = 0;
-    int32_t strikeRate = 0;  // scoring hits in a row this turn
-    bool player_Turn = true;
-    bool ai_Turn = false;
-    int32_t currentLevel = 1;
-    float levelTimer_Seconds = 60;    // the player's clock (scene value)
-    float levelTimer_SecondsAi = 60;  // the opponent's clock (scene value)
-
-private:
-    float initialLevelTimer = 0;  // the player's clock as the duel started
-
-public:
-    int32_t levelAmmo = 3;
-    int32_t levelAmmopractise = 300;
-    int32_t WatermelonScore = 100;
-    int32_t ChalkScore = 500;
-    int32_t FireStickScore = 1000;
-    bool giveExtraBullet = false;  // taken by the first weapon that sees it
-    bool runTimer = true;          // arms the time-out check; cleared at start
-    fh::Ref<fh::Image> PlayerTimeSlider;
-    fh::Ref<fh::Image> AiTimeSlider;
-    fh::Template Easy;
-    fh::Template Medium;
-    fh::Template Hard;
     bool once = true;  // the opponent's clock may end the match once
-    fh::Ref<fh::GameObject> SpwamPos;
     fh::Ref<fh::Text> TimeOutText;
 
 private:
@@ -61,26 +45,26 @@ public:
     void start() override;
     void update() override;
 
-    // Called by the weapon when its magazine stayed empty, and by the time-out check.
-    void switchTurns();
-    // Called by the bullet on every broken target with that kind's points.
-    void scoreDecider(int32_t score);
     // Clears the player's targets from the range (step 0 of the hand-over).
     void Destorryitems();
     // Tutorial hint panels, started by the bullet.
     fh::Sequence FireRight();
     fh::Sequence Firewrong();
-    // Control handler: nothing in the game calls it.
-    void updateCurrentLevel();
     // The two 1-second clock ticks.
     void PlayerTimer();
     void AiPlayerTimer();
     fh::Sequence OffTimerText();
-    // The hand-over to the opponent.
-    fh::Sequence startAiTurn();
 
 private:
-    void spawnOpponent();
-    void showMessage(const std::string& text);
-    fh::Sequence hideMessageLater();
+    bool& handOverPending() override { return DoOnce; }
+    void bothTurnsOver() override;
+    void clearPlayerRange() override { Destorryitems(); }
+    // After the 13th scoring hit in a row 100 more points, after the 14th the
+    // extra bullet (not in in-scene practice).
+    int32_t bonusPointsStrike() const override { return 13; }
+    int32_t extraBulletStrike() const override { return 14; }
+    bool extraBulletHandedOut() const override;
+    bool showsBothOnOpponentTurn() const override { return true; }
+    // In in-scene practice the message stays up.
+    bool messageHides() const override;
 };

@@ -3,11 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "duel/TurnSteps.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/Prefs.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
 
@@ -26,28 +22,13 @@ std::string LevelManagerPractise::clockText(float seconds) {
     return buf;
 }
 
+LevelManagerPractise::LevelManagerPractise() {
+    levelTimer_Seconds = 30;
+    levelTimer_SecondsAi = 30;
+}
+
 void LevelManagerPractise::describe(fh::Describe& d) {
-    d.field("Points_Player", Points_Player);
-    d.field("Points_AI", Points_AI);
-    d.field("strikeRate", strikeRate);
-    d.field("player_Turn", player_Turn);
-    d.field("ai_Turn", ai_Turn);
-    d.field("currentLevel", currentLevel);
-    d.field("levelTimer_Seconds", levelTimer_Seconds);
-    d.field("levelTimer_SecondsAi", levelTimer_SecondsAi);
-    d.field("initialLevelTimer", initialLevelTimer);
-    d.field("levelAmmo", levelAmmo);
-    d.field("levelAmmopractise", levelAmmopractise);
-    d.field("WatermelonScore", WatermelonScore);
-    d.field("ChalkScore", ChalkScore);
-    d.field("FireStickScore", FireStickScore);
-    d.field("giveExtraBullet", giveExtraBullet);
-    d.field("runTimer", runTimer);
-    d.field("PlayerTimeSlider", PlayerTimeSlider);
-    d.field("AiTimeSlider", AiTimeSlider);
-    d.field("Easy", Easy);
-    d.field("Medium", Medium);
-    d.field("Hard", Hard);
+    describeTurns(d);
     d.field("SpwamPos", SpwamPos);
     d.field("NewOnce", NewOnce);
     d.field("OldThings", OldThings);
@@ -71,14 +52,7 @@ void LevelManagerPractise::awake() {
 
 void LevelManagerPractise::start() {
     if (Instance.get() != this) return;
-    runTimer = false;
-    if (fh::Prefs::hasKey("currentLevel")) {
-        currentLevel = fh::Prefs::getInt("currentLevel");
-    } else {
-        fh::Prefs::setInt("currentLevel", 1);
-        currentLevel = 1;
-    }
-    initialLevelTimer = levelTimer_Seconds;
+    TurnController::start();
 }
 
 void LevelManagerPractise::update() {
@@ -93,12 +67,12 @@ void LevelManagerPractise::update() {
     if (!runTimer) return;
     if (!player_Turn) run(AiTiimer());
     if (!(levelTimer_Seconds > 0)) {
-        turnsteps::writeTimerText("TIMES's UP!", fh::Color::red());
+        writeTimerText("TIMES's UP!", fh::Color::red());
         switchTurns();
         return;
     }
     levelTimer_Seconds -= fh::Time::deltaTime();
-    turnsteps::writeTimerText(clockText(levelTimer_Seconds));
+    writeTimerText(clockText(levelTimer_Seconds));
 }
 
 fh::Sequence LevelManagerPractise::AiTiimer() {
@@ -115,78 +89,11 @@ fh::Sequence LevelManagerPractise::DestroyObj() {
     if (auto* at = SpwamPos.get(); at && Easy) fh::spawn(Easy, at->transform().position());
 }
 
-void LevelManagerPractise::switchTurns() {
-    if (player_Turn && NewOnce) {
-        NewOnce = false;
-        run(startAiTurn());
-        return;
-    }
-    if (ai_Turn) fh::Log::info("Game Finish!");
-}
+void LevelManagerPractise::bothTurnsOver() { fh::Log::info("Game Finish!"); }
 
-fh::Sequence LevelManagerPractise::startAiTurn() {
-    player_Turn = false;
-    turnsteps::markOutOfAmmo(levelTimer_SecondsAi, initialLevelTimer);
-    co_await fh::wait(0.5f);
-
-    turnsteps::leavePlayerTurn();
-    co_await fh::wait(2.0f);
-
-    strikeRate = 0;
-    ai_Turn = true;
-    turnsteps::writeTimerText("Player 2 Turn!", fh::Color::white());
-    // The practice targets are only hidden, so they come back with the scene.
-    for (auto& thing : OldThings) turnsteps::show(thing, false);
+void LevelManagerPractise::bringInOpponent() {
+    for (auto& thing : OldThings)
+        if (auto* g = thing.get()) g->setActive(false);
     spawnOpponent();
     destroyedObjects_List.clear();
-    co_await fh::wait(2.0f);
-
-    turnsteps::showOpponentTpsCam();
-    co_await fh::wait(1.0f);
-
-    turnsteps::showOpponentFpsCam();
-    co_await fh::nextFrame();
-
-    runTimer = true;
-}
-
-void LevelManagerPractise::spawnOpponent() {
-    turnsteps::spawnOpponent(Easy, Medium, Hard, SpwamPos);
-}
-
-void LevelManagerPractise::scoreDecider(int32_t score) {
-    strikeRate = fh::addSaturating(strikeRate, 1);
-    if (strikeRate == 2) {
-        showMessage("2X! you got EXTRA 100 POINTS.");
-        score = fh::addSaturating(score, 100);
-    }
-    if (strikeRate == 3) {
-        giveExtraBullet = true;
-        showMessage("3X! you got an EXTRA BULLET.");
-    }
-    auto* ui = UiManager_GamePlay::instance.get();
-    if (player_Turn) {
-        Points_Player = fh::addSaturating(Points_Player, score);
-        fh::Log::info(" Player turns " + std::to_string(Points_Player));
-        if (ui) turnsteps::writeScore(ui->Player1Score_Text, Points_Player);
-        fh::Prefs::setInt("Playerscore", Points_Player);
-    } else if (ai_Turn) {
-        Points_AI = fh::addSaturating(Points_AI, score);
-        fh::Log::info(" Ai score " + std::to_string(Points_AI));
-        if (ui) turnsteps::writeScore(ui->Player2Score_Text, Points_AI);
-        fh::Prefs::setInt("AIscore", Points_AI);
-    }
-}
-
-void LevelManagerPractise::showMessage(const std::string& text) {
-    if (!turnsteps::showMessage(text)) return;
-    run(hideMessageLater());
-}
-
-fh::Sequence LevelManagerPractise::hideMessageLater() {
-    return turnsteps::hideMessageLater();
-}
-
-void LevelManagerPractise::updateCurrentLevel() {
-    turnsteps::updateCurrentLevel(currentLevel);
 }
