@@ -43,6 +43,7 @@ using text::word;
 // [SECTION] lines and errors
 
 Driver::Driver(fh::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    engine_.analytics().setPaced(true);
     fh::Log::setSink([this](fh::LogLevel level, std::string_view text) {
         out_ << "log " << fh::logLevelName(level) << ": " << text << "\n";
     });
@@ -105,8 +106,9 @@ void Driver::frames(int n) {
     for (int i = 0; i < n && !engine_.quitting(); ++i) {
         engine_.frame();
         // The analytics check runs on a thread of its own; letting it finish
-        // between frames makes its answer arrive at the same frame every run.
-        engine_.analytics().join();
+        // between frames, once its time has come in the run's own clock, makes
+        // its answer arrive at the same frame every run.
+        engine_.analytics().finishDue(fh::Time::unscaledTime());
     }
     if (engine_.quitting()) quit_ = true;
 }

@@ -1,8 +1,9 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
+
+#include "app/Formats.h"
 
 namespace {
 
@@ -11,15 +12,17 @@ bool fail(std::string& error, std::string why) {
     return false;
 }
 
-template <class T>
-bool number(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+// WIDTHxHEIGHT within the sizes a window or screen can have.
+bool size(std::string_view v, int& w, int& h) {
+    const size_t x = v.find('x');
+    return x != std::string_view::npos && text::readNumber(v.substr(0, x), w) && text::readNumber(v.substr(x + 1), h) && w >= 160 &&
+           h >= 120 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    bool window = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
@@ -41,17 +44,17 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.prefs = std::string(v);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!number(v, out.seed)) return fail(error, "--seed needs a whole number");
+            if (!text::readNumber(v, out.seed)) return fail(error, "--seed needs a whole number");
         } else if (a == "--fps") {
             if (!value(v)) return false;
             // The engine cuts a frame at 1/3 s, so fewer than 3 frames a second
             // would not last 1/N s each.
-            if (!number(v, out.fps) || out.fps < kMinFps || out.fps > kMaxFps)
+            if (!text::readNumber(v, out.fps) || out.fps < kMinFps || out.fps > kMaxFps)
                 return fail(error, "--fps needs a whole number from " + std::to_string(kMinFps) + " to " +
                                        std::to_string(kMaxFps));
         } else if (a == "--scene") {
             if (!value(v)) return false;
-            if (!number(v, out.scene) || out.scene < 0 || out.scene > 3) return fail(error, "--scene needs 0, 1, 2 or 3");
+            if (!text::readNumber(v, out.scene) || out.scene < 0 || out.scene > 3) return fail(error, "--scene needs 0, 1, 2 or 3");
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = std::string(v);
@@ -60,22 +63,37 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!fh::parseAdMode(v, out.ads)) return fail(error, "--ads needs ok, slow, failing or offline");
         } else if (a == "--window") {
             if (!value(v)) return false;
-            const size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string_view::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
-                w < 160 || h < 120 || w > 8192 || h > 8192)
-                return fail(error, "--window needs WIDTHxHEIGHT, from 160x120 to 8192x8192");
+            if (!size(v, w, h)) return fail(error, "--window needs WIDTHxHEIGHT, from 160x120 to 8192x8192");
             out.windowWidth = w;
             out.windowHeight = h;
+            window = true;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            if (!size(v, w, h)) return fail(error, "--screen needs WIDTHxHEIGHT, from 160x120 to 8192x8192");
+            out.screenWidth = w;
+            out.screenHeight = h;
+        } else if (a == "--analytics") {
+            if (!value(v)) return false;
+            if (!fh::parseAnalyticsMode(v, out.analytics)) return fail(error, "--analytics needs ok, failing or slow");
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+            return true;
         } else if (a == "--bot") {
             if (!value(v)) return false;
             int n = 0;
-            if (!number(v, n) || n < 0) return fail(error, "--bot needs a whole number of duels");
+            if (!text::readNumber(v, n) || n < 0) return fail(error, "--bot needs a whole number of duels");
             out.bot = n;
         } else {
             error = "unknown option " + std::string(a);
             return false;
         }
+    }
+    if (window && out.screenWidth) return fail(error, "--screen sets the window's size too: give one of --screen and --window");
+    if (!out.headless && out.screenWidth) {
+        out.windowWidth = *out.screenWidth;
+        out.windowHeight = *out.screenHeight;
     }
     if (out.headless && !out.script && !out.bot) {
         error = "--headless needs --script or --bot";
@@ -90,4 +108,24 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         return false;
     }
     return true;
+}
+
+const char* usageText() {
+    return R"(usage: fernhollow [OPTIONS]
+  Plays Fernhollow in a window, or runs it from a script (see docs/driver.md).
+
+  --headless          no window and no sound device, a fixed frame time; needs --script or --bot
+  --script FILE       run the commands of FILE, one a line ("-": standard input)
+  --prefs FILE        the preferences store to use (created if absent)
+  --seed N            seed of every random draw (default 1)
+  --fps N             frames a second of the fixed frame time, 3 to 1000 (default 60)
+  --scene N           the scene to start in: 0 launch (default), 1 main, 2 practice, 3 second weapon
+  --screen WxH        the screen size the game sees (headless default 1920x1080; in a window, its size)
+  --window WxH        the window's size (default 1280x720)
+  --ads MODE          the ad service: ok (default), slow, failing or offline
+  --analytics MODE    the analytics service: ok (default), failing or slow
+  --screenshot FILE   windowed, with --script: write the last frame as PNG at the end
+  --bot N             headless: play N whole duels through the controls and print a summary
+  --help              print this and exit
+)";
 }

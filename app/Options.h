@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Ads.h"
+#include "platform/Analytics.h"
 
 // The range of --fps.
 constexpr int kMinFps = 3;
@@ -20,11 +21,20 @@ struct Options {
     int scene = 0;
     std::optional<std::string> screenshot;
     fh::LocalAdService::Mode ads = fh::LocalAdService::Mode::Ok;
+    fh::LocalAnalyticsService::Mode analytics = fh::LocalAnalyticsService::Mode::Ok;
     std::optional<int> bot;  // number of duels
+    // The screen size the game sees (--screen WxH): headless, 1920 x 1080
+    // otherwise; in a window, the window's size.
+    std::optional<int> screenWidth, screenHeight;
+    bool help = false;  // --help: print usageText() and exit
     // The window's size in pixels (--window WxH); 1280 x 720 otherwise.
     int windowWidth = 1280;
     int windowHeight = 720;
 };
 
 // Parses argv; on a bad option returns false with the reason in `error`.
+// --help ends the parsing: the options before it are not checked.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+
+// What --help prints.
+const char* usageText();

@@ -23,6 +23,11 @@ fh::EngineConfig configFor(const Options& o) {
     c.fixedFrameTime = 1.0f / float(o.fps);
     c.prefsPath = o.prefs ? *o.prefs : fh::PrefsStore::defaultPath();
     c.adMode = o.ads;
+    c.analyticsMode = o.analytics;
+    if (o.screenWidth) {
+        c.screenWidth = *o.screenWidth;
+        c.screenHeight = *o.screenHeight;
+    }
     return c;
 }
 
@@ -92,6 +97,10 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options, why)) {
         std::cout << "error: " << why << "\n";
         return 1;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
     }
     registerGameScenes();
     if (options.headless) return runHeadless(options);

@@ -3,8 +3,10 @@
 #include "platform/Analytics.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -28,21 +30,65 @@ AnalyticsService& AnalyticsService::get() {
     return detached;
 }
 
+namespace {
+
+// Holds a paced check until the driver lets it answer.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void await() {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
+};
+
+}  // namespace
+
 struct LocalAnalyticsService::Impl {
+    struct Check {
+        std::thread thread;
+        std::shared_ptr<Gate> gate;  // paced checks only
+        double due = 0;
+    };
+
     std::atomic<bool> collection{false};
     // Never reassigned, so handing out copies from any thread is safe.
     const std::shared_ptr<AnalyticsApp> app = std::make_shared<AnalyticsApp>();
+    bool paced = false;
     std::mutex mutex;
-    std::vector<std::thread> checks;
+    std::vector<Check> checks;
 
-    void joinAll() {
-        std::vector<std::thread> running;
+    // Lets go and joins the checks that `pick` chooses.
+    template <class Pick>
+    void finish(Pick pick) {
+        std::vector<Check> chosen;
         {
             std::lock_guard lock(mutex);
-            running.swap(checks);
+            for (size_t i = 0; i < checks.size();) {
+                if (pick(checks[i])) {
+                    chosen.push_back(std::move(checks[i]));
+                    checks.erase(checks.begin() + std::ptrdiff_t(i));
+                } else {
+                    ++i;
+                }
+            }
         }
-        for (auto& t : running)
-            if (t.joinable()) t.join();
+        for (auto& c : chosen) {
+            if (c.gate) c.gate->release();
+            if (c.thread.joinable()) c.thread.join();
+        }
+    }
+    void joinAll() {
+        finish([](const Check&) { return true; });
     }
 };
 
@@ -53,11 +99,22 @@ LocalAnalyticsService::~LocalAnalyticsService() { impl_->joinAll(); }
 void LocalAnalyticsService::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     // The settings are read here, on the caller's thread; the check sees only its copies.
     const DependencyStatus result = status;
-    const auto delay = std::chrono::duration<float>(delaySeconds > 0 ? delaySeconds : 0);
-    std::thread check([result, delay, done = std::move(done)] {
-        std::this_thread::sleep_for(delay);
-        if (done) done(result);
-    });
+    Impl::Check check;
+    if (impl_->paced) {
+        check.gate = std::make_shared<Gate>();
+        check.due = (Engine::exists() ? Engine::current().timeState().unscaledTime : 0) +
+                    double(pacedDelaySeconds > 0 ? pacedDelaySeconds : 0);
+        check.thread = std::thread([result, gate = check.gate, done = std::move(done)] {
+            gate->await();
+            if (done) done(result);
+        });
+    } else {
+        const auto delay = std::chrono::duration<float>(delaySeconds > 0 ? delaySeconds : 0);
+        check.thread = std::thread([result, delay, done = std::move(done)] {
+            std::this_thread::sleep_for(delay);
+            if (done) done(result);
+        });
+    }
     std::lock_guard lock(impl_->mutex);
     impl_->checks.push_back(std::move(check));
 }
@@ -69,5 +126,31 @@ void LocalAnalyticsService::setAnalyticsCollectionEnabled(bool on) { impl_->coll
 bool LocalAnalyticsService::collectionEnabled() const { return impl_->collection; }
 
 void LocalAnalyticsService::join() { impl_->joinAll(); }
+
+void LocalAnalyticsService::setPaced(bool on) { impl_->paced = on; }
+
+void LocalAnalyticsService::finishDue(double now) {
+    // Frame times add up in binary: a due time of 5 s is reached by 300 frames of 1/60 s.
+    impl_->finish([now](const Impl::Check& c) { return !c.gate || c.due <= now + 1e-6; });
+}
+
+void LocalAnalyticsService::setMode(Mode m) {
+    status = m == Mode::Failing ? DependencyStatus::UnavailableMissing : DependencyStatus::Available;
+    delaySeconds = m == Mode::Slow ? 5.0f : 0.05f;
+    pacedDelaySeconds = m == Mode::Slow ? 5.0f : 0;
+}
+
+bool parseAnalyticsMode(std::string_view s, LocalAnalyticsService::Mode& out) {
+    using Mode = LocalAnalyticsService::Mode;
+    static constexpr std::pair<std::string_view, Mode> kModes[] = {
+        {"ok", Mode::Ok}, {"failing", Mode::Failing}, {"slow", Mode::Slow}};
+    for (auto& [name, mode] : kModes) {
+        if (s == name) {
+            out = mode;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace fh

@@ -10,12 +10,19 @@
 // collectionEnabled() may be called from any thread. join() and the
 // destructor wait for every check still running, so a continuation never
 // outlives the service.
+//
+// Paced (the script driver's runs): a check does not watch the wall clock. It
+// waits until finishDue() is called with a time `pacedDelaySeconds` or more
+// after the engine's unscaled time when it was asked, then calls `done` on
+// its thread and is joined there, so the answer lands in the same frame on
+// every run.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fh {
 
@@ -49,14 +56,28 @@ public:
     void setAnalyticsCollectionEnabled(bool on) override;
     bool collectionEnabled() const override;
 
+    // What --analytics chooses: ok (available at once), failing (the
+    // dependencies are missing) or slow (available after 5 s).
+    enum class Mode { Ok, Failing, Slow };
+    void setMode(Mode m);
+
     DependencyStatus status = DependencyStatus::Available;
     float delaySeconds = 0.05f;
-    // Waits for every running check to finish (tests, shutdown).
+    float pacedDelaySeconds = 0;
+    // Waits for every running check to finish (tests, shutdown); paced checks
+    // are let go first.
     void join();
+
+    void setPaced(bool on);
+    // Paced: lets the checks asked for at `now - pacedDelaySeconds` or earlier
+    // answer, and waits for them.
+    void finishDue(double now);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+bool parseAnalyticsMode(std::string_view s, LocalAnalyticsService::Mode& out);
 
 }  // namespace fh

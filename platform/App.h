@@ -34,7 +34,7 @@ class Screen {
 public:
     static int width();
     static int height();
-    static void setSize(int w, int h);  // backends; a new Engine resets it to 1920 x 1080
+    static void setSize(int w, int h);  // backends; a new Engine sets its config's size (1920 x 1080)
 };
 
 // Seedable random numbers; every draw of the game comes from here. Our own

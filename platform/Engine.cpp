@@ -35,7 +35,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::mak
     gCurrent = this;
     Random::seed(config_.seed);
     App::reset();
-    Screen::setSize(1920, 1080);
+    Screen::setSize(config_.screenWidth, config_.screenHeight);
     Input::reset();
     Audio::clearHistory();
     Vibration::reset();
@@ -45,6 +45,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::mak
     impl_->physics = std::make_unique<PhysicsWorld>(*impl_->world);
     impl_->ads = std::make_unique<LocalAdService>(config_.adMode);
     impl_->analytics = std::make_unique<LocalAnalyticsService>();
+    impl_->analytics->setMode(config_.analyticsMode);
 }
 
 Engine::~Engine() {

@@ -59,6 +59,10 @@ struct EngineConfig {
     float fixedFrameTime = 1.0f / 60.0f;  // headless real frame time
     std::string prefsPath = ":memory:";
     LocalAdService::Mode adMode = LocalAdService::Mode::Ok;
+    LocalAnalyticsService::Mode analyticsMode = LocalAnalyticsService::Mode::Ok;
+    // The screen size until a backend reports its own (headless runs keep it).
+    int screenWidth = 1920;
+    int screenHeight = 1080;
 };
 
 // What a windowed backend plugs in; headless has none.

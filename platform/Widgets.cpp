@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Describe.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -36,6 +37,11 @@ T* findFor(std::string_view handler, bool includeHidden, Match match, Usable isU
 }
 
 }  // namespace
+
+void Canvas::describe(Describe& d) {
+    d.field("matchWidthOrHeight", matchWidthOrHeight);
+    d.field("expand", expand);
+}
 
 void Button::pointerDown() {
     if (!usable(*this)) return;

@@ -53,6 +53,9 @@ public:
     // (the width on screens narrower than it, the height on wider ones); the
     // blend above is then unused.
     bool expand = false;
+
+    // The scaler's settings by name (the script driver reads them).
+    void describe(Describe& d) override;
 };
 
 // Listeners under their handler names.

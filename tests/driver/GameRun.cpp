@@ -38,6 +38,8 @@ Result runCommand(const std::string& cmd) {
 
 }  // namespace
 
+Result runBinary(const std::string& args) { return runCommand(std::string("'") + FH_BINARY + "' " + args + " 2>&1"); }
+
 Result runScriptFile(const std::string& args, const std::string& file, const std::string& folder) {
     std::string cmd = std::string("'") + FH_BINARY + "' --headless --prefs '" + folder + "/prefs.db' " + args +
                       " --script '" + file + "' 2>&1";

@@ -16,6 +16,8 @@ struct Result {
 std::string freshFolder(const std::string& name);
 // `args` go after --headless; the script is given as text (run through a file).
 Result run(const std::string& args, const std::string& script, const std::string& folder);
+// Runs the binary with `args` alone (no --headless, no store, no script).
+Result runBinary(const std::string& args);
 // Runs the named script of tests/scripts.
 Result runScriptFile(const std::string& args, const std::string& file, const std::string& folder);
 // The lines that start with `prefix`.

@@ -118,6 +118,11 @@ TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
         {"--headless --script x --fps 99999999999", "--fps needs a whole number from 3 to 1000"},
         {"--headless --script x --seed -1", "--seed needs a whole number"},
         {"--headless --script /no/such/script.txt", "cannot read script"},
+        {"--headless --script x --screen 1080by2160", "--screen needs WIDTHxHEIGHT"},
+        {"--headless --script x --screen 100x2160", "--screen needs WIDTHxHEIGHT"},
+        {"--headless --script x --screen 1080x", "--screen needs WIDTHxHEIGHT"},
+        {"--screen 1080x2160 --window 1280x720", "give one of --screen and --window"},
+        {"--headless --script x --analytics sometimes", "--analytics needs ok, failing or slow"},
     };
     for (auto& c : cases) {
         std::string cmd = "'" + bin + "' --prefs '" + folder + "/p.db' " + c.args + " 2>&1";
