@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "duel/TurnSteps.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
@@ -290,7 +289,12 @@ TEST_F(Scenes, TheMessageSlotShowsOneTextAtATime) {
     ASSERT_NE(comment, nullptr);
     EXPECT_GT(comment->color.a, 0.9f);
     const ScreenRect slot = backend().layout().rectOf(&comment->gameObject());
-    ASSERT_TRUE(turnsteps::showMessage("2X! you got EXTRA 100 POINTS."));
+    // The strike bonus's message, shown as the turn controller shows it.
+    Text* bonus = UiManager_GamePlay::instance->Message_Text.get();
+    ASSERT_NE(bonus, nullptr);
+    bonus->gameObject().setActive(false);
+    bonus->text = "2X! you got EXTRA 100 POINTS.";
+    bonus->gameObject().setActive(true);
     player->seconds(0.4f);
     const FrameImage& f = shown();
     keep(f, "scenes_message_slot");
