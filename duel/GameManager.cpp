@@ -15,14 +15,6 @@
 fh::Live<GameManager> GameManager::instance;
 FH_LIVE(GameManager, instance)
 
-namespace {
-
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
-}  // namespace
-
 void GameManager::describe(fh::Describe& d) {
     d.field("DestroyedObj", DestroyedObj);
     d.field("Playerfire", Playerfire);

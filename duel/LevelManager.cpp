@@ -19,10 +19,6 @@ bool clocksRun() {
     return w && w->Timestopper;
 }
 
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 bool inScenePractice() {
     auto* menu = inGameUiManager::instance.get();
     return menu && menu->PraticeMode;

@@ -19,10 +19,6 @@ namespace {
 
 bool isTargetTag(const std::string& tag) { return tag == "Chalk" || tag == "Watermelon" || tag == "FireStick"; }
 
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 }  // namespace
 
 void Shooting::describe(fh::Describe& d) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 // One object of the gameplay hub, when there is a hub.
 void showHub(fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
     if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->*object, on);

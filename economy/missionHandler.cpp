@@ -6,10 +6,6 @@
 
 namespace {
 
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
 void setInteractable(const fh::Ref<fh::GameObject>& obj, bool on) {
     if (auto* o = obj.get())
         if (auto* b = o->getComponent<fh::Button>()) b->interactable = on;

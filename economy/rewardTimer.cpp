@@ -50,7 +50,7 @@ void rewardTimer::update() {
     if (auto* b = Claimreward.get()) b->interactable = !(timer1 > 0);
     if (timer1 < 0 && once) {
         once = false;
-        if (auto* p = TimerPannel.get()) p->setActive(true);
+        show(TimerPannel, true);
     }
 }
 

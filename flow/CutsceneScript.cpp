@@ -9,10 +9,6 @@ FH_LIVE(CutsceneScript, instance)
 
 namespace {
 
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
 void showPanel(Panel panel, bool shown) {
     if (auto* menu = inGameUiManager::instance.get()) menu->showPanel(panel, shown);
 }

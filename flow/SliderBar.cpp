@@ -11,7 +11,7 @@ void SliderBar::describe(fh::Describe& d) {
 void SliderBar::start() { run(LoadAsynchronously()); }
 
 fh::Sequence SliderBar::LoadAsynchronously() {
-    if (auto* o = loadingscreenObj.get()) o->setActive(true);
+    show(loadingscreenObj, true);
     operation = fh::SceneManager::loadAsync(2);
     if (!operation) co_return;
     operation->allowActivation = false;

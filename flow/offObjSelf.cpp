@@ -18,5 +18,5 @@ void offObjSelf::DisableSelf() {
 
 fh::Sequence offObjSelf::hidePanel() {
     co_await fh::wait(0.1f);
-    if (auto* p = Panel.get()) p->setActive(false);
+    show(Panel, false);
 }

@@ -13,10 +13,6 @@ FH_LIVE(Betscenario, bs)
 
 namespace {
 
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
 void setText(const fh::Ref<fh::Text>& label, const std::string& text) {
     if (auto* t = label.get()) t->text = text;
 }

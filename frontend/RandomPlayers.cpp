@@ -4,14 +4,6 @@
 #include "platform/App.h"
 #include "platform/Prefs.h"
 
-namespace {
-
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
-}  // namespace
-
 void RandomPlayers::describe(fh::Describe& d) {
     d.field("name", name);
     d.field("NameText", NameText);

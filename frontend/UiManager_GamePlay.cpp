@@ -9,10 +9,6 @@ FH_LIVE(UiManager_GamePlay, instance)
 
 namespace {
 
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 void setVolume(const fh::Ref<fh::AudioSource>& src, float v) {
     if (auto* s = src.get()) s->volume = v;
 }

@@ -18,14 +18,6 @@ fh::Live<inGameUiManager> inGameUiManager::instance;
 FH_LIVE(inGameUiManager, instance)
 bool inGameUiManager::practiceAfterReload = false;
 
-namespace {
-
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
-}  // namespace
-
 void inGameUiManager::describe(fh::Describe& d) {
     d.field("audio", audio);
     d.field("Greenpic", Greenpic);

@@ -199,4 +199,11 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeHidden) const {
     return out;
 }
 
+// Shows or hides the object a reference points to; an empty reference does
+// nothing. One helper for the whole game: found by argument-dependent lookup,
+// so game code calls it as show(ref, on).
+inline void show(const Ref<GameObject>& obj, bool shown) {
+    if (auto* o = obj.get()) o->setActive(shown);
+}
+
 }  // namespace fh

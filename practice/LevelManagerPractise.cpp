@@ -93,7 +93,7 @@ void LevelManagerPractise::bothTurnsOver() { fh::Log::info("Game Finish!"); }
 
 void LevelManagerPractise::bringInOpponent() {
     for (auto& thing : OldThings)
-        if (auto* g = thing.get()) g->setActive(false);
+        show(thing, false);
     spawnOpponent();
     destroyedObjects_List.clear();
 }

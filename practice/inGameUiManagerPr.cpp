@@ -15,10 +15,6 @@ namespace {
 constexpr int kMainScene = 1;
 constexpr int kPracticeScene = 2;
 
-void show(const fh::Ref<fh::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 void setPicture(const fh::Ref<fh::Image>& image, const std::string& picture) {
     if (auto* i = image.get()) i->sprite = picture;
 }

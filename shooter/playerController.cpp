@@ -16,10 +16,6 @@ namespace {
 constexpr float kPitchLimit = 15;
 constexpr float kYawLimit = 10;
 
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
 }  // namespace
 
 void playerController::describe(fh::Describe& d) {

@@ -9,14 +9,6 @@
 fh::Live<weaponSystem> weaponSystem::instance;
 FH_LIVE(weaponSystem, instance)
 
-namespace {
-
-void show(const fh::Ref<fh::GameObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->setActive(shown);
-}
-
-}  // namespace
-
 // [SECTION] fields and operations by name
 
 void weaponSystem::describe(fh::Describe& d) {

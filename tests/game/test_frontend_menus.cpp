@@ -12,8 +12,7 @@ namespace {
 // the pause control on them) are seen only then.
 void showDuelView() {
     if (auto* gm = GameManager::instance.get())
-        for (auto& o : gm->thingstooff)
-            if (auto* g = o.get()) g->setActive(true);
+        for (auto& o : gm->thingstooff) show(o, true);
 }
 
 // A panel's own switch, whether or not the view it sits in is up.
