@@ -30,6 +30,7 @@ void CutsceneScript::describe(fh::Describe& d) {
     d.field("exposure", exposure);
     d.field("exposurenormal", exposurenormal);
     d.field("Directionallight", Directionallight);
+    d.op("Skip", [this] { Skip(); });
     d.op("FirstCutScene", [this] {
         if (auto* menu = inGameUiManager::instance.get()) menu->run(FirstCutScene());
     });
@@ -37,72 +38,82 @@ void CutsceneScript::describe(fh::Describe& d) {
 
 void CutsceneScript::start() { instance = this; }
 
+namespace {
+// The wait after each of the ten steps (the last has none): 19.4 s in all.
+constexpr float kWaits[CutsceneScript::kSteps] = {5.5f, 2.2f, 1.7f, 1.0f, 1.5f, 1.0f, 4.0f, 1.5f, 1.0f, 0};
+}  // namespace
+
 // Runs on the menu controller, so this component may be gone between steps:
-// every step starts by checking it is still there.
+// every step starts by checking it is still there, and that no skip has
+// already played the rest.
 fh::Sequence CutsceneScript::FirstCutScene() {
     const fh::Ref<CutsceneScript> self(this);
+    stepsDone_ = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        if (!self.get() || stepsDone_ != i) co_return;
+        runStep(i, true);
+        if (kWaits[i] > 0) co_await fh::wait(kWaits[i]);
+    }
+}
 
-    showPanel(Panel::RightLayout, false);
-    show(pathan, false);
-    show(targetspawner, false);
-    show(FadeinFadeout, true);
-    show(Camera, true);
-    co_await fh::wait(5.5f);
-    if (!self.get()) co_return;
+void CutsceneScript::Skip() {
+    if (stepsDone_ <= 0) return;  // not running
+    while (stepsDone_ < kSteps) runStep(stepsDone_, false);
+}
 
-    show(fpsPlayer, true);
-    show(FadeinFadeout, false);
-    show(Camera, false);
-    co_await fh::wait(2.2f);
-    if (!self.get()) co_return;
-
-    if (auto* m = music.get()) m->Firing();
-    show(fpsPlayer, false);
-    if (auto* l = Directionallight.get()) l->intensity = 0.5f;
-    exposure += 0.25f;
-    fh::RenderSettings::setSkyExposure(exposure);
-    fh::RenderSettings::setAmbientColor({0, 0, 0, 1});
-    show(Bullet, true);
-    show(CameraBullet, true);
-    co_await fh::wait(1.7f);
-    if (!self.get()) co_return;
-
-    if (auto* m = music.get()) m->hiting();
-    show(Bullet, false);
-    show(CameraBullet, false);
-    show(Camera2, true);
-    if (auto* w = Watermelon.get())
-        if (auto* intact = w->child(0)) intact->setActive(false);
-    show(DestroyedWatermelon, true);
-    co_await fh::wait(1.0f);
-    if (!self.get()) co_return;
-
-    show(DestroyedWatermelon, false);
-    co_await fh::wait(1.5f);
-    if (!self.get()) co_return;
-
-    show(FadeinFadeout, true);
-    co_await fh::wait(1.0f);
-    if (!self.get()) co_return;
-
-    if (auto* l = Directionallight.get()) l->intensity = 2;
-    exposurenormal += 1;
-    fh::RenderSettings::setSkyExposure(exposurenormal);
-    fh::RenderSettings::setAmbientColor({1, 1, 1, 1});
-    co_await fh::wait(4.0f);
-    if (!self.get()) co_return;
-
-    show(FadeinFadeout, false);
-    show(targetspawner, true);
-    show(Camera2, false);
-    if (auto* menu = inGameUiManager::instance.get()) show(menu->CutScene, false);
-    co_await fh::wait(1.5f);
-    if (!self.get()) co_return;
-
-    showPanel(Panel::Difficulty, true);
-    co_await fh::wait(1.0f);
-    if (!self.get()) co_return;
-
-    show(pathan, true);
-    showPanel(Panel::RightLayout, true);
+void CutsceneScript::runStep(int i, bool withSound) {
+    stepsDone_ = i + 1;
+    switch (i) {
+        case 0:
+            showPanel(Panel::RightLayout, false);
+            show(pathan, false);
+            show(targetspawner, false);
+            show(FadeinFadeout, true);
+            show(Camera, true);
+            break;
+        case 1:
+            show(fpsPlayer, true);
+            show(FadeinFadeout, false);
+            show(Camera, false);
+            break;
+        case 2:
+            if (auto* m = music.get(); m && withSound) m->Firing();
+            show(fpsPlayer, false);
+            if (auto* l = Directionallight.get()) l->intensity = 0.5f;
+            exposure += 0.25f;
+            fh::RenderSettings::setSkyExposure(exposure);
+            fh::RenderSettings::setAmbientColor({0, 0, 0, 1});
+            show(Bullet, true);
+            show(CameraBullet, true);
+            break;
+        case 3:
+            if (auto* m = music.get(); m && withSound) m->hiting();
+            show(Bullet, false);
+            show(CameraBullet, false);
+            show(Camera2, true);
+            if (auto* w = Watermelon.get())
+                if (auto* intact = w->child(0)) intact->setActive(false);
+            show(DestroyedWatermelon, true);
+            break;
+        case 4: show(DestroyedWatermelon, false); break;
+        case 5: show(FadeinFadeout, true); break;
+        case 6:
+            if (auto* l = Directionallight.get()) l->intensity = 2;
+            exposurenormal += 1;
+            fh::RenderSettings::setSkyExposure(exposurenormal);
+            fh::RenderSettings::setAmbientColor({1, 1, 1, 1});
+            break;
+        case 7:
+            show(FadeinFadeout, false);
+            show(targetspawner, true);
+            show(Camera2, false);
+            if (auto* menu = inGameUiManager::instance.get()) show(menu->CutScene, false);
+            break;
+        case 8: showPanel(Panel::Difficulty, true); break;
+        case 9:
+            show(pathan, true);
+            showPanel(Panel::RightLayout, true);
+            break;
+        default: break;
+    }
 }

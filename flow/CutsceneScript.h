@@ -34,6 +34,16 @@ public:
     void describe(fh::Describe& d) override;
     void start() override;
 
+    static constexpr int kSteps = 10;
+
     // Started on the menu controller by the duel start (inGameUiManager.showGame).
     fh::Sequence FirstCutScene();
+    // Control handler of the SKIP button: plays the steps still to come at
+    // once (without their sounds), so the scene ends as the full cutscene
+    // leaves it. Does nothing unless the cutscene is running.
+    void Skip();
+
+private:
+    void runStep(int i, bool withSound);
+    int stepsDone_ = 0;  // of the running cutscene; 0 when none has started
 };

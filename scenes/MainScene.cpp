@@ -49,6 +49,7 @@ void buildManagers(MainSceneParts& p) {
     light.color = sunColour;
     p.sun = &light;
     fh::RenderSettings::setAmbientColor(ambient);
+    fh::RenderSettings::setAmbientIntensity(ambientIntensity);
     fh::RenderSettings::setSkyColors(skyTop, skyHorizon);
     fh::RenderSettings::setSkyExposure(skyExposure);
 }

@@ -3,22 +3,63 @@
 // its camera, the camera on the target, the broken melon and the fade overlay.
 // The director component sits on an object that is always shown, so it is
 // registered before the duel start asks for it.
+#include <initializer_list>
+#include <string>
+#include <tuple>
+
 #include "flow/CutsceneScript.h"
 #include "flow/OneShotMusic.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "scenes/CutsceneStage.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
 #include "scenes/Ui.h"
 
 namespace {
 
-// Where the cutscene's melon stands, clear of the range's own targets.
-constexpr fh::Vec3 kMelonAt{-9, meshes::kTableHeight, 14};
-constexpr fh::Vec3 kShooterAt{-9, 1.5f, 4};
+// Where the cutscene's melon stands: in the lane, right of the range's own targets.
+constexpr fh::Vec3 kMelonAt{5, meshes::kTableHeight, 9};
+constexpr fh::Vec3 kShooterAt{5, 1.5f, 1};
 constexpr float kFlightTime = 1.7f;  // the cutscene's bullet step
+
+fh::Vec3 eulerLooking(fh::Vec3 from, fh::Vec3 target) { return fh::Quat::lookRotation(target - from).eulerAngles(); }
+
+// A camera move: the keys' positions and look-at points, eased between by the
+// animator's straight lines (yaws kept within a half turn of each other).
+struct Shot {
+    float time;
+    fh::Vec3 from, target;
+};
+void addMove(fh::GameObject& cam, const char* name, std::initializer_list<Shot> shots) {
+    fh::AnimTrack pos{"", fh::AnimTrack::Property::LocalPosition, {}};
+    fh::AnimTrack rot{"", fh::AnimTrack::Property::LocalEuler, {}};
+    float lastYaw = 0;
+    bool first = true;
+    for (const Shot& s : shots) {
+        fh::Vec3 e = eulerLooking(s.from, s.target);
+        if (e.x > 180) e.x -= 360;
+        if (!first) {
+            while (e.y - lastYaw > 180) e.y -= 360;
+            while (e.y - lastYaw < -180) e.y += 360;
+        }
+        lastYaw = e.y;
+        first = false;
+        pos.keys.push_back(fh::AnimKey{s.time, s.from});
+        rot.keys.push_back(fh::AnimKey{s.time, e});
+    }
+    auto& anim = cam.addComponent<fh::Animator>();
+    fh::AnimClip clip;
+    clip.name = name;
+    clip.length = shots.size() ? (shots.end() - 1)->time : 1;
+    clip.loop = false;
+    clip.tracks = {pos, rot};
+    anim.clips.push_back(clip);
+    anim.blend = 0;
+    anim.rule = [n = std::string(name)](fh::Animator&) { return n; };
+}
 
 fh::GameObject& cameraLookingAt(fh::GameObject& parent, const char* name, fh::Vec3 from, fh::Vec3 target, int depth) {
     fh::GameObject& o = fh::createObject(name, &parent);
@@ -54,12 +95,40 @@ void buildMenuCutscene(MenuParts& m) {
     cut.DestroyedWatermelon = broken.ref();
 
     const fh::Vec3 aim = kMelonAt + fh::Vec3{0, meshes::kMelonRadius, 0};
-    cut.Camera = cameraLookingAt(root, "Camera", kShooterAt + fh::Vec3{3, 1.2f, -4}, aim, 20).ref();
+    // The shooter stands a step behind the sight's eye, so the sight never
+    // looks through the shooter's own head.
+    fh::GameObject& shooter = meshes::group(root, "Shooter", {kShooterAt.x + 0.1f, 0, kShooterAt.z - 0.45f});
+    shooter.transform().setRotation(fh::Quat::lookRotation(fh::Vec3{aim.x - kShooterAt.x, 0, aim.z - kShooterAt.z}));
+    meshes::person(shooter, meshes::kPlayerShirt);
+    meshes::gun(meshes::group(shooter, "Rifle", {0.22f, 1.42f, 0.3f}));
+    // The opening: over the shooter's shoulder, closing in on the melon.
+    fh::GameObject& opening = cameraLookingAt(root, "Camera", kShooterAt + fh::Vec3{-2.6f, 1.4f, -4.2f}, aim, 20);
+    addMove(opening, "Opening", {{0, kShooterAt + fh::Vec3{-2.6f, 1.4f, -4.2f}, aim},
+                                 {5.5f, kShooterAt + fh::Vec3{-1.0f, 0.5f, -1.5f}, aim}});
+    cut.Camera = opening.ref();
     fh::GameObject& fps = cameraLookingAt(root, "fpsPlayer", kShooterAt, aim, 20);
     fh::GameObject& rifle = meshes::group(fps, "Rifle", {0.13f, -0.15f, 0.35f});
     meshes::gun(rifle);
     cut.fpsPlayer = fps.ref();
-    cut.Camera2 = cameraLookingAt(root, "Camera2", aim + fh::Vec3{1.6f, 0.6f, -1.8f}, aim, 20).ref();
+    // The target: the melon bursts, then the camera draws back over the range
+    // to where the duel is about to start, as the light comes back.
+    fh::GameObject& watch = cameraLookingAt(root, "Camera2", aim + fh::Vec3{1.6f, 0.6f, -1.8f}, aim, 20);
+    addMove(watch, "Reveal", {{0, aim + fh::Vec3{1.6f, 0.6f, -1.8f}, aim},
+                              {2.5f, aim + fh::Vec3{1.9f, 0.8f, -2.2f}, aim},
+                              {6.5f, fh::Vec3{-2.5f, 3.2f, -5.5f}, fh::Vec3{0.5f, 1.0f, 11}},
+                              {8.0f, fh::Vec3{-1.8f, 2.8f, -4.8f}, fh::Vec3{0.5f, 1.0f, 11}}});
+    cut.Camera2 = watch.ref();
+    // The dark part is lit by a lamp over the table and a glow at the shooter.
+    for (auto [name, at, colour, range] :
+         {std::tuple{"TableLamp", kMelonAt + fh::Vec3{0.6f, 1.3f, -0.9f}, fh::Color{2.0f, 1.7f, 1.3f, 1}, 6.0f},
+          std::tuple{"PathLamp", (kMelonAt + kShooterAt) * 0.5f + fh::Vec3{-1.2f, 1.8f, 0}, fh::Color{1.2f, 1.1f, 1.0f, 1}, 7.0f},
+          std::tuple{"ShooterLamp", kShooterAt + fh::Vec3{0.8f, 0.6f, -0.8f}, fh::Color{0.8f, 0.8f, 1.0f, 1}, 3.5f}}) {
+        fh::GameObject& lamp = meshes::group(root, name, at);
+        auto& l = lamp.addComponent<fh::Light>();
+        l.type = fh::Light::Type::Point;
+        l.color = colour;
+        l.range = range;
+    }
 
     // The bullet flies from the muzzle to the melon; its camera rides behind it.
     fh::GameObject& bullet = fh::createObject("Bullet", &root);
@@ -78,7 +147,7 @@ void buildMenuCutscene(MenuParts& m) {
     flight.blend = 0;
     bullet.setActive(false);
     cut.Bullet = bullet.ref();
-    fh::GameObject& bulletCam = cameraLookingAt(bullet, "CameraBullet", kShooterAt + fh::Vec3{0.15f, 0.1f, -0.5f},
+    fh::GameObject& bulletCam = cameraLookingAt(bullet, "CameraBullet", kShooterAt + fh::Vec3{0.04f, 0.07f, -0.9f},
                                                 aim, 21);
     cut.CameraBullet = bulletCam.ref();
 
@@ -86,8 +155,17 @@ void buildMenuCutscene(MenuParts& m) {
     fh::GameObject& fadeCanvas = fh::createObject("FadeCanvas", &root);
     ui::canvas(fadeCanvas, 50);
     fh::GameObject& fade = ui::panel(fadeCanvas, "FadeinFadeout", fh::Color::black());
+    fade.addComponent<ScreenFade>();
     fade.setActive(false);
     cut.FadeinFadeout = fade.ref();
+    // SKIP: over the fade, clear of the banner; it plays the rest at once.
+    fh::Button& skip = ui::button(fadeCanvas, "SkipButton", "SKIP", ui::kBottomRight, {-170, 110}, {240, 96},
+                                  fh::Color{0.12f, 0.13f, 0.16f, 0.85f});
+    ui::onClick(skip, "CutsceneScript.Skip", [] {
+        if (auto* c = CutsceneScript::instance.get()) c->Skip();
+    });
+    // The duel's interface stays out of the cutscene's shots.
+    if (m.p.canvasObject) root.addComponent<HideWhileShown>().objects.push_back(m.p.canvasObject->ref());
 
     if (m.p.spawnerObject) cut.targetspawner = m.p.spawnerObject->ref();
     if (m.p.tpsController) cut.pathan = m.p.tpsController->ref();

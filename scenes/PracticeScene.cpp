@@ -80,6 +80,7 @@ void buildPracticeManagers(MainSceneParts& p, LevelManagerPractise*& practice) {
     light.color = {1, 0.9f, 0.8f, 1};
     p.sun = &light;
     fh::RenderSettings::setAmbientColor({0.45f, 0.42f, 0.40f, 1});
+    fh::RenderSettings::setAmbientIntensity(1);
     fh::RenderSettings::setSkyColors({0.55f, 0.45f, 0.70f, 1}, {0.95f, 0.78f, 0.62f, 1});
     fh::RenderSettings::setSkyExposure(1);
 }

@@ -65,12 +65,17 @@ constexpr int aiEndOfTurn = 4;  // the opponent template's own camera, at its tu
 constexpr float fieldOfView = 55;
 }  // namespace cameras
 
-// The light of the main scene (the first duel's cutscene dims the sun and restores it).
+// The light of the main scene. The first duel's cutscene dims the sun and
+// restores it to intensity 2, a white ambient and an exposure of 1; those are
+// this scene's own values, with the sun's colour and the ambient's strength
+// chosen for them, so the range looks the same after the cutscene as in any
+// later duel.
 namespace lighting {
 constexpr fh::Vec3 sunAngles{50, -30, 0};
-constexpr float sunIntensity = 1.1f;
-constexpr fh::Color sunColour{1, 0.96f, 0.88f, 1};
-constexpr fh::Color ambient{0.42f, 0.45f, 0.52f, 1};
+constexpr float sunIntensity = 2;
+constexpr fh::Color sunColour{0.55f, 0.528f, 0.484f, 1};
+constexpr fh::Color ambient{1, 1, 1, 1};
+constexpr float ambientIntensity = 0.45f;
 constexpr fh::Color skyTop{0.28f, 0.50f, 0.86f, 1};
 constexpr fh::Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
 constexpr float skyExposure = 1;

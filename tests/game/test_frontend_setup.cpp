@@ -18,6 +18,25 @@ namespace {
 class SetupTest : public SceneFixture {
 protected:
     void SetUp() override { start(1); }
+
+    // The panels, objects and light the cutscene leaves behind.
+    void expectCutsceneEnded(CutsceneScript& cut) {
+        EXPECT_TRUE(panel(Panel::RightLayout));
+        EXPECT_TRUE(panel(Panel::Difficulty));
+        EXPECT_TRUE(shown(cut.pathan));
+        EXPECT_TRUE(shown(cut.targetspawner));
+        for (auto* o : {&cut.FadeinFadeout, &cut.Camera, &cut.Camera2, &cut.CameraBullet, &cut.Bullet, &cut.fpsPlayer,
+                        &cut.DestroyedWatermelon})
+            EXPECT_FALSE(shown(*o)) << (*o)->name;
+        EXPECT_FALSE(shown(cut.Watermelon->child(0)));
+        EXPECT_FALSE(shown(menu().CutScene));
+        EXPECT_FLOAT_EQ(fh::RenderSettings::skyExposure(), 1);
+        EXPECT_EQ(fh::RenderSettings::ambientColor(), fh::Color(1, 1, 1, 1));
+        EXPECT_FLOAT_EQ(cut.Directionallight->intensity, 2);
+        EXPECT_FLOAT_EQ(cut.exposure, 0.25f);
+        EXPECT_FLOAT_EQ(cut.exposurenormal, 1);
+    }
+
     // From a fresh store to the shown bet panel.
     void toBetPanel() {
         frames(1);
@@ -158,18 +177,7 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
     EXPECT_TRUE(panel(Panel::Difficulty));
     EXPECT_FALSE(panel(Panel::RightLayout));
     seconds(0.3);
-    EXPECT_TRUE(panel(Panel::RightLayout));
-    EXPECT_TRUE(panel(Panel::Difficulty));
-    EXPECT_TRUE(shown(cut->pathan));
-    EXPECT_TRUE(shown(cut->targetspawner));
-    for (auto* o : {&cut->FadeinFadeout, &cut->Camera, &cut->Camera2, &cut->CameraBullet, &cut->Bullet,
-                    &cut->fpsPlayer, &cut->DestroyedWatermelon})
-        EXPECT_FALSE(shown(*o)) << (*o)->name;
-    EXPECT_FALSE(shown(cut->Watermelon->child(0)));
-    EXPECT_FALSE(shown(menu().CutScene));
-    EXPECT_FLOAT_EQ(fh::RenderSettings::skyExposure(), 1);
-    EXPECT_EQ(fh::RenderSettings::ambientColor(), fh::Color(1, 1, 1, 1));
-    EXPECT_FLOAT_EQ(cut->Directionallight->intensity, 2);
+    expectCutsceneEnded(*cut);
 
     click("inGameUiManager.Hard");
     EXPECT_EQ(fh::Prefs::getString("PlayerDifficulty"), "Difficult");
@@ -178,6 +186,54 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
     EXPECT_TRUE(shown(menu().Origionals[2]));
     EXPECT_FALSE(shown(menu().Origionals[0]));
     EXPECT_FALSE(shown(menu().Origionals[1]));
+}
+
+// SKIP, at any point of the cutscene, leaves the scene as its end does, at
+// once, and the rest of the cutscene then does nothing more.
+TEST_F(SetupTest, SkipJumpsToTheCutscenesEndState) {
+    for (float at : {0.5f, 7.0f, 13.0f}) {
+        SCOPED_TRACE(at);
+        start(1);
+        toBetPanel();
+        click("Betscenario.firstBet");
+        click("Betscenario.Betplay");
+        seconds(14.1 + at);
+        auto* cut = CutsceneScript::instance.get();
+        ASSERT_NE(cut, nullptr);
+        ASSERT_TRUE(shown(menu().CutScene));
+        ASSERT_TRUE(clickable("CutsceneScript.Skip"));
+        click("CutsceneScript.Skip");
+        expectCutsceneEnded(*cut);
+        click("inGameUiManager.Easy");
+        seconds(20);
+        EXPECT_FALSE(panel(Panel::Difficulty)) << "no later step shows it again";
+        EXPECT_FLOAT_EQ(fh::RenderSettings::skyExposure(), 1);
+        EXPECT_FLOAT_EQ(cut->Directionallight->intensity, 2);
+        EXPECT_FLOAT_EQ(cut->exposure, 0.25f);
+        EXPECT_TRUE(panel(Panel::RightLayout));
+    }
+}
+
+// The light the cutscene restores is the light every later duel has: the
+// range is not blown out after it.
+TEST_F(SetupTest, TheCutsceneLeavesTheLightOfALaterDuel) {
+    frames(1);
+    auto* cut = CutsceneScript::instance.get();
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut->Directionallight.get(), nullptr);
+    const float sun = cut->Directionallight->intensity, exposure = fh::RenderSettings::skyExposure();
+    const fh::Color sunColour = cut->Directionallight->color, ambient = fh::RenderSettings::ambientColor();
+    const float ambientIntensity = fh::RenderSettings::ambientIntensity();
+    toBetPanel();
+    click("Betscenario.firstBet");
+    click("Betscenario.Betplay");
+    seconds(14.1 + 19.5);
+    ASSERT_FALSE(shown(menu().CutScene));
+    EXPECT_FLOAT_EQ(cut->Directionallight->intensity, sun);
+    EXPECT_EQ(cut->Directionallight->color, sunColour);
+    EXPECT_FLOAT_EQ(fh::RenderSettings::skyExposure(), exposure);
+    EXPECT_EQ(fh::RenderSettings::ambientColor(), ambient);
+    EXPECT_FLOAT_EQ(fh::RenderSettings::ambientIntensity(), ambientIntensity);
 }
 
 TEST_F(SetupTest, LaterDuelsShowControlsAndDifficultyAtOnce) {

@@ -315,3 +315,70 @@ TEST_F(Scenes, TheMessageSlotShowsOneTextAtATime) {
     EXPECT_FALSE(std::string(message->text).empty());
 }
 
+
+// The first duel's cutscene, watched frame by frame: black only as a fade of
+// at most half a second, every shot lit, the duel's interface out of its
+// shots, and the range afterwards lit as in any later duel.
+TEST_F(Scenes, TheCutsceneIsNeverBlackLongAndEveryShotIsLit) {
+    Prefs::setInt("FirstGame", 0);
+    const Color sunLater = RenderSettings::ambientColor();
+    const float ambientLater = RenderSettings::ambientIntensity(), exposureLater = RenderSettings::skyExposure();
+    player->frames(1);
+    player->click("GameManager.okbutton");
+    player->click("inGameUiManager.privacybutton");
+    ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
+    ASSERT_TRUE(player->click("inGameUiManager.play"));
+    ASSERT_TRUE(player->click("Betscenario.firstBet"));
+    ASSERT_TRUE(player->click("Betscenario.Betplay"));
+    player->seconds(13.9f);
+    player->skipAd();
+    auto* menu = inGameUiManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+    auto luminance = [](const FrameImage& f) {
+        float sum = 0;
+        int n = 0;
+        for (int y = 8; y < kH; y += 16)
+            for (int x = 8; x < kW; x += 16, ++n) {
+                const Color c = f.at(x, y);
+                sum += 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            }
+        return sum / float(n);
+    };
+    int blackRun = 0, longestBlack = 0, dimRun = 0, longestDim = 0, frame = 0, started = -1;
+    float dimmest = 1;
+    const Text* score = UiManager_GamePlay::instance->Player1Score_Text.get();
+    ASSERT_NE(score, nullptr);
+    bool interfaceSeen = false;
+    for (; frame < int(20.5f * 60); ++frame) {
+        engine->frame();
+        if (frame % 2) continue;
+        backend().draw();
+        const FrameImage& f = backend().lastFrame();
+        const bool running = menu->CutScene->activeInHierarchy();
+        if (running && started < 0) started = frame;
+        if (!running && started < 0) continue;
+        if (!running) break;
+        const int second = (frame - started) / 60;
+        if ((frame - started) % 60 == 30) keep(f, "cutscene_" + std::to_string(second));
+        const float l = luminance(f);
+        blackRun = l < 0.03f ? blackRun + 2 : 0;
+        longestBlack = std::max(longestBlack, blackRun);
+        // Dim, too dark to see what happens: only on the way in or out of a fade.
+        dimRun = l < 0.06f ? dimRun + 2 : 0;
+        longestDim = std::max(longestDim, dimRun);
+        if ((frame - started) % 30 == 0) dimmest = std::min(dimmest, l);
+        interfaceSeen = interfaceSeen || score->gameObject().activeInHierarchy();
+    }
+    ASSERT_GE(started, 0) << "the cutscene ran";
+    EXPECT_LE(longestBlack, 30) << "frames of black in a row (60 a second)";
+    EXPECT_LE(longestDim, 36) << "frames too dim to see by, in a row";
+    EXPECT_LT(dimmest, 0.2f) << "the dark part of the cutscene was seen";
+    EXPECT_FALSE(interfaceSeen) << "the duel's interface stays out of the cutscene";
+    player->seconds(3);
+    EXPECT_TRUE(score->gameObject().activeInHierarchy()) << "and comes back after it";
+    // The light it leaves is the scene's own, as in every later duel.
+    EXPECT_EQ(RenderSettings::ambientColor(), sunLater);
+    EXPECT_EQ(RenderSettings::ambientIntensity(), ambientLater);
+    EXPECT_EQ(RenderSettings::skyExposure(), exposureLater);
+    keep(shown(), "cutscene_after");
+}
