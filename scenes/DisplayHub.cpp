@@ -19,6 +19,7 @@
 #include "scenes/ControlMirror.h"
 #include "scenes/Effects.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/MatchSummary.h"
 #include "scenes/MessageSlot.h"
 #include "scenes/Scope.h"
 #include "scenes/ShotFeedback.h"
@@ -240,6 +241,11 @@ void buildDisplayHub(MainSceneParts& p) {
     fh::GameObject& aiPanel = ui::panel(hud, "gamePlayPanel_Ai", fh::Color::clear());
     p.gamePlayPanelAi = &aiPanel;
     fh::Text& score1b = ui::label(aiPanel, "Player1Score_Text2", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
+    // The player's points stay in view from the hand-over on, before the
+    // opponent's first hit writes them here.
+    score1b.gameObject().addComponent<TextFrom>().source = fh::Ref<fh::Text>(&score1);
+    // Whose turn it is, by name (the set-up's drawn name, wired with the menus).
+    ui::label(aiPanel, "OpponentTurnName", "", ui::kTop, {0, -170}, {900, 70}, 46, fh::Color{1, 0.55f, 0.5f, 1});
     ui::label(aiPanel, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
     fh::Text& score2 = ui::label(aiPanel, "Player2Score_Text", "0", ui::kTopRight, {-220, -60}, {360, 80}, 56);
     ui::label(aiPanel, "OpponentLabel", "OPPONENT", ui::kTopRight, {-220, -120}, {360, 50}, 32);

@@ -24,6 +24,7 @@
 #include "platform/Render.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/MatchSummary.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Ui.h"
 
@@ -435,4 +436,5 @@ void buildMainMenus(MainSceneParts& p) {
     buildMenuSetup(m);
     buildMenuProfile(m);
     buildMenuCutscene(m);
+    buildMatchSummaries(m);
 }

@@ -187,8 +187,10 @@ constexpr fh::Vec3 endViewAngles{14, 12, 0};
 // at it (hand-over step 3), and its sight behind the gun arm's pivot (step 4).
 constexpr fh::Vec3 lookAtOffset{2.4f, 1.9f, 3.2f};
 constexpr fh::Vec3 lookAtAngles{12, -145, 0};
-constexpr fh::Vec3 sightOffset{0, 0.3f, -1.1f};  // from the pivot
-constexpr fh::Vec3 sightAngles{8, 0, 0};
+// The sight sits beside the gun, ahead of the opponent's head: it never
+// looks through its own head or body.
+constexpr fh::Vec3 sightOffset{0.3f, 0.2f, 0.25f};  // from the pivot
+constexpr fh::Vec3 sightAngles{3, -2.5f, 0};
 
 struct RackTarget {
     int kind;   // 0 watermelon, 1 chalk, 2 fire stick

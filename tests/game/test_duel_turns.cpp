@@ -93,6 +93,24 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"DuelNotShown", 60, true, false, 70, 60, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The hand-over's notice stays readable, in red, until the opponent's turn
+// is announced (the time-out no longer writes over it).
+TEST_F(TurnTest, TheOutOfAmmoNoticeStaysUpUntilTheOpponentsTurn) {
+    build(60, 30);
+    armRig(r, true);
+    int f = 0;
+    while (r.lm->player_Turn && f < 70 * 60) {
+        frames(1);
+        ++f;
+    }
+    ASSERT_FALSE(r.lm->player_Turn);
+    seconds(2.4f);
+    EXPECT_EQ(r.timerText->text, "Out of Ammo!");
+    EXPECT_EQ(r.timerText->color, fh::Color::red());
+    seconds(0.2f);
+    EXPECT_EQ(r.timerText->text, "Player 2 Turn!");
+}
+
 TEST_F(TurnTest, BarKeepsASliverAfterSixtyTicksAndEmptiesOnTheSixtyFirst) {
     build(100, 30);
     armRig(r, true);

@@ -152,13 +152,48 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->gameObject().name.rfind("AI_", 0), 0u) << cam->gameObject().name;
     const FrameImage& f = shown();
+    keep(f, "opponent_sight");
     EXPECT_GT(f.at(kW / 2, 2).b, f.at(kW / 2, 2).r);  // the opponent's view of the range, under the sky
+    // Its sight does not look through its own head or body.
+    for (GameObject* part : findAllWithTag("Untagged")) {
+        if ((part->name != "Head" && part->name != "Torso") || !part->activeInHierarchy()) continue;
+        Vec2 at;
+        EXPECT_FALSE(onScreen(*cam, part->transform().position(), at)) << part->name << " at " << at.x << " " << at.y;
+    }
+    // Its name shows with its turn, and the player's points stay in view.
+    const Text* name = nullptr;
+    for (auto* t : engine->world().componentsOfClass(Text::kClassName))
+        if (t->gameObject().name == "OpponentTurnName") name = static_cast<Text*>(t);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->gameObject().activeInHierarchy());
+    EXPECT_NE(name->text.find(" is shooting"), std::string::npos) << name->text;
+    const Text* mine = UiManager_GamePlay::instance->Player1Score_Text2.get();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->gameObject().activeInHierarchy());
+    EXPECT_EQ(mine->text, std::to_string(Prefs::getInt("Playerscore")));
     // The player's stored points beat whatever the opponent makes (test set-up).
     Prefs::setInt("Playerscore", 1000000);
     for (int i = 0; i < 120 && !panelShown(Panel::Win); ++i) player->seconds(0.5f);
     ASSERT_TRUE(panelShown(Panel::Win));
     player->skipAd();
     const FrameImage& win = shown();
+    keep(win, "win_screen");
+    // Both final scores, the opponent's name, the coins won.
+    bool scores = false, coins = false;
+    for (auto* t : engine->world().componentsOfClass(Text::kClassName)) {
+        auto* text = static_cast<Text*>(t);
+        if (!text->gameObject().activeInHierarchy()) continue;
+        if (text->gameObject().name == "FinalScores")
+            scores = text->text == "YOU 1000000  -  " + std::to_string(Prefs::getInt("AIscore")) + " " +
+                                       [&] {
+                                           std::string n = name->text.substr(0, name->text.find(' '));
+                                           for (char& c : n) c = char(std::toupper(static_cast<unsigned char>(c)));
+                                           return n;
+                                       }();
+        if (text->gameObject().name == "CoinsResult") coins = text->text == "+1000 coins";
+    }
+    EXPECT_TRUE(scores);
+    EXPECT_TRUE(coins);
     // The win screen's title is drawn.
     int inked = 0;
     for (auto* t : engine->world().componentsOfClass(Text::kClassName)) {

@@ -1,0 +1,71 @@
+#include "scenes/MatchSummary.h"
+
+#include "frontend/Betscenario.h"
+#include "frontend/RandomPlayers.h"
+#include "platform/Math.h"
+#include "platform/Prefs.h"
+#include "scenes/MenuParts.h"
+
+namespace {
+
+constexpr fh::Color kGold{1, 0.82f, 0.2f, 1};
+constexpr fh::Color kLost{1, 0.45f, 0.4f, 1};
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+void TextFrom::update() {
+    auto* from = source.get();
+    auto* to = gameObject().getComponent<fh::Text>();
+    if (!from || !to || from->text.empty()) return;
+    std::string want = prefix + from->text + suffix;
+    if (to->text != want) to->text = std::move(want);
+}
+
+void ResultSummary::onEnable() {
+    const int32_t player = fh::Prefs::getInt("Playerscore"), ai = fh::Prefs::getInt("AIscore");
+    auto* nameLabel = opponentName.get();
+    const std::string name = nameLabel && !nameLabel->text.empty() ? upper(nameLabel->text) : "OPPONENT";
+    if (auto* t = scores.get()) t->text = "YOU " + std::to_string(player) + "  -  " + std::to_string(ai) + " " + name;
+    auto* bet = Betscenario::bs.get();
+    const int32_t stake = bet ? bet->Bet : 0;
+    if (auto* t = coins.get()) {
+        // A win pays back twice the stake; a loss or a tie keeps what was staked.
+        t->text = outcome == Outcome::Win ? "+" + std::to_string(fh::mulSaturating(2, stake)) + " coins"
+                                          : "-" + std::to_string(stake) + " coins";
+        t->color = outcome == Outcome::Win ? kGold : kLost;
+    }
+}
+
+void buildMatchSummaries(MenuParts& m) {
+    fh::Text* drawnName = m.randomPlayers ? m.randomPlayers->NameText.get() : nullptr;
+    const struct {
+        Panel panel;
+        ResultSummary::Outcome outcome;
+        float y;
+    } screens[] = {{Panel::Win, ResultSummary::Outcome::Win, -130},
+                   {Panel::Lose, ResultSummary::Outcome::Loss, -130},
+                   {Panel::Tie, ResultSummary::Outcome::Tie, -60}};
+    for (const auto& s : screens) {
+        fh::GameObject& panel = m.panel(s.panel);
+        auto& summary = panel.addComponent<ResultSummary>();
+        summary.outcome = s.outcome;
+        if (drawnName) summary.opponentName = fh::Ref<fh::Text>(drawnName);
+        summary.scores = &ui::label(panel, "FinalScores", "", ui::kCentre, {0, s.y}, {1100, 80}, 52);
+        summary.coins = &ui::label(panel, "CoinsResult", "", ui::kCentre, {0, s.y - 90}, {700, 80}, 60, kGold);
+    }
+    // The opponent's turn carries its name.
+    if (auto* aiPanel = m.p.gamePlayPanelAi)
+        for (const char* label : {"OpponentLabel", "OpponentTurnName"})
+            if (auto* o = aiPanel->findChild(label))
+                if (drawnName) {
+                    auto& copy = o->addComponent<TextFrom>();
+                    copy.source = fh::Ref<fh::Text>(drawnName);
+                    if (std::string(label) == "OpponentTurnName") copy.suffix = " is shooting";
+                }
+}
