@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "scenes/Clips.h"
+#include "scenes/ControlIcons.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/MessageSlot.h"
 #include "scenes/Opponents.h"
@@ -72,6 +73,10 @@ void wire(MainSceneParts& p) {
     if (p.messages && p.menus)
         for (auto& comment : p.menus->comments)
             if (auto* t = comment.get()) p.messages->add(t->gameObject(), false);
+
+    fh::GameObject* menuCanvas = p.menus && p.menus->canvas.get() ? &p.menus->canvas->gameObject() : nullptr;
+    for (fh::GameObject* root : {p.canvasObject, p.practiceWeaponRig, menuCanvas})
+        if (root) iconiseControls(*root);
 
     UiManager_GamePlay& hub = *p.hub;
     if (p.aiTpsCam) hub.AI_TpsCam = p.aiTpsCam->ref();
