@@ -23,6 +23,16 @@ void totalCoins::start() {
     ShowGems();
 }
 
+// Refreshing only at creation and after an exchange left the menu showing a
+// balance from before the last daily claim, stake or win.
+void totalCoins::update() {
+    auto stale = [](const fh::Ref<fh::Text>& t, const std::string& key) {
+        return t.get() && t->text != std::to_string(fh::Prefs::getInt(key));
+    };
+    if (stale(CoinCounter, "PlayerPoints") || stale(ShopCoinCounter, "PlayerPoints")) ShowCoins();
+    if (stale(gemsCounter, "Diamond") || stale(ShopgemsCounter, "Diamond")) ShowGems();
+}
+
 void totalCoins::ShowCoins() {
     const std::string coins = std::to_string(fh::Prefs::getInt("PlayerPoints"));
     if (auto* t = CoinCounter.get()) t->text = coins;

@@ -1,5 +1,7 @@
 // The coin and gem displays of the menu and the shop; grants the starting
-// balances (2000 coins, 15 gems) on the very first run.
+// balances (2000 coins, 15 gems) on the very first run. The displays follow
+// the stored balances every frame, so a claim, a stake, a payout or a
+// purchase shows at once wherever coins are shown.
 #pragma once
 
 #include "platform/Component.h"
@@ -16,6 +18,7 @@ public:
 
     void describe(fh::Describe& d) override;
     void start() override;
+    void update() override;
 
     void ShowCoins();
     void ShowGems();

@@ -31,10 +31,12 @@ public:
     Vec2 anchor{0.5f, 0.5f};  // 0..1 in the parent rect
     Vec2 position{};          // centre offset from the anchor, reference pixels
     Vec2 size{100, 100};
-    // Stretched: the rect is the parent's, less these margins (left and
-    // bottom in `insetMin`, right and top in `insetMax`); anchor, position and
-    // size are then unused. A panel that fills the screen at every aspect.
-    bool stretch = false;
+    // Stretched along an axis: the rect spans the parent's along it, less
+    // these margins (left and bottom in `insetMin`, right and top in
+    // `insetMax`); anchor, position and size are then unused along it. A panel
+    // that fills the screen, or a bar as wide as it, at every aspect.
+    bool stretchX = false;
+    bool stretchY = false;
     Vec2 insetMin{};
     Vec2 insetMax{};
 };

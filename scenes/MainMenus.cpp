@@ -10,6 +10,8 @@
 // [SECTION] pause flows
 // [SECTION] notices and small panels
 // [SECTION] controller
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "duel/GameManager.h"
@@ -22,10 +24,12 @@
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "platform/Time.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/MatchSummary.h"
 #include "scenes/MenuParts.h"
+#include "scenes/SceneLook.h"
 #include "scenes/Ui.h"
 
 namespace {
@@ -33,10 +37,9 @@ namespace {
 using fh::Vec2;
 using IG = inGameUiManager;
 
-constexpr fh::Color kSolidPanel{0.05f, 0.07f, 0.10f, 0.97f};
-constexpr fh::Color kBackColour{0.35f, 0.38f, 0.45f, 1};
-constexpr fh::Color kGoColour{0.20f, 0.66f, 0.30f, 1};
-constexpr fh::Color kStopColour{0.80f, 0.22f, 0.20f, 1};
+using ui::kBackColour;
+using ui::kGoColour;
+using ui::kStopColour;
 const Vec2 kWide{420, 110};
 const Vec2 kSmall{260, 90};
 
@@ -44,12 +47,67 @@ const Vec2 kSmall{260, 90};
 
 // ---------------------------------------------------------------- [SECTION] helpers
 
+namespace {
+
+// Panels of a duel, of in-scene practice and of the set-up screens: no top bar over them.
+bool inDuel(Panel id) {
+    switch (id) {
+        case Panel::Versus: case Panel::Matching: case Panel::Pause: case Panel::Win: case Panel::Lose:
+        case Panel::Difficulty: case Panel::SettingsInGame: case Panel::ControlsInGame: case Panel::LeaveDuel:
+        case Panel::PracticePlay: case Panel::PracticePause: case Panel::PracticeSettings:
+        case Panel::LeavePractice: case Panel::Tie:
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 namespace menu {
 
 void clickSound(fh::Button& b) {
     ui::onClick(b, "AudioManager.Btnclick", [] {
         if (auto* a = AudioManager::instance.get()) a->Btnclick();
     });
+}
+
+void greyWhenOff(SceneLook& look, fh::Button& b, fh::Color on) {
+    fh::Ref<fh::Button> button(&b);
+    fh::Ref<fh::Image> image(b.gameObject().getComponent<fh::Image>());
+    std::vector<fh::Ref<fh::Text>> captions;
+    for (fh::Text* t : b.gameObject().getComponentsInChildren<fh::Text>(true)) captions.emplace_back(t);
+    look.each.push_back([button, image, captions, on] {
+        const bool can = button.get() && button->interactable;
+        if (auto* i = image.get()) i->color = can ? on : ui::kDisabled;
+        for (auto& c : captions)
+            if (auto* t = c.get()) t->color = can ? fh::Color::white() : ui::kMuted;
+    });
+}
+
+std::function<void(const std::string&, fh::Color)> notice(SceneLook& look, fh::GameObject& parent, Vec2 anchor,
+                                                          Vec2 position, Vec2 size) {
+    constexpr double kShownFor = 2.5;
+    fh::GameObject& strip = ui::rect(parent, "Notice", anchor, position, size);
+    strip.addComponent<fh::Image>().color = fh::Color{0.02f, 0.03f, 0.05f, 0.92f};
+    fh::Text& text = ui::label(strip, "Text", "", ui::kCentre, {}, size, size.y * 0.5f);
+    strip.setActive(false);
+    auto since = std::make_shared<double>(-1);
+    fh::Ref<fh::GameObject> stripRef = strip.ref();
+    look.each.push_back([stripRef, since] {
+        if (*since >= 0 && fh::Time::unscaledTime() - *since > kShownFor) {
+            *since = -1;
+            if (auto* o = stripRef.get()) o->setActive(false);
+        }
+    });
+    fh::Ref<fh::Text> textRef(&text);
+    return [stripRef, textRef, since](const std::string& message, fh::Color colour) {
+        if (auto* t = textRef.get()) {
+            t->text = message;
+            t->color = colour;
+        }
+        if (auto* o = stripRef.get()) o->setActive(true);
+        *since = fh::Time::unscaledTime();
+    };
 }
 
 fh::Text& title(fh::GameObject& panel, const std::string& text) {
@@ -68,39 +126,108 @@ namespace {
 
 // ---------------------------------------------------------------- [SECTION] main menu
 
-void buildMainMenu(MenuParts& m) {
+// The top bar over every menu panel: the player, both balances with their
+// plus buttons (which open the shop), settings. It stands on a canvas of its
+// own over the menu canvas, not on a panel, and shows while any menu panel
+// does; its avatar is the first of the scene, the one that draws the
+// player's picture on a first run.
+void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
+    IG& g = m.menus;
+    fh::GameObject& bar = ui::rect(canvas, "TopBar", ui::kTop, {0, -ui::kTopBarHeight / 2},
+                                   {1920, ui::kTopBarHeight});
+    bar.getComponent<fh::UiRect>()->stretchX = true;
+    bar.addComponent<fh::Image>().color = fh::Color{0.03f, 0.04f, 0.07f, 1};
+    ui::image(bar, "Rule", ui::kGold, ui::kBottom, {0, 2}, {1920, 4}).gameObject().getComponent<fh::UiRect>()->stretchX =
+        true;
+
+    ui::image(bar, "AvatarRing", ui::kGold, ui::kLeft, {95, 0}, {118, 118}).shape = fh::Image::Shape::Ellipse;
+    fh::Image& avatar = ui::image(bar, "PlayerAvatar", fh::Color::white(), ui::kLeft, {95, 0}, {104, 104});
+    auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
+    pa.PlayerPic = menu::kPlayerPictures;
+    pa.PlayerImage = &avatar;
+    fh::Text& name = ui::label(bar, "playerName", "", ui::kLeft, {380, 16}, {360, 56}, 40);
+    name.align = fh::Text::Align::Left;
+    m.names->playerName = &name;
+    fh::Text& level = ui::label(bar, "Tagline", "Range shooter", ui::kLeft, {380, -30}, {360, 40}, 28, ui::kMuted);
+    level.align = fh::Text::Align::Left;
+
+    // A balance: its icon, the counter, the plus button.
+    auto balance = [&](const char* icon, const char* counter, float x, const char* handler, void (IG::*op)()) {
+        fh::GameObject& pill = ui::rect(bar, std::string(counter) + "Pill", ui::kCentre, {x, 0}, {360, 90});
+        pill.addComponent<fh::Image>().color = fh::Color{0.10f, 0.13f, 0.20f, 1};
+        ui::picture(pill, std::string(icon) + "Icon", icon, ui::kLeft, {45, 0}, {66, 66});
+        fh::Text& t = ui::label(pill, counter, "0", ui::kCentre, {-10, 0}, {180, 70}, 46);
+        menu::button(pill, handler, "+", ui::kRight, {-42, 0}, {68, 68}, g, op, ui::kGoColour);
+        return &t;
+    };
+    m.coins->CoinCounter = balance("coin", "CoinCounter", -170, "inGameUiManager.plusCoins", &IG::plusCoins);
+    m.coins->gemsCounter = balance("gem", "gemsCounter", 230, "inGameUiManager.plusdiamond", &IG::plusdiamond);
+    menu::button(bar, "inGameUiManager.SettingMain", "SETTINGS", ui::kRight, {-150, 0}, {240, 84}, g,
+                 &IG::SettingMain, ui::kSecondary);
+
+    std::vector<fh::Ref<fh::GameObject>> menuPanels;
+    for (Panel id : {Panel::MainMenu, Panel::Controls, Panel::RankList, Panel::Settings, Panel::Tutorial,
+                     Panel::Profile, Panel::DailyCoins, Panel::ComingSoon, Panel::Shop, Panel::Bet, Panel::Back,
+                     Panel::Rate})
+        menuPanels.push_back(m.panel(id).ref());
+    fh::Ref<fh::GameObject> barRef = bar.ref();
+    look.each.push_back([menuPanels, barRef] {
+        bool shown = false;
+        for (auto& p : menuPanels)
+            if (auto* o = p.get()) shown = shown || o->activeSelf();
+        if (auto* b = barRef.get()) b->setActive(shown);
+    });
+}
+
+// A mode tile of the main menu: the choice, what it means, and a frame and
+// tick that show while it is the chosen mode.
+fh::Button& modeTile(MenuParts& m, SceneLook& look, const char* handler, const char* caption, const char* blurb,
+                     float x, void (IG::*op)(), bool IG::*chosen) {
+    fh::GameObject& p0 = m.panel(Panel::MainMenu);
+    fh::Image& frame = ui::image(p0, std::string(caption) + "Chosen", ui::kGold, ui::kCentre, {x, 60}, {464, 234});
+    fh::Button& tile = menu::button(p0, handler, "", ui::kCentre, {x, 60}, {440, 210}, m.menus, op, ui::kSecondary);
+    ui::label(tile.gameObject(), "Caption", caption, ui::kCentre, {0, 28}, {400, 80}, 64);
+    ui::label(tile.gameObject(), "Blurb", blurb, ui::kCentre, {0, -48}, {400, 50}, 30, ui::kMuted);
+    fh::Image& tick = ui::picture(tile.gameObject(), "Tick", "marker_highlight", ui::kTopRight, {-34, -34}, {52, 52});
+    fh::Ref<IG> menus(&m.menus);
+    fh::Ref<fh::Image> frameRef(&frame), tickRef(&tick), tileImg(tile.gameObject().getComponent<fh::Image>());
+    look.each.push_back([menus, frameRef, tickRef, tileImg, chosen] {
+        const IG* g = menus.get();
+        const bool on = g && g->*chosen;
+        if (auto* f = frameRef.get()) f->gameObject().setActive(on);
+        if (auto* t = tickRef.get()) t->gameObject().setActive(on);
+        if (auto* i = tileImg.get()) i->color = on ? fh::Color{0.22f, 0.42f, 0.72f, 1} : ui::kSecondary;
+    });
+    return tile;
+}
+
+void buildMainMenu(MenuParts& m, SceneLook& look) {
     IG& g = m.menus;
     fh::GameObject& p0 = m.panel(Panel::MainMenu);
-    ui::label(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {0, -240}, {1200, 140}, 110, fh::Color{1, 0.86f, 0.35f, 1});
-
-    // Top bar: the player, the balances with their plus buttons, settings. Its
-    // backdrop keeps the duel's score labels underneath out of sight.
-    fh::GameObject& bar = ui::rect(p0, "TopBar", ui::kTop, {0, -80}, {1920, 160});
-    bar.addComponent<fh::Image>().color = fh::Color{0.05f, 0.07f, 0.10f, 0.92f};
-    fh::Image& avatar = ui::image(bar, "PlayerAvatar", fh::Color::white(), ui::kLeft, {80, 0}, {96, 96});
-    auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
-    pa.PlayerPic = {"avatar_0", "avatar_1"};
-    pa.PlayerImage = &avatar;
-    m.names->playerName = &ui::label(bar, "playerName", "", ui::kLeft, {290, 0}, {300, 80}, 40);
-    ui::label(bar, "CoinIcon", "COINS", ui::kCentre, {-260, 0}, {140, 60}, 32, fh::Color{1, 0.85f, 0.2f, 1});
-    m.coins->CoinCounter = &ui::label(bar, "CoinCounter", "0", ui::kCentre, {-110, 0}, {180, 70}, 44);
-    menu::button(bar, "inGameUiManager.plusCoins", "+", ui::kCentre, {10, 0}, {70, 70}, g, &IG::plusCoins);
-    ui::label(bar, "GemIcon", "GEMS", ui::kCentre, {150, 0}, {140, 60}, 32, fh::Color{0.5f, 0.85f, 1, 1});
-    m.coins->gemsCounter = &ui::label(bar, "gemsCounter", "0", ui::kCentre, {290, 0}, {140, 70}, 44);
-    menu::button(bar, "inGameUiManager.plusdiamond", "+", ui::kCentre, {390, 0}, {70, 70}, g, &IG::plusdiamond);
-    menu::button(bar, "inGameUiManager.SettingMain", "SETTINGS", ui::kRight, {-150, 0}, {240, 80}, g,
-                 &IG::SettingMain);
+    ui::picture(p0, "Emblem", "target", ui::kTop, {-330, -95}, {96, 96});
+    ui::label(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {40, -95}, {700, 120}, 96, ui::kGold);
 
     // Mode choice and play.
-    menu::button(p0, "inGameUiManager.MultiClick", "DUEL", ui::kCentre, {-230, 60}, kWide, g, &IG::MultiClick);
-    menu::button(p0, "inGameUiManager.PraticeClick", "PRACTICE", ui::kCentre, {230, 60}, kWide, g,
-                 &IG::PraticeClick);
-    fh::Button& playBtn = menu::button(p0, "inGameUiManager.play", "PLAY", ui::kCentre, {0, -110}, {560, 140}, g,
-                                       &IG::play, kGoColour);
+    modeTile(m, look, "inGameUiManager.MultiClick", "DUEL", "Stake coins, beat a rival", -240, &IG::MultiClick,
+             &IG::MultiplayerMode);
+    modeTile(m, look, "inGameUiManager.PraticeClick", "PRACTICE", "Free shots, no stake", 240, &IG::PraticeClick,
+             &IG::PraticeMode);
+    fh::Button& playBtn = menu::button(p0, "inGameUiManager.play", "PLAY", ui::kCentre, {0, -150}, {560, 130}, g,
+                                       &IG::play, ui::kGoColour);
     playBtn.interactable = false;  // until a mode is chosen
     g.PlayBtn = &playBtn;
-    menu::button(p0, "inGameUiManager.PractiseScene", "PRACTICE RANGE", ui::kCentre, {0, -260}, {420, 90}, g,
-                 &IG::PractiseScene, kBackColour);
+    fh::Text& hint = ui::label(p0, "PlayHint", "Choose DUEL or PRACTICE", ui::kCentre, {0, -240}, {600, 44}, 30,
+                               ui::kMuted);
+    // PLAY is grey, with its caption dimmed and a hint under it, exactly while
+    // it cannot be pressed.
+    menu::greyWhenOff(look, playBtn, ui::kGoColour);
+    fh::Ref<fh::Button> playRef(&playBtn);
+    fh::Ref<fh::Text> hintRef(&hint);
+    look.each.push_back([playRef, hintRef] {
+        if (auto* h = hintRef.get()) h->gameObject().setActive(!(playRef.get() && playRef->interactable));
+    });
+    menu::button(p0, "inGameUiManager.PractiseScene", "PRACTICE RANGE", ui::kCentre, {0, -315}, {420, 86}, g,
+                 &IG::PractiseScene, ui::kBackColour);
 
     // Side columns.
     const struct {
@@ -115,8 +242,8 @@ void buildMainMenu(MenuParts& m) {
     };
     float y = 200;
     for (auto& b : left) {
-        menu::button(p0, b.handler, b.caption, ui::kLeft, {220, y}, {360, 100}, g, b.op);
-        y -= 130;
+        menu::button(p0, b.handler, b.caption, ui::kLeft, {225, y}, {370, 96}, g, b.op, ui::kSecondary);
+        y -= 124;
     }
     const struct {
         const char* handler;
@@ -129,8 +256,8 @@ void buildMainMenu(MenuParts& m) {
     };
     y = 200;
     for (auto& b : right) {
-        menu::button(p0, b.handler, b.caption, ui::kRight, {-220, y}, {360, 100}, g, b.op);
-        y -= 130;
+        menu::button(p0, b.handler, b.caption, ui::kRight, {-225, y}, {370, 96}, g, b.op, ui::kSecondary);
+        y -= 124;
     }
 }
 
@@ -140,42 +267,81 @@ void buildMainMenu(MenuParts& m) {
 // panel carries the marks; the in-duel one shares the handlers).
 void layoutChoice(MenuParts& m, fh::GameObject& panel, bool marks) {
     IG& g = m.menus;
-    fh::Button& l = menu::button(panel, "inGameUiManager.LEftpanel", "LEFT-HANDED", ui::kCentre, {-280, 40}, kWide,
-                                 g, &IG::LEftpanel);
-    fh::Button& r = menu::button(panel, "inGameUiManager.RIGHTpanel", "RIGHT-HANDED", ui::kCentre, {280, 40}, kWide,
-                                 g, &IG::RIGHTpanel);
+    // A small screen under each choice shows where its thumb controls sit.
+    auto preview = [&](fh::Button& choice, bool left) {
+        fh::GameObject& screen = ui::card(choice.gameObject(), "Preview", ui::kBottom, {0, -150}, {300, 170},
+                                          fh::Color{0.30f, 0.55f, 0.30f, 1});
+        const float side = left ? -1.0f : 1.0f;
+        ui::image(screen, "Fire", ui::kStopColour, ui::kCentre, {side * 100, -30}, {64, 64}).shape =
+            fh::Image::Shape::Ellipse;
+        ui::image(screen, "Aim", ui::kButtonColour, ui::kCentre, {side * 105, 45}, {44, 44}).shape =
+            fh::Image::Shape::Ellipse;
+        ui::image(screen, "Reload", ui::kMuted, ui::kCentre, {side * 40, -50}, {34, 34}).shape =
+            fh::Image::Shape::Ellipse;
+        ui::image(screen, "Sight", fh::Color::white(), ui::kCentre, {-side * 20, 10}, {30, 4});
+        ui::image(screen, "SightV", fh::Color::white(), ui::kCentre, {-side * 20, 10}, {4, 30});
+    };
+    fh::Button& l = menu::button(panel, "inGameUiManager.LEftpanel", "LEFT-HANDED", ui::kCentre, {-280, 90}, kWide,
+                                 g, &IG::LEftpanel, ui::kSecondary);
+    fh::Button& r = menu::button(panel, "inGameUiManager.RIGHTpanel", "RIGHT-HANDED", ui::kCentre, {280, 90}, kWide,
+                                 g, &IG::RIGHTpanel, ui::kSecondary);
+    preview(l, true);
+    preview(r, false);
     if (!marks) return;
-    fh::Image& gl = ui::image(l.gameObject(), "Greenpic", kGoColour, ui::kTopRight, {-20, -20}, {40, 40});
+    // The chosen layout's tick (the selection marks the handlers switch).
+    fh::Image& gl = ui::picture(l.gameObject(), "Greenpic", "marker_highlight", ui::kTopRight, {-10, -10}, {56, 56});
     gl.gameObject().setActive(false);
-    fh::Image& gr = ui::image(r.gameObject(), "Greenpic1", kGoColour, ui::kTopRight, {-20, -20}, {40, 40});
+    fh::Image& gr = ui::picture(r.gameObject(), "Greenpic1", "marker_highlight", ui::kTopRight, {-10, -10}, {56, 56});
     g.Greenpic = &gl;
     g.Greenpic1 = &gr;
 }
 
-void adoptSliders(fh::GameObject* group, fh::GameObject& panel) {
+// Puts a group of sliders on a settings panel, on a card, each with its
+// value beside it (a share of its range, in percent).
+void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look, float y) {
     if (!group) return;
+    auto* r = group->getComponent<fh::UiRect>();
+    ui::card(panel, "SlidersCard", ui::kCentre, {0, y}, {r->size.x, r->size.y + 20});
     group->setParent(&panel, false);
+    r->position = {0, y};
     group->setActive(true);
+    for (fh::Slider* s : group->getComponentsInChildren<fh::Slider>(true)) {
+        const auto* sr = s->gameObject().getComponent<fh::UiRect>();
+        fh::Text& value = ui::label(*group, s->gameObject().name + "Value", "", ui::kCentre,
+                                    {sr->position.x + sr->size.x / 2 + 90, sr->position.y}, {130, 56}, 38, ui::kGold);
+        fh::Ref<fh::Slider> slider(s);
+        fh::Ref<fh::Text> text(&value);
+        look.each.push_back([slider, text] {
+            const fh::Slider* sl = slider.get();
+            fh::Text* t = text.get();
+            if (!sl || !t) return;
+            const float range = sl->maxValue - sl->minValue;
+            const int percent = int(std::lround(range > 0 ? (sl->value() - sl->minValue) / range * 100 : 0));
+            t->text = std::to_string(percent) + "%";
+        });
+    }
 }
 
-void buildSettings(MenuParts& m) {
+void buildSettings(MenuParts& m, SceneLook& look) {
     IG& g = m.menus;
     fh::GameObject& p6 = m.panel(Panel::Settings);
     menu::title(p6, "SETTINGS");
-    adoptSliders(m.p.menuSettingsSliders, p6);
-    menu::button(p6, "inGameUiManager.Controls", "CONTROLS", ui::kBottom, {-450, 260}, kSmall, g, &IG::Controls);
-    menu::button(p6, "inGameUiManager.tutorial", "HOW TO PLAY", ui::kBottom, {-150, 260}, kSmall, g, &IG::tutorial);
-    menu::button(p6, "inGameUiManager.privacyweb", "PRIVACY", ui::kBottom, {150, 260}, kSmall, g, &IG::privacyweb,
+    adoptSliders(m.p.menuSettingsSliders, p6, look, 70);
+    menu::button(p6, "inGameUiManager.Controls", "CONTROLS", ui::kBottom, {-450, 300}, kSmall, g, &IG::Controls,
+                 ui::kSecondary);
+    menu::button(p6, "inGameUiManager.tutorial", "HOW TO PLAY", ui::kBottom, {-150, 300}, kSmall, g, &IG::tutorial,
+                 ui::kSecondary);
+    menu::button(p6, "inGameUiManager.privacyweb", "PRIVACY", ui::kBottom, {150, 300}, kSmall, g, &IG::privacyweb,
                  kBackColour);
-    menu::button(p6, "inGameUiManager.Termsofservicesweb", "TERMS", ui::kBottom, {450, 260}, kSmall, g,
+    menu::button(p6, "inGameUiManager.Termsofservicesweb", "TERMS", ui::kBottom, {450, 300}, kSmall, g,
                  &IG::Termsofservicesweb, kBackColour);
-    menu::button(p6, "inGameUiManager.SettingMainBB", "BACK", ui::kBottom, {0, 110}, kSmall, g, &IG::SettingMainBB,
+    menu::button(p6, "inGameUiManager.SettingMainBB", "BACK", ui::kBottom, {0, 180}, kSmall, g, &IG::SettingMainBB,
                  kBackColour);
 
     fh::GameObject& p2 = m.panel(Panel::Controls);
     menu::title(p2, "CONTROLS");
     layoutChoice(m, p2, true);
-    menu::button(p2, "inGameUiManager.ControlBack", "BACK", ui::kBottom, {0, 110}, kSmall, g, &IG::ControlBack,
+    menu::button(p2, "inGameUiManager.ControlBack", "BACK", ui::kBottom, {0, 180}, kSmall, g, &IG::ControlBack,
                  kBackColour);
 
     fh::GameObject& p8 = m.panel(Panel::Tutorial);
@@ -185,28 +351,29 @@ void buildSettings(MenuParts& m) {
               "Tap AIM to look through the sight, hold FIRE to shoot.\n"
               "Melon 100, chalk 500, fire stick 1000. Most points wins twice the bet.",
               ui::kCentre, {0, 60}, {1500, 360}, 42);
-    menu::button(p8, "inGameUiManager.Continue", "CONTROLS", ui::kBottom, {-200, 150}, kSmall, g, &IG::Continue);
-    menu::button(p8, "inGameUiManager.Resume", "GOT IT", ui::kBottom, {200, 150}, kSmall, g, &IG::Resume, kGoColour);
+    menu::button(p8, "inGameUiManager.Continue", "CONTROLS", ui::kBottom, {-200, 180}, kSmall, g, &IG::Continue,
+                 ui::kSecondary);
+    menu::button(p8, "inGameUiManager.Resume", "GOT IT", ui::kBottom, {200, 180}, kSmall, g, &IG::Resume, kGoColour);
 
     fh::GameObject& p20 = m.panel(Panel::SettingsInGame);
     menu::title(p20, "SETTINGS");
-    adoptSliders(m.p.duelSettingsSliders, p20);
+    adoptSliders(m.p.duelSettingsSliders, p20, look, 40);
     // No tutorial here: its controls button leads to the menu's controls and settings.
-    menu::button(p20, "inGameUiManager.ControlsIngame", "CONTROLS", ui::kBottom, {-170, 150}, kSmall, g,
-                 &IG::ControlsIngame);
-    menu::button(p20, "inGameUiManager.SETTINGInGameBB", "BACK", ui::kBottom, {170, 150}, kSmall, g,
+    menu::button(p20, "inGameUiManager.ControlsIngame", "CONTROLS", ui::kBottom, {-170, 180}, kSmall, g,
+                 &IG::ControlsIngame, ui::kSecondary);
+    menu::button(p20, "inGameUiManager.SETTINGInGameBB", "BACK", ui::kBottom, {170, 180}, kSmall, g,
                  &IG::SETTINGInGameBB, kBackColour);
 
     fh::GameObject& p21 = m.panel(Panel::ControlsInGame);
     menu::title(p21, "CONTROLS");
     layoutChoice(m, p21, false);
-    menu::button(p21, "inGameUiManager.ControlBackInGame", "BACK", ui::kBottom, {0, 110}, kSmall, g,
+    menu::button(p21, "inGameUiManager.ControlBackInGame", "BACK", ui::kBottom, {0, 180}, kSmall, g,
                  &IG::ControlBackInGame, kBackColour);
 
     fh::GameObject& p27 = m.panel(Panel::PracticeSettings);
     menu::title(p27, "SETTINGS");
     ui::label(p27, "Note", "Practice uses the duel's look and volume settings.", ui::kCentre, {0, 60}, {1400, 80}, 40);
-    menu::button(p27, "inGameUiManager.PractiseSettingBack", "BACK", ui::kBottom, {0, 110}, kSmall, g,
+    menu::button(p27, "inGameUiManager.PractiseSettingBack", "BACK", ui::kBottom, {0, 180}, kSmall, g,
                  &IG::PractiseSettingBack, kBackColour);
 }
 
@@ -379,6 +546,9 @@ void buildMainMenus(MainSceneParts& p) {
     menuAudio.loop = true;
     menus.audio = &menuAudio;
 
+    fh::GameObject& barCanvas = p.builder.create("TopBarCanvas");
+    barCanvas.tag = "canvas";
+    ui::canvas(barCanvas, 11);
     fh::GameObject& canvasObj = p.builder.create("MenuCanvas");
     canvasObj.tag = "canvas";
     menus.canvas = &ui::canvas(canvasObj, 10);
@@ -394,14 +564,20 @@ void buildMainMenus(MainSceneParts& p) {
     m.panels.assign(kPanelCount, nullptr);
     m.panels[panelIndex(Panel::LeftLayout)] = p.controlsLeft;
     m.panels[panelIndex(Panel::RightLayout)] = p.controlsRight;
+    auto& look = obj.addComponent<SceneLook>();
+    m.look = &look;
     auto makePanel = [&](size_t i) {
         if (m.panels[i]) return;
         const Panel id{i};
-        fh::Color backdrop = ui::kPanelColour;
-        if (id == Panel::MainMenu || i == 4 || i == 22) backdrop = fh::Color{0, 0, 0, 0.25f};
-        if (id == Panel::Controls || id == Panel::Tutorial) backdrop = kSolidPanel;  // opened over the settings panel
-        if (id == Panel::PracticePlay) backdrop = fh::Color::clear();  // taps reach the practice controls
-        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), backdrop);
+        // Menu panels sit under the top bar; the duel's own panels and the
+        // set-up screens take the whole screen. Every one is opaque except the
+        // in-scene practice play panel, through which taps reach the practice
+        // controls.
+        const bool menuPanel = !inDuel(id);
+        fh::Color backdrop = ui::kBackdrop;
+        if (id == Panel::PracticePlay) backdrop = fh::Color::clear();
+        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), backdrop,
+                                          menuPanel ? ui::kTopBarHeight : 0);
         panel.setActive(id == Panel::MainMenu);
         m.panels[i] = &panel;
     };
@@ -429,8 +605,9 @@ void buildMainMenus(MainSceneParts& p) {
     if (p.practiceObjects) menus.Objects = p.practiceObjects->ref();
     for (fh::GameObject* v : p.rangeVariants) menus.Origionals.push_back(v->ref());
 
-    buildMainMenu(m);
-    buildSettings(m);
+    buildTopBar(m, look, barCanvas);
+    buildMainMenu(m, look);
+    buildSettings(m, look);
     buildPauseFlows(m);
     buildNotices(m);
     buildMenuSetup(m);

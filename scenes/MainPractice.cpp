@@ -3,6 +3,8 @@
 // reward and analytics components.
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "scenes/SceneLook.h"
 #include "practice/practiseweapon.h"
 #include "scenes/Clips.h"
 #include "scenes/ControlMirror.h"
@@ -99,8 +101,17 @@ void buildMainServices(MainSceneParts& p) {
     if (!shop) return;
     // The component stays on a shown object, so it loads while the shop is closed.
     fh::GameObject& rewardObj = p.builder.create("RewardedAD");
-    fh::Button& button = ui::button(*shop, "RewardButton", "WATCH AD: +500", ui::kBottomLeft, {300, 120}, {460, 100},
+    // It pays into its own counter, the ad bonus, not into the coins: it says
+    // so, and shows that counter.
+    fh::Button& button = ui::button(*shop, "RewardButton", "", ui::kBottomLeft, {300, 125}, {460, 110},
                                     fh::Color{0.3f, 0.7f, 0.35f, 1});
+    ui::label(button.gameObject(), "Caption", "WATCH AN AD", ui::kCentre, {0, 18}, {440, 56}, 40);
+    ui::label(button.gameObject(), "Gives", "+500 ad bonus points", ui::kCentre, {0, -28}, {440, 40}, 28);
+    fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {300, 215}, {460, 50}, 30, ui::kMuted);
+    if (auto* look = p.menusObject ? p.menusObject->getComponent<SceneLook>() : nullptr)
+        look->each.push_back([bonusRef = fh::Ref<fh::Text>(&bonus)] {
+            if (auto* t = bonusRef.get()) t->text = "Ad bonus: " + std::to_string(fh::Prefs::getInt("Coins"));
+        });
     menu::clickSound(button);
     auto& reward = rewardObj.addComponent<RewardedAD>();
     reward._showAdButton = &button;

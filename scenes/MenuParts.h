@@ -23,6 +23,7 @@ class totalCoins;
 class NameTransfer;
 class OneShotMusic;
 class RandomPlayers;
+class SceneLook;
 
 struct MenuParts {
     MenuParts(MainSceneParts& parts, inGameUiManager& m) : p(parts), menus(m) {}
@@ -36,6 +37,7 @@ struct MenuParts {
     OneShotMusic* oneShot = nullptr;
     RandomPlayers* randomPlayers = nullptr;
     fh::GameObject* menuCamera = nullptr;
+    SceneLook* look = nullptr;  // the menus' state-following look
 
     fh::GameObject& panel(Panel i) { return *panels.at(panelIndex(i)); }
 };
@@ -58,6 +60,11 @@ void bind(fh::Button& b, const std::string& handler, T& target, void (T::*op)())
     });
 }
 
+// The player's two avatar pictures and the opponents' two: drawn portraits,
+// so the player and an opponent never share a face.
+inline const std::vector<std::string> kPlayerPictures{"avatar_player_0", "avatar_player_1"};
+inline const std::vector<std::string> kOpponentPictures{"avatar_rival_0", "avatar_rival_1"};
+
 // The button click sound, on every menu control.
 void clickSound(fh::Button& b);
 
@@ -71,6 +78,15 @@ fh::Button& button(fh::GameObject& parent, const std::string& handler, const std
     clickSound(b);
     return b;
 }
+
+// The button's colour follows whether it can be pressed: `on` while it can,
+// grey with a dimmed caption while it cannot.
+void greyWhenOff(SceneLook& look, fh::Button& b, fh::Color on);
+// A message strip on `parent` that shows each text it is given for a few
+// seconds (what a claim paid, why an exchange was refused). Returns the call
+// that shows a text.
+std::function<void(const std::string&, fh::Color)> notice(SceneLook& look, fh::GameObject& parent, fh::Vec2 anchor,
+                                                          fh::Vec2 position, fh::Vec2 size);
 
 // A panel title.
 fh::Text& title(fh::GameObject& panel, const std::string& text);

@@ -1,6 +1,7 @@
 // The profile and economy panels of scene 1: the profile with name entry and
 // country picker (11), the rank list (5), the shop (16), and the daily coins
 // with the missions (14).
+#include <memory>
 #include <string>
 
 #include "economy/AiPlayerdata.h"
@@ -14,7 +15,9 @@
 #include "economy/totalCoins.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "scenes/MenuParts.h"
+#include "scenes/SceneLook.h"
 #include "scenes/Ui.h"
 
 namespace {
@@ -22,16 +25,16 @@ namespace {
 using fh::Vec2;
 using IG = inGameUiManager;
 
-constexpr fh::Color kGoColour{0.20f, 0.66f, 0.30f, 1};
-constexpr fh::Color kBackColour{0.35f, 0.38f, 0.45f, 1};
-constexpr fh::Color kGold{1, 0.85f, 0.2f, 1};
+using ui::kBackColour;
+using ui::kGold;
+using ui::kGoColour;
 const Vec2 kSmall{300, 100};
 
 // Seconds between two daily-coin claims in one visit of the menus.
 constexpr float kRewardCountdown = 300;
 
 void closeButton(MenuParts& m, fh::GameObject& panel, const char* handler, void (IG::*op)()) {
-    menu::button(panel, handler, "CLOSE", ui::kBottomRight, {-220, 100}, kSmall, m.menus, op, kBackColour);
+    menu::button(panel, handler, "CLOSE", ui::kBottomRight, {-190, 80}, kSmall, m.menus, op, kBackColour);
 }
 
 void buildProfile(MenuParts& m) {
@@ -39,9 +42,12 @@ void buildProfile(MenuParts& m) {
     menu::title(p11, "PROFILE");
     NameTransfer& names = *m.names;
 
+    ui::card(p11, "AvatarCard", ui::kCentre, {-560, 0}, {440, 520});
+    ui::card(p11, "EntryCard", ui::kCentre, {170, 0}, {900, 520});
+    ui::image(p11, "AvatarRing", ui::kGold, ui::kCentre, {-560, 80}, {336, 336}).shape = fh::Image::Shape::Ellipse;
     fh::Image& avatar = ui::image(p11, "PlayerAvatar", fh::Color::white(), ui::kCentre, {-560, 80}, {320, 320});
     auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
-    pa.PlayerPic = {"avatar_0", "avatar_1"};
+    pa.PlayerPic = menu::kPlayerPictures;
     pa.PlayerImage = &avatar;
     names.TextDisplay = &ui::label(p11, "TextDisplay", "", ui::kCentre, {-560, -130}, {500, 80}, 48);
 
@@ -73,82 +79,192 @@ void buildProfile(MenuParts& m) {
     menu::button(p11, "CountryPicker.Next", ">", ui::kCentre, {360, -40}, {90, 90}, picker, &CountryPicker::Next);
     menu::button(p11, "NameTransfer.StoreCountry", "SET", ui::kCentre, {500, -40}, {160, 90}, names,
                  &NameTransfer::StoreCountry, kGoColour);
-    ui::label(p11, "CountryShownLabel", "Playing for", ui::kCentre, {80, -150}, {440, 50}, 32);
-    names.DisplayCountry = &ui::label(p11, "DisplayCountry", "", ui::kCentre, {80, -210}, {600, 70}, 44, kGold);
+    ui::label(p11, "CountryShownLabel", "Playing for", ui::kCentre, {80, -150}, {440, 50}, 32, ui::kMuted);
+    names.DisplayCountry = &ui::label(p11, "DisplayCountry", "", ui::kCentre, {120, -210}, {520, 70}, 44, kGold);
+    // Flags beside the picker's country and the stored one.
+    fh::Image& storedFlag = ui::picture(p11, "StoredFlag", "", ui::kCentre, {-190, -210}, {72, 48});
+    fh::Ref<fh::Text> storedText(names.DisplayCountry.get());
+    fh::Ref<fh::Image> storedRef(&storedFlag);
+    m.look->each.push_back([storedText, storedRef] {
+        if (auto* f = storedRef.get()) {
+            const std::string country = storedText.get() ? storedText->text : "";
+            f->sprite = "flag_" + country;
+            f->gameObject().setActive(!country.empty());
+        }
+    });
+    fh::Image& flag = ui::picture(*m.names->TextDisplay.get()->gameObject().parent(), "Flag", "", ui::kCentre,
+                                  {-560, -200}, {72, 48});
+    fh::Ref<fh::Image> flagRef(&flag);
+    m.look->each.push_back([storedText, flagRef] {
+        if (auto* f = flagRef.get()) {
+            const std::string country = storedText.get() ? storedText->text : "";
+            f->sprite = "flag_" + country;
+            f->gameObject().setActive(!country.empty());
+        }
+    });
 
     // The profile hid the main menu: its close control brings the lobby back too.
-    fh::Button& close = menu::button(p11, "inGameUiManager.closeProfile", "CLOSE", ui::kBottomRight, {-220, 100},
+    fh::Button& close = menu::button(p11, "inGameUiManager.closeProfile", "CLOSE", ui::kBottomRight, {-190, 80},
                                      kSmall, m.menus, &IG::closeProfile, kBackColour);
     menu::bind(close, "inGameUiManager.Lobby", m.menus, &IG::Lobby);
 }
 
+// The made-up leaderboard. Every row draws its entry as the rows always do,
+// but each row's list holds one player only, at the list index of the rank
+// it stands for: whatever the draw, row N shows the N-th best player with
+// rank N, and the rows stand in rank order. The panel's own list is the
+// whole board.
+struct Ranked {
+    const char* name;
+    const char* country;
+    int32_t score;
+};
+constexpr Ranked kBoard[] = {
+    {"Rustam", "India", 98400},   {"Mei", "Japan", 91250},      {"Okonkwo", "Nigeria", 86700},
+    {"Ingrid", "Germany", 80150}, {"Tariq", "Pakistan", 74900}, {"Lucia", "Italy", 69300},
+    {"Dmitri", "Canada", 61800},  {"Aiyana", "Mexico", 55200},  {"Bram", "Australia", 48650},
+    {"Noor", "France", 42100},
+};
+constexpr int kShownRows = 6;
+
 void buildRankList(MenuParts& m) {
     fh::GameObject& p5 = m.panel(Panel::RankList);
     menu::title(p5, "RANKS");
-    auto& data = p5.addComponent<PlayerData>();
-    const char* names[] = {"Rustam", "Mei", "Okonkwo", "Ingrid", "Tariq", "Lucia", "Dmitri", "Aiyana", "Bram", "Noor"};
-    for (int32_t i = 0; i < 10; ++i) data.mydata.push_back({names[i], i, 98000 - 9000 * i});
+    auto& board = p5.addComponent<PlayerData>();
+    for (int32_t i = 0; i < 10; ++i) board.mydata.push_back({kBoard[i].name, i + 1, kBoard[i].score});
 
-    // Made-up rows, each drawing its own entry; the player's own row last.
-    float y = 260;
-    for (int row = 0; row < 5; ++row) {
-        fh::GameObject& r = ui::rect(p5, "Row" + std::to_string(row), ui::kCentre, {0, y}, {1200, 90});
-        r.addComponent<fh::Image>().color = fh::Color{0.12f, 0.16f, 0.22f, 0.9f};
+    ui::label(p5, "RankHead", "RANK", ui::kTop, {-510, -175}, {140, 40}, 28, ui::kMuted);
+    ui::label(p5, "PlayerHead", "PLAYER", ui::kTop, {-150, -175}, {300, 40}, 28, ui::kMuted);
+    ui::label(p5, "ScoreHead", "POINTS", ui::kTop, {440, -175}, {260, 40}, 28, ui::kMuted);
+    const fh::Color medals[] = {ui::kGold, {0.78f, 0.80f, 0.84f, 1}, {0.80f, 0.52f, 0.28f, 1}};
+    float y = -235;
+    for (int row = 0; row < kShownRows; ++row) {
+        const Ranked& who = kBoard[row];
+        const int32_t rank = row + 1;
+        fh::GameObject& r = ui::card(p5, "Row" + std::to_string(row), ui::kTop, {0, y}, {1240, 78});
+        auto& list = r.addComponent<PlayerData>();
+        for (int32_t i = 0; i < 10; ++i) list.mydata.push_back({who.name, i == rank ? rank : -1, who.score});
+        if (row < 3) ui::image(r, "Medal", medals[row], ui::kLeft, {80, 0}, {62, 62}).shape = fh::Image::Shape::Ellipse;
         auto& ai = r.addComponent<AiPlayerdata>();
-        ai.rankNum = &ui::label(r, "rankNum", std::to_string(row + 1), ui::kLeft, {80, 0}, {120, 80}, 44, kGold);
-        ai.playerName = &ui::label(r, "playerName", "Newcomer", ui::kCentre, {-100, 0}, {600, 80}, 44);
-        ai.score = &ui::label(r, "score", "0", ui::kRight, {-150, 0}, {260, 80}, 44);
-        ai.playerData = &data;
-        y -= 110;
+        ai.rankNum = &ui::label(r, "rankNum", std::to_string(rank), ui::kLeft, {80, 0}, {110, 66}, 40,
+                                row < 3 ? fh::Color{0.12f, 0.10f, 0.05f, 1} : fh::Color::white());
+        ui::picture(r, "Avatar", std::string("avatar_") + who.name, ui::kLeft, {190, 0}, {64, 64});
+        ui::picture(r, "Flag", std::string("flag_") + who.country, ui::kLeft, {265, 0}, {54, 36});
+        fh::Text& name = ui::label(r, "playerName", who.name, ui::kLeft, {480, 0}, {360, 66}, 40);
+        name.align = fh::Text::Align::Left;
+        ai.playerName = &name;
+        fh::Text& score = ui::label(r, "score", std::to_string(who.score), ui::kRight, {-150, 0}, {240, 66}, 40,
+                                    ui::kGold);
+        score.align = fh::Text::Align::Right;
+        ai.score = &score;
+        ai.playerData = &list;
+        y -= 86;
     }
-    fh::GameObject& me = ui::rect(p5, "YourRow", ui::kCentre, {0, y - 30}, {1200, 90});
-    me.addComponent<fh::Image>().color = fh::Color{0.2f, 0.35f, 0.2f, 0.9f};
-    ui::label(me, "rankNum", "YOU", ui::kLeft, {80, 0}, {120, 80}, 40, kGold);
-    m.names->TextDisplay4 = &ui::label(me, "playerName", "", ui::kCentre, {-100, 0}, {600, 80}, 44);
+    // The player's own row: the name, set by the profile.
+    fh::GameObject& me = ui::card(p5, "YourRow", ui::kTop, {0, y - 16}, {1240, 78}, fh::Color{0.14f, 0.30f, 0.20f, 1});
+    ui::label(me, "rankNum", "YOU", ui::kLeft, {80, 0}, {110, 66}, 34, ui::kGold);
+    fh::Image& myFace = ui::image(me, "Avatar", fh::Color::white(), ui::kLeft, {190, 0}, {64, 64});
+    auto& myAvatar = myFace.gameObject().addComponent<PlayerAvatar>();
+    myAvatar.PlayerPic = menu::kPlayerPictures;
+    myAvatar.PlayerImage = &myFace;
+    fh::Text& mine = ui::label(me, "playerName", "", ui::kLeft, {480, 0}, {360, 66}, 40);
+    mine.align = fh::Text::Align::Left;
+    m.names->TextDisplay4 = &mine;
     closeButton(m, p5, "inGameUiManager.closeRank", &IG::closeRank);
 }
 
+// The shop: three exchanges of gems for coins, each a card of two lines (the
+// gems it takes, the coins it gives), greyed while the gems do not cover it.
+// Every press says what happened: what it bought, or why it bought nothing.
 void buildShop(MenuParts& m) {
     fh::GameObject& p16 = m.panel(Panel::Shop);
+    SceneLook& look = *m.look;
     menu::title(p16, "SHOP");
     auto& shop = p16.addComponent<Shop>();
     shop.coins = m.coins;
-    ui::label(p16, "CoinsLabel", "COINS", ui::kTop, {-300, -190}, {240, 60}, 36, kGold);
-    m.coins->ShopCoinCounter = &ui::label(p16, "ShopCoinCounter", "0", ui::kTop, {-300, -250}, {300, 70}, 52);
-    ui::label(p16, "GemsLabel", "GEMS", ui::kTop, {300, -190}, {240, 60}, 36, fh::Color{0.5f, 0.85f, 1, 1});
-    m.coins->ShopgemsCounter = &ui::label(p16, "ShopgemsCounter", "0", ui::kTop, {300, -250}, {300, 70}, 52);
+    ui::label(p16, "Subtitle", "Trade gems for coins", ui::kTop, {0, -160}, {800, 50}, 34, ui::kMuted);
+
+    fh::GameObject& wallet = ui::card(p16, "Wallet", ui::kTop, {0, -240}, {700, 90});
+    ui::picture(wallet, "CoinIcon", "coin", ui::kCentre, {-270, 0}, {60, 60});
+    m.coins->ShopCoinCounter = &ui::label(wallet, "ShopCoinCounter", "0", ui::kCentre, {-130, 0}, {200, 70}, 46);
+    ui::picture(wallet, "GemIcon", "gem", ui::kCentre, {90, 0}, {60, 60});
+    m.coins->ShopgemsCounter = &ui::label(wallet, "ShopgemsCounter", "0", ui::kCentre, {210, 0}, {160, 70}, 46);
+
+    auto say = menu::notice(look, p16, ui::kCentre, {0, -250}, {760, 80});
     const struct {
         const char* handler;
-        const char* caption;
         void (Shop::*op)();
+        int32_t gems;
+        int32_t coins;
         float x;
+        const char* tag;
     } offers[] = {
-        {"Shop.buycoin1", "10 GEMS\n500 COINS", &Shop::buycoin1, -520},
-        {"Shop.buycoin2", "20 GEMS\n1500 COINS", &Shop::buycoin2, 0},
-        {"Shop.buycoin3", "30 GEMS\n5000 COINS", &Shop::buycoin3, 520},
+        {"Shop.buycoin1", &Shop::buycoin1, 10, 500, -500, ""},
+        {"Shop.buycoin2", &Shop::buycoin2, 20, 1500, 0, "POPULAR"},
+        {"Shop.buycoin3", &Shop::buycoin3, 30, 5000, 500, "BEST VALUE"},
     };
-    for (auto& o : offers)
-        menu::button(p16, o.handler, o.caption, ui::kCentre, {o.x, -40}, {420, 240}, shop, o.op,
-                     fh::Color{0.25f, 0.45f, 0.75f, 1});
+    for (auto& o : offers) {
+        fh::Button& b = ui::button(p16, o.handler, "", ui::kCentre, {o.x, 20}, {420, 260}, ui::kSecondary);
+        fh::GameObject& card = b.gameObject();
+        ui::picture(card, "GemIcon", "gem", ui::kCentre, {-110, 55}, {70, 70});
+        ui::label(card, "Price", std::to_string(o.gems) + " GEMS", ui::kCentre, {45, 55}, {230, 70}, 44);
+        ui::image(card, "Line", fh::Color{1, 1, 1, 0.25f}, ui::kCentre, {0, 0}, {340, 3});
+        ui::picture(card, "CoinIcon", "coin", ui::kCentre, {-125, -55}, {70, 70});
+        ui::label(card, "Coins", std::to_string(o.coins) + " COINS", ui::kCentre, {45, -55}, {260, 70}, 44,
+                  ui::kGold);
+        if (*o.tag) {
+            fh::GameObject& tag = ui::rect(card, "Tag", ui::kTop, {0, 0}, {200, 44});
+            tag.addComponent<fh::Image>().color = ui::kStopColour;
+            ui::label(tag, "Text", o.tag, ui::kCentre, {}, {190, 40}, 26);
+        }
+        // The gems before the press, to tell afterwards what the press did.
+        auto before = std::make_shared<int32_t>(0);
+        ui::onClick(b, "Shop.before", [before] { *before = fh::Prefs::getInt("Diamond"); });
+        menu::bind(b, o.handler, shop, o.op);
+        menu::clickSound(b);
+        const int32_t gems = o.gems, coins = o.coins;
+        ui::onClick(b, "Shop.after", [before, say, gems, coins] {
+            if (fh::Prefs::getInt("Diamond") < *before)
+                say("+" + std::to_string(coins) + " coins for " + std::to_string(gems) + " gems", ui::kGold);
+            else
+                say("Not enough gems: this takes " + std::to_string(gems), fh::Color{1, 0.55f, 0.5f, 1});
+        });
+        // Greyed while the gems do not cover it; a press still says why.
+        fh::Ref<fh::Image> img(card.getComponent<fh::Image>());
+        std::vector<fh::Ref<fh::Text>> texts;
+        for (fh::Text* t : card.getComponentsInChildren<fh::Text>(true)) texts.emplace_back(t);
+        look.each.push_back([img, texts, gems] {
+            const bool affordable = fh::Prefs::getInt("Diamond") >= gems;
+            if (auto* i = img.get()) i->color = affordable ? ui::kSecondary : ui::kDisabled;
+            for (auto& t : texts)
+                if (auto* x = t.get()) x->color.a = affordable ? 1.0f : 0.45f;
+        });
+    }
     closeButton(m, p16, "inGameUiManager.closeShop", &IG::closeShop);
 }
 
-// One mission row: progress label, claim control and claimed marker.
+// One mission row: what it counts with its target, the progress label, the
+// claim control and the claimed marker.
 struct MissionRow {
     fh::Text* progress;
     fh::GameObject* claim;
     fh::GameObject* claimed;
 };
 
-MissionRow missionRow(fh::GameObject& parent, const std::string& name, const std::string& caption, float y) {
-    fh::GameObject& r = ui::rect(parent, name, ui::kCentre, {0, y}, {800, 100});
-    r.addComponent<fh::Image>().color = fh::Color{0.12f, 0.16f, 0.22f, 0.9f};
-    ui::label(r, "Caption", caption, ui::kLeft, {230, 0}, {440, 80}, 36);
+MissionRow missionRow(fh::GameObject& parent, const std::string& name, const std::string& caption, int target,
+                      float y) {
+    fh::GameObject& r = ui::card(parent, name, ui::kTop, {0, y}, {820, 110});
+    fh::Text& what = ui::label(r, "Caption", caption, ui::kLeft, {250, 0}, {440, 80}, 36);
+    what.align = fh::Text::Align::Left;
     MissionRow row{};
-    row.progress = &ui::label(r, name + "Text", "0", ui::kCentre, {110, 0}, {140, 80}, 40, kGold);
-    fh::Button& claim = ui::button(r, name + "Claim", "CLAIM", ui::kRight, {-110, 0}, {180, 80}, kGoColour);
+    fh::Text& count = ui::label(r, name + "Text", "0", ui::kCentre, {85, 0}, {90, 80}, 40, ui::kGold);
+    count.align = fh::Text::Align::Right;
+    row.progress = &count;
+    ui::label(r, "Target", " / " + std::to_string(target), ui::kCentre, {180, 0}, {100, 80}, 40, ui::kGold).align =
+        fh::Text::Align::Left;
+    fh::Button& claim = ui::button(r, name + "Claim", "CLAIM", ui::kRight, {-100, 0}, {170, 80}, kGoColour);
     row.claim = &claim.gameObject();
-    fh::Button& claimed = ui::button(r, name + "Claimed", "CLAIMED", ui::kRight, {-110, 0}, {180, 80}, kBackColour);
+    fh::Button& claimed = ui::button(r, name + "Claimed", "CLAIMED", ui::kRight, {-100, 0}, {170, 80}, kBackColour);
     claimed.gameObject().setActive(false);
     row.claimed = &claimed.gameObject();
     return row;
@@ -156,47 +272,97 @@ MissionRow missionRow(fh::GameObject& parent, const std::string& name, const std
 
 void buildDailyAndMissions(MenuParts& m) {
     fh::GameObject& p14 = m.panel(Panel::DailyCoins);
+    SceneLook& look = *m.look;
     menu::title(p14, "DAILY COINS & MISSIONS");
 
     // The countdown runs from the scene's start, so it lives on the controller.
     auto& reward = m.controller->addComponent<rewardTimer>();
     reward.startTime = kRewardCountdown;
-    fh::GameObject& daily = ui::rect(p14, "Daily", ui::kCentre, {-500, 0}, {700, 600});
-    daily.addComponent<fh::Image>().color = fh::Color{0.10f, 0.13f, 0.18f, 0.95f};
-    ui::label(daily, "Caption", "500 FREE COINS", ui::kTop, {0, -70}, {600, 80}, 48, kGold);
-    ui::label(daily, "NextLabel", "Next reward in", ui::kCentre, {0, 110}, {600, 60}, 36);
-    reward.timerText1 = &ui::label(daily, "timerText1", "", ui::kCentre, {0, 40}, {600, 80}, 52);
-    reward.Claimreward = &menu::button(daily, "rewardTimer.Claimedreward", "CLAIM", ui::kCentre, {0, -90}, {300, 110},
-                                       reward, &rewardTimer::Claimedreward, kGoColour);
-    reward.Reward = &ui::label(daily, "Reward", "", ui::kBottom, {0, 70}, {600, 70}, 44);
+    fh::GameObject& daily = ui::card(p14, "Daily", ui::kCentre, {-480, -20}, {640, 560});
+    ui::label(daily, "Caption", "DAILY COINS", ui::kTop, {0, -55}, {560, 70}, 48, ui::kGold);
+    ui::picture(daily, "CoinIcon", "coin", ui::kTop, {-120, -165}, {110, 110});
+    ui::label(daily, "Amount", "+500", ui::kTop, {70, -165}, {240, 100}, 80, ui::kGold);
+    fh::Text& next = ui::label(daily, "NextLabel", "Next coins in", ui::kCentre, {0, 10}, {560, 56}, 34, ui::kMuted);
+    reward.timerText1 = &ui::label(daily, "timerText1", "", ui::kCentre, {0, -45}, {560, 70}, 50);
+    fh::Text& ready = ui::label(daily, "Ready", "READY TO CLAIM!", ui::kCentre, {0, -25}, {560, 80}, 50, ui::kGoColour);
+    fh::Button& claim = menu::button(daily, "rewardTimer.Claimedreward", "CLAIM 500", ui::kBottom, {0, 150},
+                                     {320, 100}, reward, &rewardTimer::Claimedreward, kGoColour);
+    reward.Claimreward = &claim;
+    menu::greyWhenOff(look, claim, kGoColour);
+    // After a claim: what it paid and the balance it left.
+    fh::GameObject& paid = ui::rect(daily, "Paid", ui::kBottom, {0, 55}, {600, 60});
+    ui::label(paid, "Text", "Paid 500 coins, balance", ui::kCentre, {-80, 0}, {420, 56}, 32);
+    reward.Reward = &ui::label(paid, "Reward", "", ui::kCentre, {190, 0}, {160, 56}, 36, ui::kGold);
+    paid.setActive(false);
+    {
+        fh::Ref<fh::Button> c(&claim);
+        fh::Ref<fh::Text> nextRef(&next), timerRef(reward.timerText1.get()), readyRef(&ready), rewardText(reward.Reward.get());
+        fh::Ref<fh::GameObject> paidRef = paid.ref();
+        look.each.push_back([c, nextRef, timerRef, readyRef, rewardText, paidRef] {
+            const bool on = c.get() && c->interactable;
+            if (auto* t = nextRef.get()) t->gameObject().setActive(!on);
+            if (auto* t = timerRef.get()) t->gameObject().setActive(!on);
+            if (auto* t = readyRef.get()) t->gameObject().setActive(on);
+            if (auto* p = paidRef.get()) p->setActive(rewardText.get() && !rewardText->text.empty());
+        });
+    }
 
     // The main menu shows the countdown too, and a badge once a reward is ready.
     fh::GameObject& p0 = m.panel(Panel::MainMenu);
-    reward.timerText2 = &ui::label(p0, "timerText2", "", ui::kLeft, {220, -330}, {360, 50}, 30);
-    fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {445, -60}, {70, 70});  // beside DAILY
+    fh::GameObject& chip = ui::rect(p0, "DailyChip", ui::kLeft, {225, -235}, {370, 56});
+    ui::picture(chip, "CoinIcon", "coin", ui::kLeft, {30, 0}, {40, 40});
+    ui::label(chip, "Label", "Coins in", ui::kLeft, {115, 0}, {120, 50}, 28, ui::kMuted);
+    reward.timerText2 = &ui::label(chip, "timerText2", "", ui::kLeft, {265, 0}, {170, 50}, 30);
+    fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {400, -16}, {56, 56});  // on DAILY's corner
     badge.addComponent<fh::Image>().color = fh::Color{0.9f, 0.15f, 0.15f, 1};
-    ui::label(badge, "Mark", "!", ui::kCentre, {}, {70, 70}, 54);
+    badge.getComponent<fh::Image>()->shape = fh::Image::Shape::Ellipse;
+    ui::label(badge, "Mark", "!", ui::kCentre, {}, {56, 56}, 42);
     badge.setActive(false);
     reward.TimerPannel = badge.ref();
 
-    fh::GameObject& missions = ui::rect(p14, "Missions", ui::kCentre, {400, 0}, {900, 600});
-    missions.addComponent<fh::Image>().color = fh::Color{0.10f, 0.13f, 0.18f, 0.95f};
-    ui::label(missions, "Caption", "MISSIONS (500 GOLD EACH)", ui::kTop, {0, -70}, {850, 80}, 44, kGold);
+    fh::GameObject& missions = ui::card(p14, "Missions", ui::kCentre, {400, -20}, {900, 560});
+    ui::label(missions, "Caption", "MISSIONS", ui::kTop, {0, -55}, {600, 70}, 48, ui::kGold);
+    // Missions pay gold, a counter of its own.
+    fh::GameObject& goldRow = ui::rect(missions, "Gold", ui::kBottom, {0, 45}, {800, 56});
+    fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {800, 56}, 32, ui::kMuted);
+    look.each.push_back([goldRef = fh::Ref<fh::Text>(&gold)] {
+        if (auto* t = goldRef.get())
+            t->text = "Each claim pays 500 gold. Your gold: " + std::to_string(fh::Prefs::getInt("Gold"));
+    });
     auto& mh = missions.addComponent<missionHandler>();
-    MissionRow melons = missionRow(missions, "pluspoints", "Break 4 watermelons", 120);
-    MissionRow matches = missionRow(missions, "Play5Matches", "Play 5 matches", 0);
-    MissionRow sixty = missionRow(missions, "Sixtymin", "Play for 60 minutes", -120);
+    // The watermelon mission is claimable from the fourth melon on; the
+    // matches mission is marked claimed once the level counter passes 3.
+    MissionRow melons = missionRow(missions, "pluspoints", "Break 4 watermelons", 4, -145);
+    MissionRow matches = missionRow(missions, "Play5Matches", "Reach level 4", 4, -265);
+    MissionRow sixty = missionRow(missions, "Sixtymin", "Play for 60 minutes", 60, -385);
     sixty.claim->getComponent<fh::Button>()->interactable = false;
     mh.pluspointsText = melons.progress;
     mh.pluspointsClaim = melons.claim->ref();
     mh.pluspointsClaimed = melons.claimed->ref();
     menu::bind(*melons.claim->getComponent<fh::Button>(), "missionHandler.ClaimedWaterMelonAchivement", mh,
                &missionHandler::ClaimedWaterMelonAchivement);
+    // The matches mission's own label counts melons, not levels: it stays off
+    // screen, and its row shows the level counter it is about.
     mh.Play5MatchesText = matches.progress;
+    matches.progress->gameObject().setActive(false);
+    fh::Text& level = ui::label(*matches.progress->gameObject().parent(), "LevelText", "1", ui::kCentre, {85, 0},
+                                {90, 80}, 40, ui::kGold);
+    level.align = fh::Text::Align::Right;
+    sixty.progress->text = "0";
+    look.each.push_back([levelRef = fh::Ref<fh::Text>(&level)] {
+        if (auto* t = levelRef.get()) t->text = std::to_string(fh::Prefs::getInt("currentLevel"));
+    });
     mh.Play5MatchesClaim = matches.claim->ref();
     mh.Play5MatchesClaimed = matches.claimed->ref();
     menu::bind(*matches.claim->getComponent<fh::Button>(), "missionHandler.Claimed5MatchsAchivement", mh,
                &missionHandler::Claimed5MatchsAchivement);
+    auto saidGold = menu::notice(look, missions, ui::kBottom, {0, 45}, {800, 60});
+    for (fh::GameObject* c : {melons.claim, matches.claim}) {
+        fh::Button& b = *c->getComponent<fh::Button>();
+        ui::onClick(b, "missionHandler.paid", [saidGold] { saidGold("+500 gold paid", ui::kGold); });
+        menu::greyWhenOff(look, b, kGoColour);
+    }
+    menu::greyWhenOff(look, *sixty.claim->getComponent<fh::Button>(), kGoColour);
 
     closeButton(m, p14, "inGameUiManager.closeDailycoins", &IG::closeDailycoins);
 }

@@ -27,8 +27,6 @@ constexpr fh::Color kBackColour{0.35f, 0.38f, 0.45f, 1};
 constexpr fh::Color kGold{1, 0.85f, 0.2f, 1};
 const Vec2 kSmall{300, 100};
 
-const std::vector<std::string> kAvatars{"avatar_0", "avatar_1"};
-
 // A door leaf that folds away while its "OpeningN" parameter is set; the
 // controller stays off until its door is chosen.
 fh::Animator& doorAnimator(fh::GameObject& door, const std::string& param) {
@@ -121,7 +119,7 @@ void buildBetPanel(MenuParts& m) {
 void playerCard(fh::GameObject& panel, float x, fh::Ref<fh::Text>& nameLabel) {
     fh::Image& avatar = ui::image(panel, "PlayerAvatar", fh::Color::white(), ui::kCentre, {x, 60}, {300, 300});
     auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
-    pa.PlayerPic = kAvatars;
+    pa.PlayerPic = menu::kPlayerPictures;
     pa.PlayerImage = &avatar;
     nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x, -150}, {500, 80}, 48);
 }
@@ -133,7 +131,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
     ui::label(p3, "Vs", "VS", ui::kCentre, {0, 60}, {200, 140}, 110, kGold);
 
     auto& rp = p3.addComponent<RandomPlayers>();
-    rp.MatchImages = kAvatars;
+    rp.MatchImages = menu::kOpponentPictures;
     rp.music = m.oneShot;
 
     // The search animation spins until the opponent is found.
@@ -181,7 +179,7 @@ void buildVersus(MenuParts& m) {
     ui::label(p1, "Vs", "VS", ui::kCentre, {0, 60}, {300, 200}, 170, fh::Color{1, 0.3f, 0.2f, 1});
     fh::Image& ai = ui::image(p1, "AiAvatar", fh::Color::white(), ui::kCentre, {520, 60}, {300, 300});
     auto& aa = ai.gameObject().addComponent<Ai_Avatar>();
-    aa.PlayerPic = kAvatars;
+    aa.PlayerPic = menu::kOpponentPictures;
     aa.PlayerImage = &ai;
     ui::label(p1, "Ready", "GET READY!", ui::kBottom, {0, 200}, {900, 100}, 64, kGold);
 

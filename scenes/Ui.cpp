@@ -18,15 +18,37 @@ fh::Canvas& canvas(fh::GameObject& object, int sortOrder) {
     r.size = {1920, 1080};
     auto& c = object.addComponent<fh::Canvas>();
     c.sortOrder = sortOrder;
+    // The whole 1920 x 1080 layout stays on screen at any aspect; the extra
+    // width or height goes to the stretched panels.
+    c.expand = true;
     return c;
 }
 
-fh::GameObject& panel(fh::GameObject& parent, std::string name, fh::Color backdrop) {
+fh::GameObject& panel(fh::GameObject& parent, std::string name, fh::Color backdrop, float topInset) {
     fh::GameObject& o = rect(parent, std::move(name), kCentre, {}, {1920, 1080});
+    auto& r = *o.getComponent<fh::UiRect>();
+    r.stretchX = r.stretchY = true;
+    r.insetMax.y = topInset;
     auto& img = o.addComponent<fh::Image>();
     img.color = backdrop;
     img.enabled = backdrop.a > 0;
     return o;
+}
+
+fh::GameObject& card(fh::GameObject& parent, std::string name, fh::Vec2 anchor, fh::Vec2 position, fh::Vec2 size,
+                     fh::Color fill) {
+    fh::GameObject& edge = rect(parent, std::move(name), anchor, position, size);
+    edge.addComponent<fh::Image>().color = kCardEdge;
+    fh::GameObject& inner = rect(edge, "Fill", kCentre, {}, {size.x - 6, size.y - 6});
+    inner.addComponent<fh::Image>().color = fill;
+    return edge;
+}
+
+fh::Image& picture(fh::GameObject& parent, std::string name, std::string sprite, fh::Vec2 anchor, fh::Vec2 position,
+                   fh::Vec2 size) {
+    fh::Image& img = image(parent, std::move(name), fh::Color::white(), anchor, position, size);
+    img.sprite = std::move(sprite);
+    return img;
 }
 
 fh::Text& label(fh::GameObject& parent, std::string name, std::string text, fh::Vec2 anchor, fh::Vec2 position,

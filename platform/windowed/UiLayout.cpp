@@ -40,22 +40,19 @@ void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py
     if (auto* r = obj.getComponent<UiRect>(); r && !obj.getComponent<Canvas>()) {
         const Vec3 local = obj.transform().localScale();
         shrink = {shrink.x * local.x, shrink.y * local.y};
-        if (r->stretch) {
-            x0 = px0 + r->insetMin.x, x1 = px1 - r->insetMax.x;
-            y0 = py0 + r->insetMin.y, y1 = py1 - r->insetMax.y;
-        } else {
-            const float ax = px0 + (px1 - px0) * r->anchor.x, ay = py0 + (py1 - py0) * r->anchor.y;
-            const float cx = ax + r->position.x * shrink.x, cy = ay + r->position.y * shrink.y;
-            const float hw = r->size.x * shrink.x / 2, hh = r->size.y * shrink.y / 2;
-            x0 = cx - hw, x1 = cx + hw;
-            y0 = cy - hh, y1 = cy + hh;
-        }
+        const float ax = px0 + (px1 - px0) * r->anchor.x, ay = py0 + (py1 - py0) * r->anchor.y;
+        const float cx = ax + r->position.x * shrink.x, cy = ay + r->position.y * shrink.y;
+        const float hw = r->size.x * shrink.x / 2, hh = r->size.y * shrink.y / 2;
+        x0 = cx - hw, x1 = cx + hw;
+        y0 = cy - hh, y1 = cy + hh;
+        if (r->stretchX) x0 = px0 + r->insetMin.x, x1 = px1 - r->insetMax.x;
+        if (r->stretchY) y0 = py0 + r->insetMin.y, y1 = py1 - r->insetMax.y;
     }
     const size_t index = nodes_.size();
     UiNode node;
     node.object = &obj;
     node.rect = {x0 * scale, float(h_) - y1 * scale, x1 * scale, float(h_) - y0 * scale};
-    node.scale = scale;
+    node.scale = scale * std::min(shrink.x, shrink.y);
     nodes_.push_back(node);
     for (auto& child : obj.children()) layout(*child, x0, y0, x1, y1, scale, shrink);
     if (obj.getComponent<Slider>()) {

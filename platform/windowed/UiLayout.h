@@ -45,7 +45,7 @@ struct ScreenRect {
 struct UiNode {
     GameObject* object = nullptr;
     ScreenRect rect;
-    float scale = 1;     // screen pixels per reference pixel
+    float scale = 1;     // screen pixels per reference pixel (less where a scale shrinks it)
     int end = 0;         // one past the last node of its subtree
     bool after = false;  // drawn after its subtree (a slider's fill and knob)
 };

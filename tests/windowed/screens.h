@@ -51,13 +51,15 @@ inline void open(fh::Engine& engine, int s, int settle = 2) {
     for (int i = 0; i < settle; ++i) engine.frame();
 }
 
-// Shows panel `index` alone (every other panel of the list hidden), then runs a frame.
+// Shows panel `index` alone (every other panel of the list hidden), then runs two frames.
 inline bool showAlone(fh::Engine& engine, size_t index) {
     auto panels = panelsOfActiveScene();
     // A panel the scene leaves empty (an unused number) is no screen.
     if (index >= panels.size() || !panels[index].get() || panels[index]->children().empty()) return false;
     for (size_t i = 0; i < panels.size(); ++i)
         if (auto* p = panels[i].get()) p->setActive(i == index);
+    // Two frames: what follows the state each frame has caught up.
+    engine.frame();
     engine.frame();
     return true;
 }

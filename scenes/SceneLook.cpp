@@ -1,0 +1,5 @@
+#include "scenes/SceneLook.h"
+
+void SceneLook::update() {
+    for (auto& f : each) f();
+}
