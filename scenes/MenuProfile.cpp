@@ -206,16 +206,16 @@ void buildShop(MenuParts& m) {
     for (auto& o : offers) {
         fh::Button& b = ui::button(p16, o.handler, "", ui::kCentre, {o.x, 20}, {420, 260}, ui::kSecondary);
         fh::GameObject& card = b.gameObject();
-        ui::picture(card, "GemIcon", "gem", ui::kCentre, {-110, 55}, {70, 70});
-        ui::label(card, "Price", std::to_string(o.gems) + " GEMS", ui::kCentre, {45, 55}, {230, 70}, 44);
-        ui::image(card, "Line", fh::Color{1, 1, 1, 0.25f}, ui::kCentre, {0, 0}, {340, 3});
-        ui::picture(card, "CoinIcon", "coin", ui::kCentre, {-125, -55}, {70, 70});
-        ui::label(card, "Coins", std::to_string(o.coins) + " COINS", ui::kCentre, {45, -55}, {260, 70}, 44,
+        ui::picture(card, "GemIcon", "gem", ui::kCentre, {-110, 35}, {70, 70});
+        ui::label(card, "Price", std::to_string(o.gems) + " GEMS", ui::kCentre, {45, 35}, {230, 70}, 44);
+        ui::image(card, "Line", fh::Color{1, 1, 1, 0.25f}, ui::kCentre, {0, -20}, {340, 3});
+        ui::picture(card, "CoinIcon", "coin", ui::kCentre, {-125, -75}, {70, 70});
+        ui::label(card, "Coins", std::to_string(o.coins) + " COINS", ui::kCentre, {45, -75}, {260, 70}, 44,
                   ui::kGold);
         if (*o.tag) {
-            fh::GameObject& tag = ui::rect(card, "Tag", ui::kTop, {0, 0}, {200, 44});
+            fh::GameObject& tag = ui::rect(card, "Tag", ui::kTopRight, {-90, -24}, {170, 40});
             tag.addComponent<fh::Image>().color = ui::kStopColour;
-            ui::label(tag, "Text", o.tag, ui::kCentre, {}, {190, 40}, 26);
+            ui::label(tag, "Text", o.tag, ui::kCentre, {}, {170, 40}, 24);
         }
         // The gems before the press, to tell afterwards what the press did.
         auto before = std::make_shared<int32_t>(0);

@@ -1,6 +1,9 @@
 // The match set-up screens of scene 1: the bet panel with its three doors, the
 // matching panel with the opponent reveal, the versus screen and its confetti,
 // the difficulty choice, and the win, loss and tie screens.
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "economy/Ai_Avatar.h"
@@ -13,8 +16,11 @@
 #include "frontend/inGameUiManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "platform/Render.h"
+#include "platform/Time.h"
 #include "scenes/MenuParts.h"
+#include "scenes/SceneLook.h"
 #include "scenes/Ui.h"
 
 namespace {
@@ -22,13 +28,14 @@ namespace {
 using fh::Vec2;
 using IG = inGameUiManager;
 
-constexpr fh::Color kGoColour{0.20f, 0.66f, 0.30f, 1};
-constexpr fh::Color kBackColour{0.35f, 0.38f, 0.45f, 1};
-constexpr fh::Color kGold{1, 0.85f, 0.2f, 1};
+using ui::kBackColour;
+using ui::kGold;
+using ui::kGoColour;
 const Vec2 kSmall{300, 100};
 
-// A door leaf that folds away while its "OpeningN" parameter is set; the
-// controller stays off until its door is chosen.
+// A door's leaf swings open on its hinge (the left edge): its width folds to
+// the hinge while its "OpeningN" parameter is set; the controller stays off
+// until its door is chosen.
 fh::Animator& doorAnimator(fh::GameObject& door, const std::string& param) {
     auto& a = door.addComponent<fh::Animator>();
     auto clip = [](const char* name, fh::Vec3 from, fh::Vec3 to) {
@@ -41,10 +48,39 @@ fh::Animator& doorAnimator(fh::GameObject& door, const std::string& param) {
         return c;
     };
     a.clips.push_back(clip("Closed", {1, 1, 1}, {1, 1, 1}));
-    a.clips.push_back(clip("Open", {1, 1, 1}, {0.08f, 1, 1}));
+    a.clips.push_back(clip("Open", {1, 1, 1}, {0.06f, 1, 1}));
     a.rule = [param](fh::Animator& an) { return std::string(an.getBool(param) ? "Open" : "Closed"); };
     a.enabled = false;
     return a;
+}
+
+constexpr Vec2 kDoor{320, 440};
+
+// A wooden door in its frame, with four sunk panels, a brass knob and its
+// stake on a plaque; behind the leaf, the dark doorway and the door's glow.
+fh::Button& door(fh::GameObject& parent, const std::string& name, const char* stake, float x, fh::Color glowColour,
+                 fh::GameObject*& glow) {
+    fh::Button& frame = ui::button(parent, name, "", ui::kCentre, {x, 40}, {kDoor.x + 40, kDoor.y + 30},
+                                   fh::Color{0.22f, 0.13f, 0.07f, 1});
+    fh::GameObject& d = frame.gameObject();
+    ui::image(d, "Doorway", fh::Color{0.03f, 0.02f, 0.02f, 1}, ui::kBottom, {0, kDoor.y / 2}, kDoor);
+    fh::Image& g = ui::image(d, "Glow", glowColour, ui::kBottom, {0, kDoor.y / 2}, {kDoor.x - 30, kDoor.y - 30});
+    g.shape = fh::Image::Shape::Ellipse;
+    g.gameObject().setActive(false);
+    glow = &g.gameObject();
+    // The leaf hangs on its left edge, so a scale of its width swings it there.
+    fh::GameObject& leaf = ui::rect(d, "Leaf", ui::kBottomLeft, {20 + kDoor.x / 2, kDoor.y / 2}, kDoor);
+    leaf.addComponent<fh::Image>().color = fh::Color{0.55f, 0.34f, 0.17f, 1};
+    const fh::Color sunk{0.45f, 0.27f, 0.13f, 1};
+    for (float px : {-70.0f, 70.0f})
+        for (float py : {95.0f, -110.0f}) ui::image(leaf, "Panel", sunk, ui::kCentre, {px, py}, {110, 150});
+    ui::image(leaf, "Edge", fh::Color{0.38f, 0.22f, 0.10f, 1}, ui::kRight, {-6, 0}, {12, kDoor.y});
+    ui::picture(leaf, "Knob", "knob", ui::kRight, {-34, -20}, {40, 40});
+    fh::GameObject& plaque = ui::rect(leaf, "Plaque", ui::kCentre, {-14, 0}, {220, 92});
+    plaque.addComponent<fh::Image>().color = fh::Color{0.16f, 0.10f, 0.05f, 1};
+    ui::picture(plaque, "CoinIcon", "coin", ui::kLeft, {34, 0}, {50, 50});
+    ui::label(plaque, "Stake", stake, ui::kCentre, {28, 0}, {150, 80}, 50, ui::kGold);
+    return frame;
 }
 
 void buildBetPanel(MenuParts& m) {
@@ -52,7 +88,7 @@ void buildBetPanel(MenuParts& m) {
     auto& bet = p18.addComponent<Betscenario>();
     menu::title(p18, "PICK A DOOR");
     ui::label(p18, "Hint", "The stake is taken when you play. Win and you get twice the stake.", ui::kTop,
-              {0, -170}, {1500, 60}, 36);
+              {0, -160}, {1500, 50}, 34, ui::kMuted);
 
     struct DoorLayout {
         const char* handler;
@@ -63,135 +99,235 @@ void buildBetPanel(MenuParts& m) {
         fh::Color glow;
     };
     const DoorLayout doors[] = {
-        {"Betscenario.firstBet", &Betscenario::firstBet, "500", "Opening1", -520, {0.4f, 0.9f, 0.5f, 0.6f}},
-        {"Betscenario.SecondBet", &Betscenario::SecondBet, "1000", "Opening2", 0, {0.4f, 0.6f, 1, 0.6f}},
-        {"Betscenario.ThirdBet", &Betscenario::ThirdBet, "5000", "Opening3", 520, {1, 0.5f, 0.3f, 0.6f}},
+        {"Betscenario.firstBet", &Betscenario::firstBet, "500", "Opening1", -480, {0.45f, 1, 0.55f, 0.85f}},
+        {"Betscenario.SecondBet", &Betscenario::SecondBet, "1000", "Opening2", 0, {0.45f, 0.7f, 1, 0.85f}},
+        {"Betscenario.ThirdBet", &Betscenario::ThirdBet, "5000", "Opening3", 480, {1, 0.6f, 0.3f, 0.85f}},
     };
     fh::Animator* anims[3] = {};
     int i = 0;
     for (const DoorLayout& d : doors) {
-        // The effect glows behind the door once it opens.
-        fh::Image& glow = ui::image(p18, std::string("Effect") + d.caption, d.glow, ui::kCentre, {d.x, 20}, {380, 500});
-        glow.gameObject().setActive(false);
-        bet.particles.push_back(glow.gameObject().ref());
-
+        fh::GameObject* glow = nullptr;
         // Choosing a door opens it at once: the stake is set, then the door tried.
-        fh::Button& door = ui::button(p18, std::string("Door") + d.caption, "", ui::kCentre, {d.x, 20}, {340, 460},
-                                      fh::Color{0.25f, 0.16f, 0.08f, 1});
-        fh::GameObject& leaf = ui::rect(door.gameObject(), "Leaf", ui::kCentre, {}, {340, 460});
-        leaf.addComponent<fh::Image>().color = fh::Color{0.55f, 0.37f, 0.20f, 1};
-        ui::label(leaf, "Stake", d.caption, ui::kCentre, {0, 40}, {300, 120}, 84, kGold);
-        ui::label(leaf, "Coins", "COINS", ui::kCentre, {0, -50}, {300, 60}, 36);
-        menu::bind(door, d.handler, bet, d.choose);
-        menu::bind(door, "Betscenario.onclick", bet, &Betscenario::onclick);
-        menu::clickSound(door);
-        anims[i] = &doorAnimator(door.gameObject(), d.param);
-        bet.doorsRemianing.push_back(door.gameObject().ref());
+        fh::Button& b = door(p18, std::string("Door") + d.caption, d.caption, d.x, d.glow, glow);
+        bet.particles.push_back(glow->ref());
+        menu::bind(b, d.handler, bet, d.choose);
+        menu::bind(b, "Betscenario.onclick", bet, &Betscenario::onclick);
+        menu::clickSound(b);
+        anims[i] = &doorAnimator(b.gameObject(), d.param);
+        bet.doorsRemianing.push_back(b.gameObject().ref());
         ++i;
     }
     bet.anim = anims[0];
     bet.anim2 = anims[1];
     bet.anim3 = anims[2];
 
-    fh::GameObject& less = ui::rect(p18, "lessCoins", ui::kBottom, {0, 300}, {900, 80});
-    less.addComponent<fh::Image>().color = fh::Color{0.6f, 0.1f, 0.1f, 0.9f};
-    ui::label(less, "Text", "Not enough coins for this door!", ui::kCentre, {}, {880, 70}, 40);
+    // Over the doors, and see-through to presses: a smaller door can still be picked.
+    fh::GameObject& less = ui::rect(p18, "lessCoins", ui::kCentre, {0, 40}, {900, 90});
+    fh::Image& lessImg = less.addComponent<fh::Image>();
+    lessImg.color = fh::Color{0.65f, 0.1f, 0.1f, 0.95f};
+    lessImg.raycastTarget = false;
+    ui::label(less, "Text", "Not enough coins for this door!", ui::kCentre, {}, {880, 70}, 42);
     less.setActive(false);
     bet.lessCoins = less.ref();
 
-    fh::Button& play = menu::button(p18, "Betscenario.Betplay", "BET & PLAY", ui::kBottom, {0, 150}, {460, 120}, bet,
-                                    &Betscenario::Betplay, kGoColour);
+    fh::Button& play = menu::button(p18, "Betscenario.Betplay", "BET & PLAY", ui::kBottom,
+                                    {0, ui::kBannerTop + 60}, {460, 110}, bet, &Betscenario::Betplay, kGoColour);
     ui::onClick(play, "AudioManager.vibration", [] {
         if (auto* a = AudioManager::instance.get()) a->vibration();
     });
     // Bottom right: the duel's ammo counter sits bottom left, and it draws over
     // this panel while the canvas renders in camera space.
-    bet.LOOBY = &menu::button(p18, "inGameUiManager.Lobbymatch", "LOBBY", ui::kBottomRight, {-200, 100}, kSmall,
+    bet.LOOBY = &menu::button(p18, "inGameUiManager.Lobbymatch", "LOBBY", ui::kBottomRight, {-190, 80}, kSmall,
                               m.menus, &IG::Lobbymatch, kBackColour);
     // Short of coins: the shop, in place of the bet panel.
-    menu::button(p18, "inGameUiManager.plusCoins", "GET COINS", ui::kTopRight, {-200, -90}, kSmall, m.menus,
-                 &IG::plusCoins);
+    menu::button(p18, "inGameUiManager.plusCoins", "GET COINS", ui::kTopRight, {-190, -90}, kSmall, m.menus,
+                 &IG::plusCoins, ui::kSecondary);
     bet.canvas = m.menus.canvas;
     bet.oneshot = m.oneShot;
 }
 
+// One side of the matching and versus screens: a portrait in a ring, the
+// name under it, the flag beside the name.
+fh::Image& sideCard(fh::GameObject& panel, const char* side, float x, fh::Color ring) {
+    ui::card(panel, std::string(side) + "Card", ui::kCentre, {x, 20}, {440, 520});
+    ui::image(panel, std::string(side) + "Ring", ring, ui::kCentre, {x, 80}, {324, 324}).shape =
+        fh::Image::Shape::Ellipse;
+    return ui::image(panel, std::string(side) + "Avatar", fh::Color::white(), ui::kCentre, {x, 80}, {300, 300});
+}
+
+// A flag that follows a country: the stored one, or the one an opponent's name gives.
+void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> country) {
+    fh::Ref<fh::Image> ref(&flag);
+    look.each.push_back([ref, country = std::move(country)] {
+        if (auto* f = ref.get()) {
+            const std::string c = country();
+            f->sprite = "flag_" + c;
+            f->gameObject().setActive(!c.empty());
+        }
+    });
+}
+
+// The made-up opponents' countries, by name.
+std::string opponentCountry(const std::string& name) {
+    if (name.empty()) return "";
+    static const char* countries[] = {"Brazil", "Spain", "Kenya", "United States", "France", "Japan"};
+    size_t h = 0;
+    for (unsigned char c : name) h = h * 31 + c;
+    return countries[h % 6];
+}
+
 // The player's side of the matching and versus screens.
-void playerCard(fh::GameObject& panel, float x, fh::Ref<fh::Text>& nameLabel) {
-    fh::Image& avatar = ui::image(panel, "PlayerAvatar", fh::Color::white(), ui::kCentre, {x, 60}, {300, 300});
+void playerCard(MenuParts& m, fh::GameObject& panel, float x, fh::Ref<fh::Text>& nameLabel) {
+    fh::Image& avatar = sideCard(panel, "Player", x, ui::kSecondary);
     auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
     pa.PlayerPic = menu::kPlayerPictures;
     pa.PlayerImage = &avatar;
-    nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x, -150}, {500, 80}, 48);
+    nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 30, -150}, {340, 70}, 46);
+    fh::Image& flag = ui::picture(panel, "PlayerFlag", "", ui::kCentre, {x - 170, -150}, {66, 44});
+    flagFor(*m.look, flag, [] { return fh::Prefs::getString("CountryName"); });
+}
+
+// Coins standing for a stake: a little stack of three.
+fh::Ref<fh::GameObject> coinStack(fh::GameObject& parent, const char* name, float x) {
+    fh::GameObject& stack = ui::rect(parent, name, ui::kCentre, {x, 0}, {140, 120});
+    for (int i = 0; i < 3; ++i)
+        ui::picture(stack, "Coin", "coin", ui::kCentre, {float(i - 1) * 26, float(i) * 10 - 10}, {84, 84});
+    stack.setActive(false);
+    return stack.ref();
 }
 
 void buildMatching(MenuParts& m, Betscenario& bet) {
     fh::GameObject& p3 = m.panel(Panel::Matching);
     menu::title(p3, "FINDING AN OPPONENT");
-    playerCard(p3, -500, m.names->TextDisplay3);
-    ui::label(p3, "Vs", "VS", ui::kCentre, {0, 60}, {200, 140}, 110, kGold);
+    playerCard(m, p3, -500, m.names->TextDisplay3);
+    ui::label(p3, "Vs", "VS", ui::kCentre, {0, 80}, {200, 140}, 110, kGold);
 
     auto& rp = p3.addComponent<RandomPlayers>();
     rp.MatchImages = menu::kOpponentPictures;
     rp.music = m.oneShot;
 
     // The search animation spins until the opponent is found.
-    fh::GameObject& search = ui::rect(p3, "ImagesAnim", ui::kCentre, {500, 60}, {300, 300});
+    ui::card(p3, "OpponentCard", ui::kCentre, {500, 20}, {440, 520});
+    fh::GameObject& search = ui::rect(p3, "ImagesAnim", ui::kCentre, {500, 80}, {300, 300});
     fh::GameObject& spinner = ui::rect(search, "Spinner", ui::kCentre, {}, {220, 220});
     spinner.addComponent<fh::Image>().color = fh::Color{0.5f, 0.5f, 0.6f, 1};
-    ui::label(search, "Searching", "SEARCHING...", ui::kCentre, {0, -210}, {500, 70}, 40);
+    ui::label(search, "Searching", "SEARCHING...", ui::kCentre, {0, -230}, {400, 60}, 38, ui::kMuted);
     auto& spin = search.addComponent<fh::Animator>();
     fh::AnimClip c;
     c.name = "Spin";
     c.length = 1;
-    c.tracks.push_back(fh::AnimTrack{"Spinner", fh::AnimTrack::Property::LocalEuler,
-                                     {fh::AnimKey{0, {0, 0, 0}}, fh::AnimKey{1, {0, 0, -360}}}});
+    c.tracks.push_back(fh::AnimTrack{"Spinner", fh::AnimTrack::Property::LocalScale,
+                                     {fh::AnimKey{0, {1, 1, 1}}, fh::AnimKey{0.5f, {0.6f, 0.6f, 1}},
+                                      fh::AnimKey{1, {1, 1, 1}}}});
     spin.clips.push_back(c);
     spin.rule = [](fh::Animator&) { return std::string("Spin"); };
     rp.ImagesAnim = &spin;
 
-    fh::Image& ai = ui::image(p3, "aiImage", fh::Color::white(), ui::kCentre, {500, 60}, {300, 300});
+    fh::Image& ring = ui::image(p3, "OpponentRing", ui::kStopColour, ui::kCentre, {500, 80}, {324, 324});
+    ring.shape = fh::Image::Shape::Ellipse;
+    fh::Image& ai = ui::image(p3, "aiImage", fh::Color::white(), ui::kCentre, {500, 80}, {300, 300});
     ai.gameObject().setActive(false);
     rp.aiImage = &ai;
-    rp.NameText = &ui::label(p3, "NameText", "", ui::kCentre, {500, -150}, {500, 80}, 48);
+    rp.NameText = &ui::label(p3, "NameText", "", ui::kCentre, {530, -150}, {340, 70}, 46);
+    fh::Image& flag = ui::picture(p3, "OpponentFlag", "", ui::kCentre, {330, -150}, {66, 44});
+    fh::Ref<fh::Text> opponent(rp.NameText.get());
+    flagFor(*m.look, flag, [opponent] { return opponentCountry(opponent.get() ? opponent->text : ""); });
+    // The ring comes with the opponent's picture.
+    fh::Ref<fh::Image> aiRef(&ai);
+    fh::Ref<fh::GameObject> ringRef = ring.gameObject().ref();
+    m.look->each.push_back([aiRef, ringRef] {
+        if (auto* r = ringRef.get()) r->setActive(aiRef.get() && aiRef->gameObject().activeSelf());
+    });
 
-    // The pot: both stakes, shown once the opponent is found.
-    fh::GameObject& pot = ui::rect(p3, "Pot", ui::kBottom, {0, 300}, {900, 120});
-    ui::label(pot, "StakeLabel", "STAKE", ui::kCentre, {0, 40}, {300, 50}, 34);
-    bet.CoinsBet = &ui::label(pot, "CoinsBet", "", ui::kCentre, {0, -20}, {300, 70}, 52, kGold);
-    auto coinStack = [&](const char* name, float x) {
-        fh::GameObject& stack = ui::rect(pot, name, ui::kCentre, {x, 0}, {120, 120});
-        stack.addComponent<fh::Image>().color = kGold;
-        ui::label(stack, "Coin", "$", ui::kCentre, {}, {120, 120}, 80, fh::Color{0.5f, 0.35f, 0, 1});
-        stack.setActive(false);
-        return stack.ref();
-    };
-    rp.CoinContainer1 = coinStack("CoinContainer1", -320);
-    rp.CoinContainer2 = coinStack("CoinContainer2", 320);
+    // The pot: the stake in coins, shown once the opponent is found.
+    fh::GameObject& pot = ui::rect(p3, "Pot", ui::kBottom, {0, ui::kBannerTop + 95}, {900, 150});
+    ui::label(pot, "StakeLabel", "STAKE", ui::kCentre, {0, 45}, {300, 50}, 34, ui::kMuted);
+    bet.CoinsBet = &ui::label(pot, "CoinsBet", "", ui::kCentre, {0, -20}, {300, 70}, 56, kGold);
+    rp.CoinContainer1 = coinStack(pot, "CoinContainer1", -300);
+    rp.CoinContainer2 = coinStack(pot, "CoinContainer2", 300);
 
-    menu::button(p3, "inGameUiManager.Lobbymatch", "CANCEL", ui::kBottomRight, {-200, 100}, kSmall, m.menus,
+    menu::button(p3, "inGameUiManager.Lobbymatch", "CANCEL", ui::kBottomRight, {-190, 80}, kSmall, m.menus,
                  &IG::Lobbymatch, kBackColour);
     m.randomPlayers = &rp;
 }
 
+// Confetti that falls over the screen while shown: paper pieces dropped from
+// above the top edge, each at its own speed and sway, in screen space.
+void screenConfetti(SceneLook& look, fh::GameObject& confetti) {
+    constexpr int kPieces = 90;
+    const fh::Color colours[] = {ui::kGold, {0.9f, 0.2f, 0.3f, 1}, {0.2f, 0.6f, 1, 1}, {0.3f, 0.9f, 0.4f, 1},
+                                 {0.95f, 0.5f, 0.9f, 1}};
+    struct Piece {
+        fh::Ref<fh::UiRect> rect;
+        float x, y, speed, sway, phase;
+    };
+    auto pieces = std::make_shared<std::vector<Piece>>();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < kPieces; ++i) {
+        const bool wide = i % 2 == 0;
+        fh::Image& img = ui::image(confetti, "Piece", colours[i % 5], ui::kTopLeft, {}, wide ? Vec2{22, 12} : Vec2{12, 22});
+        img.raycastTarget = false;
+        pieces->push_back({img.gameObject().getComponent<fh::UiRect>(), next() * 1920, -next() * 900 - 20,
+                           260 + next() * 320, 20 + next() * 50, next() * 6.28f});
+    }
+    fh::Ref<fh::GameObject> ref = confetti.ref();
+    auto was = std::make_shared<bool>(false);
+    look.each.push_back([ref, pieces, was] {
+        const fh::GameObject* c = ref.get();
+        const bool on = c && c->activeInHierarchy();
+        if (!on) {
+            *was = false;
+            return;
+        }
+        const float dt = fh::Time::deltaTime();
+        const float t = float(fh::Time::time());
+        if (!*was) {  // each burst starts above the screen
+            for (Piece& p : *pieces) p.y = -std::fmod(p.phase * 150, 900.0f) - 20;
+            *was = true;
+        }
+        for (Piece& p : *pieces) {
+            p.y += p.speed * dt;
+            if (auto* r = p.rect.get()) r->position = {p.x + std::sin(t * 3 + p.phase) * p.sway, -p.y};
+        }
+    });
+}
+
 void buildVersus(MenuParts& m) {
     fh::GameObject& p1 = m.panel(Panel::Versus);
-    playerCard(p1, -520, m.names->TextDisplay2);
-    ui::label(p1, "Vs", "VS", ui::kCentre, {0, 60}, {300, 200}, 170, fh::Color{1, 0.3f, 0.2f, 1});
-    fh::Image& ai = ui::image(p1, "AiAvatar", fh::Color::white(), ui::kCentre, {520, 60}, {300, 300});
+    fh::GameObject& header = ui::rect(p1, "Header", ui::kTop, {0, -90}, {1920, 120});
+    header.getComponent<fh::UiRect>()->stretchX = true;
+    header.addComponent<fh::Image>().color = fh::Color{0.03f, 0.04f, 0.07f, 1};
+    ui::label(header, "Title", "DUEL", ui::kCentre, {}, {600, 100}, 72, kGold);
+    playerCard(m, p1, -520, m.names->TextDisplay2);
+    ui::label(p1, "Vs", "VS", ui::kCentre, {0, 80}, {300, 200}, 170, fh::Color{1, 0.3f, 0.2f, 1});
+    fh::Image& ai = sideCard(p1, "Opponent", 520, ui::kStopColour);
     auto& aa = ai.gameObject().addComponent<Ai_Avatar>();
     aa.PlayerPic = menu::kOpponentPictures;
     aa.PlayerImage = &ai;
-    ui::label(p1, "Ready", "GET READY!", ui::kBottom, {0, 200}, {900, 100}, 64, kGold);
+    // The opponent's name and flag, as matching found them.
+    fh::Text& name = ui::label(p1, "OpponentName", "", ui::kCentre, {550, -150}, {340, 70}, 46);
+    fh::Image& flag = ui::picture(p1, "OpponentFlag", "", ui::kCentre, {350, -150}, {66, 44});
+    fh::Ref<fh::Text> found(m.randomPlayers->NameText.get()), shown(&name);
+    m.look->each.push_back([found, shown] {
+        if (found.get() && shown.get()) shown->text = found->text;
+    });
+    flagFor(*m.look, flag, [found] { return opponentCountry(found.get() ? found->text : ""); });
+    // The stake, in coins.
+    fh::GameObject& pot = ui::rect(p1, "Pot", ui::kBottom, {0, ui::kBannerTop + 70}, {700, 110});
+    ui::picture(pot, "CoinIcon", "coin", ui::kCentre, {-170, 0}, {80, 80});
+    fh::Text& stake = ui::label(pot, "Stake", "", ui::kCentre, {60, 0}, {360, 90}, 64, kGold);
+    fh::Ref<fh::Text> bet(m.panel(Panel::Bet).getComponent<Betscenario>()->CoinsBet.get()), stakeRef(&stake);
+    m.look->each.push_back([bet, stakeRef] {
+        if (bet.get() && stakeRef.get()) stakeRef->text = bet->text;
+    });
 
-    // Confetti bursts in front of the menu camera.
-    fh::GameObject& conf = fh::createObject("confeti", m.menuCamera);
-    conf.transform().setLocalPosition({0, -0.6f, 3});
-    auto& fx = conf.addComponent<fh::ParticleEffect>();
-    fx.colors = {kGold, fh::Color{0.9f, 0.2f, 0.3f, 1}, fh::Color{0.2f, 0.6f, 1, 1}, fh::Color{0.3f, 0.9f, 0.4f, 1}};
-    fx.count = 80;
-    fx.speed = 4;
-    fx.spreadDegrees = 35;
-    fx.lifetime = 2;
+    // The confetti falls over the whole screen.
+    fh::GameObject& conf = ui::panel(p1, "confeti", fh::Color::clear());
+    screenConfetti(*m.look, conf);
     conf.setActive(false);
     m.menus.confeti = conf.ref();
 }

@@ -195,7 +195,7 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     ui::canvas(canvasObj, 10);
     std::vector<fh::GameObject*> panels;
     for (size_t i = 0; i < kPracticePanelCount; ++i) {
-        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i));
+        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), ui::kBackdrop);
         panel.setActive(PracticePanel{i} == PracticePanel::Difficulty);  // the round opens on the range choice
         panels.push_back(&panel);
         menus.Gamepannel.push_back(panel.ref());
@@ -215,7 +215,7 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
             {"Normal", "NORMAL", &Pr::Normal, ui::kButtonColour},
             {"Hard", "HARD (BLINKING PLATES)", &Pr::Hard, kStopColour}});
     menu::button(panel(PracticePanel::Difficulty), "inGameUiManagerPr.PracticeMenu", "BACK TO MENU", ui::kBottom,
-                 {0, 110}, kWide, menus, &Pr::PracticeMenu, kStopColour);
+                 {0, ui::kBannerTop + 65}, kWide, menus, &Pr::PracticeMenu, kStopColour);
 
     menu::title(panel(PracticePanel::Matching), "RANGE READY");
     ui::label(panel(PracticePanel::Matching), "Text", "One magazine, thirty seconds on the clock.", ui::kCentre,
@@ -236,7 +236,7 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     menu::title(panel(PracticePanel::Controls), "CONTROLS");
     ui::label(panel(PracticePanel::Controls), "Text", "AIM looks through the sight, hold FIRE to shoot, R reloads.",
               ui::kCentre, {0, 60}, {1500, 80}, 44);
-    menu::button(panel(PracticePanel::Controls), "inGameUiManagerPr.ControlBack", "BACK", ui::kBottom, {0, 110}, kWide,
+    menu::button(panel(PracticePanel::Controls), "inGameUiManagerPr.ControlBack", "BACK", ui::kBottom, {0, ui::kBannerTop + 65}, kWide,
                  menus, &Pr::ControlBack, kGoColour);
 
     // The result screens with their markers.
@@ -247,9 +247,9 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     menus.spriterendererwinLosePanel = &marker(panel(PracticePanel::Lose), "WinMarker", "WIN", -200);
     menus.spriterendererloseLosePanel = &marker(panel(PracticePanel::Lose), "LoseMarker", "LOSE", 200);
     for (PracticePanel screen : {PracticePanel::Win, PracticePanel::Lose}) {
-        menu::button(panel(screen), "inGameUiManagerPr.winlosepanelRematch", "AGAIN", ui::kBottom, {-280, 110}, kWide,
+        menu::button(panel(screen), "inGameUiManagerPr.winlosepanelRematch", "AGAIN", ui::kBottom, {-280, ui::kBannerTop + 65}, kWide,
                      menus, &Pr::winlosepanelRematch, kGoColour);
-        menu::button(panel(screen), "inGameUiManagerPr.winlosepanellobby", "MENU", ui::kBottom, {280, 110}, kWide,
+        menu::button(panel(screen), "inGameUiManagerPr.winlosepanellobby", "MENU", ui::kBottom, {280, ui::kBannerTop + 65}, kWide,
                      menus, &Pr::winlosepanellobby, ui::kButtonColour);
     }
 

@@ -23,6 +23,6 @@ void buildWeaponScene(fh::SceneBuilder& b) {
     ui::label(panel, "Text", "That was your practice round.", ui::kCentre, {0, 120}, {1400, 80}, 48);
     menu::button(panel, "inGameUiManagerPr.PracticeMenu", "MAIN MENU", ui::kCentre, {0, -20}, {460, 100}, menus,
                  &inGameUiManagerPr::PracticeMenu, fh::Color{0.25f, 0.7f, 0.35f, 1});
-    menu::button(panel, "inGameUiManagerPr.RestartPractice", "PRACTISE AGAIN", ui::kCentre, {0, -150}, {460, 100},
+    menu::button(panel, "inGameUiManagerPr.RestartPractice", "PRACTICE AGAIN", ui::kCentre, {0, -150}, {460, 100},
                  menus, &inGameUiManagerPr::RestartPractice);
 }

@@ -179,14 +179,14 @@ void portrait(Canvas& p, std::string_view name) {
     const bool smile = (h >> 16) & 1;
     const float faceW = 0.18f + float((h >> 17) % 3) * 0.015f;
 
-    p.rect(0, 0, 1, 1, back);
-    p.circle(0.5f, 0.42f, 0.40f, shade(back, 1.12f));
+    p.circle(0.5f, 0.5f, 0.5f, back);
+    p.circle(0.5f, 0.44f, 0.36f, shade(back, 1.12f));
     if (style == 1) {  // long hair falls behind the shoulders
         p.ellipse(0.5f, 0.45f, faceW + 0.09f, 0.30f, hair);
         p.rect(0.5f - faceW - 0.09f, 0.45f, 0.5f + faceW + 0.09f, 0.82f, hair);
     }
-    p.ellipse(0.5f, 0.86f, 0.36f, 0.12f, shirt);
-    p.rect(0.14f, 0.86f, 0.86f, 1.0f, shirt);
+    p.ellipse(0.5f, 0.90f, 0.33f, 0.13f, shirt);
+    p.rect(0.25f, 0.90f, 0.75f, 0.96f, shirt);
     p.rect(0.43f, 0.60f, 0.57f, 0.80f, shade(skin, 0.85f));
     p.tri(0.40f, 0.76f, 0.60f, 0.76f, 0.5f, 0.88f, shade(skin, 0.85f));
     p.ellipse(0.5f - faceW, 0.47f, 0.04f, 0.06f, shade(skin, 0.92f));

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Panels.h"
 #include "frontend/inGameUiManager.h"
+#include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -53,6 +55,10 @@ inline void open(fh::Engine& engine, int s, int settle = 2) {
 
 // Shows panel `index` alone (every other panel of the list hidden), then runs two frames.
 inline bool showAlone(fh::Engine& engine, size_t index) {
+    // The banner goes at the verdict: the result screens show without it.
+    if (inGameUiManager::instance.get() &&
+        (index == panelIndex(Panel::Win) || index == panelIndex(Panel::Lose) || index == panelIndex(Panel::Tie)))
+        fh::AdService::get().hideBanner();
     auto panels = panelsOfActiveScene();
     // A panel the scene leaves empty (an unused number) is no screen.
     if (index >= panels.size() || !panels[index].get() || panels[index]->children().empty()) return false;
