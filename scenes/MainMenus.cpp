@@ -301,7 +301,7 @@ void layoutChoice(MenuParts& m, fh::GameObject& panel, bool marks) {
 void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look, float y) {
     if (!group) return;
     auto* r = group->getComponent<fh::UiRect>();
-    ui::card(panel, "SlidersCard", ui::kCentre, {0, y}, {r->size.x, r->size.y + 20});
+    if (!group->getComponent<fh::Image>()) group->addComponent<fh::Image>().color = ui::kCard;
     group->setParent(&panel, false);
     r->position = {0, y};
     group->setActive(true);
@@ -372,7 +372,20 @@ void buildSettings(MenuParts& m, SceneLook& look) {
 
     fh::GameObject& p27 = m.panel(Panel::PracticeSettings);
     menu::title(p27, "SETTINGS");
-    ui::label(p27, "Note", "Practice uses the duel's look and volume settings.", ui::kCentre, {0, 60}, {1400, 80}, 40);
+    // In-scene practice has the duel's look and volume sliders: they stand on
+    // whichever of the two in-play settings panels is shown.
+    if (fh::GameObject* group = m.p.duelSettingsSliders) {
+        fh::Ref<fh::GameObject> sliders = group->ref(), duel = p20.ref(), practice = p27.ref();
+        look.each.push_back([sliders, duel, practice] {
+            fh::GameObject* g = sliders.get();
+            if (!g) return;
+            for (const fh::Ref<fh::GameObject>& p : {practice, duel})
+                if (fh::GameObject* panel = p.get(); panel && panel->activeSelf() && g->parent() != panel) {
+                    g->setParent(panel, false);
+                    return;
+                }
+        });
+    }
     menu::button(p27, "inGameUiManager.PractiseSettingBack", "BACK", ui::kBottom, {0, 180}, kSmall, g,
                  &IG::PractiseSettingBack, kBackColour);
 }
