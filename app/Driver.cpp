@@ -44,9 +44,10 @@ using text::word;
 
 Driver::Driver(fh::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     engine_.analytics().setPaced(true);
+    // Lines logged before the driver started (opening the store) come first.
     fh::Log::setSink([this](fh::LogLevel level, std::string_view text) {
         out_ << "log " << fh::logLevelName(level) << ": " << text << "\n";
-    });
+    }, true);
 }
 
 Driver::~Driver() { fh::Log::setSink({}); }
@@ -57,8 +58,22 @@ void Driver::error(const std::string& why) {
 }
 
 void Driver::runScript(std::istream& in) {
+    script::LineReader reader(in);
     std::string line;
-    while (!quit_ && std::getline(in, line)) runLine(line);
+    while (!quit_) {
+        const auto next = reader.next(line);
+        if (next == script::LineReader::Next::End) break;
+        if (next == script::LineReader::Next::Failed) {
+            error("cannot read the script: " + reader.failure());
+            break;
+        }
+        if (next == script::LineReader::Next::TooLong) {
+            error("a line longer than " + std::to_string(script::kMaxLine) + " bytes is skipped");
+            out_.flush();  // said at once: the rest of such a line may never end
+            continue;
+        }
+        runLine(line);
+    }
     out_.flush();
 }
 

@@ -1,5 +1,10 @@
 #include "app/ScriptReader.h"
 
+#include <cerrno>
+#include <exception>
+#include <istream>
+#include <system_error>
+
 #include "app/Formats.h"
 
 namespace script {
@@ -33,6 +38,46 @@ Line readLine(std::string_view raw) {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     return {command, rest};
+}
+
+LineReader::Next LineReader::next(std::string& line) {
+    line.clear();
+    std::streambuf* buf = in_.rdbuf();
+    if (!buf || !in_.good()) return Next::End;
+    using Traits = std::streambuf::traits_type;
+    bool any = false;
+    errno = 0;
+    try {
+        for (;;) {
+            const int c = buf->sbumpc();
+            if (Traits::eq_int_type(c, Traits::eof())) break;
+            any = true;
+            if (c == '\n') {
+                if (skipping_) {
+                    skipping_ = false;
+                    any = false;
+                    continue;
+                }
+                return Next::Line;
+            }
+            if (skipping_) continue;
+            if (line.size() >= limit_) {
+                line.clear();
+                line.shrink_to_fit();
+                skipping_ = true;
+                return Next::TooLong;
+            }
+            line.push_back(Traits::to_char_type(c));
+        }
+    } catch (const std::exception&) {
+        // A file stream throws when the file cannot be read (a folder, a failing disk).
+        const int err = errno;
+        failure_ = err ? std::error_code(err, std::generic_category()).message() : "read error";
+        in_.setstate(std::ios::badbit);
+        return Next::Failed;
+    }
+    in_.setstate(std::ios::eofbit);
+    return any && !skipping_ ? Next::Line : Next::End;
 }
 
 }  // namespace script

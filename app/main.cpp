@@ -1,5 +1,9 @@
 // The game binary: windowed play, or a run driven by a script (headless, or
 // windowed and drawn).
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,6 +12,7 @@
 #include "app/Driver.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "scenes/Scenes.h"
 
@@ -21,7 +26,7 @@ fh::EngineConfig configFor(const Options& o) {
     fh::EngineConfig c;
     c.seed = o.seed;
     c.fixedFrameTime = 1.0f / float(o.fps);
-    c.prefsPath = o.prefs ? *o.prefs : fh::PrefsStore::defaultPath();
+    c.prefsPath = *o.prefs;
     c.adMode = o.ads;
     c.analyticsMode = o.analytics;
     if (o.screenWidth) {
@@ -31,14 +36,23 @@ fh::EngineConfig configFor(const Options& o) {
     return c;
 }
 
+// "" when the script file can be read; else why not.
+std::string scriptProblem(const std::string& path) {
+    if (path == "-") return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    return {};
+}
+
 // Runs the script of the options on a started engine; the exit status.
 int runScript(const Options& o, Driver& driver) {
     if (*o.script == "-") {
         driver.runScript(std::cin);
     } else {
-        std::ifstream in(*o.script);
+        std::ifstream in(*o.script, std::ios::binary);
         if (!in) {
-            std::cout << "error: cannot read script " << *o.script << "\n";
+            std::cout << "error: cannot read script " << *o.script << ": " << std::strerror(errno) << "\n";
             return 1;
         }
         driver.runScript(in);
@@ -62,12 +76,20 @@ int runInWindow(const Options& o) {
         std::cout << "error: --bot needs --headless\n";
         return 1;
     }
-    fh::Engine engine(configFor(o));
-    engine.startScene(o.scene);
     fh::WindowedOptions window;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
-    if (!o.script) return fh::runWindowed(engine, window);
+    if (!o.script) {
+        // A player's run: the log goes to standard error.
+        fh::Log::setSink([](fh::LogLevel level, std::string_view text) {
+            std::cerr << "log " << fh::logLevelName(level) << ": " << text << std::endl;
+        }, true);
+        fh::Engine engine(configFor(o));
+        engine.startScene(o.scene);
+        return fh::runWindowed(engine, window);
+    }
+    fh::Engine engine(configFor(o));
+    engine.startScene(o.scene);
 
     // A scripted windowed run: the driver steps the fixed frame time, and every
     // frame is drawn through the backend.
@@ -101,6 +123,19 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << usageText();
         return 0;
+    }
+    if (options.script) {
+        if (std::string problem = scriptProblem(*options.script); !problem.empty()) {
+            std::cout << "error: cannot read script " << *options.script << ": " << problem << "\n";
+            return 1;
+        }
+    }
+    if (!options.prefs) options.prefs = fh::PrefsStore::defaultPath();
+    // One game process per save, for the whole run (the bot restarts its engine).
+    fh::PrefsLock save(*options.prefs);
+    if (!save.problem().empty()) {
+        std::cout << "error: " << save.problem() << "\n";
+        return 1;
     }
     registerGameScenes();
     if (options.headless) return runHeadless(options);

@@ -30,7 +30,6 @@ constexpr const char* kKeys[] = {
 };
 
 fs::path gDir;
-bool gUnsaved = false;  // the store said it keeps to memory or could not save
 
 void writeFile(const fs::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -65,10 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::error_code ec;
         fs::remove_all(gDir, ec);
     });
-    fh::Log::setSink([](fh::LogLevel, std::string_view text) {
-        if (text.find("memory only") != std::string_view::npos || text.find("could not save") != std::string_view::npos)
-            gUnsaved = true;
-    });
+    // What the store logs is not what is checked here.
+    fh::Log::setSink([](fh::LogLevel, std::string_view) {});
     return 0;
 }
 
@@ -80,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(db, input.substr(0, split));
     if (split != std::string_view::npos) writeFile(db.string() + "-wal", input.substr(split + kWalMarker.size()));
 
-    gUnsaved = false;
+    bool unsaved = false;  // the store said it could not save
     volatile uint64_t sink = 0;
     {
         fh::PrefsStore s(db.string());
@@ -88,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.setInt("PlayerPoints", 1234);
         s.setString("fuzz", "checked");
         s.commit();
+        unsaved = s.saveStatus() != fh::SaveStatus::Saving;
     }
     {
         fh::PrefsStore again(db.string());
         sink = sink + readAll(again);
-        if (!gUnsaved && (again.getInt("PlayerPoints") != 1234 || again.getString("fuzz") != "checked")) {
+        if (!unsaved && (again.getInt("PlayerPoints") != 1234 || again.getString("fuzz") != "checked")) {
             std::fprintf(stderr, "a committed value was lost\n");
             __builtin_trap();
         }

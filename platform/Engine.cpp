@@ -136,7 +136,7 @@ void Engine::frame(float unscaledDt) {
     Audio::advanceVoices(udt);
     impl_->ads->tick(udt);
     w.endOfFrame();
-    if (impl_->prefs->dirty()) impl_->prefs->commit();
+    impl_->prefs->commitFrame();
     if (App::quitRequested()) quitNow();
     if (backend_ && !impl_->quit) backend_->present();
 }

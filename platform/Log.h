@@ -16,9 +16,13 @@ public:
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
     // Receives every line as it is written (the driver echoes them). Only one
-    // sink; setting a new one replaces the old. Empty: lines go nowhere.
+    // sink; setting a new one replaces the old. Lines written while there is
+    // no sink are kept (the first kLineBuffer of them): a sink set with
+    // `withEarlier` (the game's output) gets them first; lines no such sink
+    // ever took go to standard error when the process ends.
     using Sink = std::function<void(LogLevel, std::string_view)>;
-    static void setSink(Sink sink);
+    static void setSink(Sink sink, bool withEarlier = false);
+    static constexpr size_t kLineBuffer = 256;
 };
 
 const char* logLevelName(LogLevel level);  // "info", "warning", "error"

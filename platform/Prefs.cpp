@@ -43,4 +43,6 @@ void Prefs::deleteAll() {
     if (Engine::exists()) Engine::current().prefs().deleteAll();
 }
 
+bool Prefs::saving() { return !Engine::exists() || Engine::current().prefs().saveStatus() == SaveStatus::Saving; }
+
 }  // namespace fh

@@ -184,7 +184,7 @@ TEST_F(StoreBadData, RowsBeyondWhatTheStoreHoldsSetTheFileAside) {
 // keeps the values in memory only; nothing is promised for the next opening.
 TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
     // A file whose damaged write-ahead log makes it refuse every write: it is
-    // set aside at the first save, so the session's writes still reach the disk.
+    // set aside, so the session's writes still reach the disk.
     const std::string kRefusesWrites = "a3ed4502c9f0d30b1a4823e5398047cb80afc21d";
     bool refusingSeedSaved = false;
     int seeds = 0, checked = 0;
@@ -199,15 +199,18 @@ TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
         std::ofstream(path, std::ios::binary) << bytes.substr(0, split);
         if (split != std::string::npos) std::ofstream(path + "-wal", std::ios::binary) << bytes.substr(split + 8);
         errors.clear();
+        bool saved = false;
         {
             fh::PrefsStore s(path);
             s.setInt("PlayerPoints", 1234);
             s.setString("PlayerName", "Kim");
             s.commit();
+            saved = s.saveStatus() == fh::SaveStatus::Saving;
+            // A store that cannot save says why.
+            if (!saved) {
+                EXPECT_FALSE(errors.empty());
+            }
         }
-        bool saved = true;
-        for (const auto& e : errors)
-            if (e.find("could not save") != std::string::npos || e.find("memory only") != std::string::npos) saved = false;
         if (!saved) continue;
         ++checked;
         if (seed.path().filename() == kRefusesWrites) refusingSeedSaved = true;
