@@ -69,7 +69,7 @@ public:
     // the store cannot save, tries again now).
     void commit();
     // The end-of-frame commit: while the store cannot save, it tries again at
-    // most once a second.
+    // every 30th.
     void commitFrame();
     bool dirty() const;
     const std::string& path() const;

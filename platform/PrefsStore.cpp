@@ -30,7 +30,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -52,8 +51,9 @@ constexpr int kApplicationId = 0x46484E50;  // "FHNP"
 constexpr int kKindInt = 0;
 constexpr int kKindString = 1;
 constexpr size_t kHeaderSize = 100;
-// A store that cannot save tries again at most this often at frame commits (a flush always tries).
-constexpr std::chrono::seconds kRetryEvery{1};
+// A store that cannot save tries again at every this many frame commits
+// (half a second at 60 frames a second); a flush always tries.
+constexpr int kRetryEvery = 30;
 
 using Value = std::variant<int32_t, std::string>;
 using ValueMap = std::map<std::string, Value, std::less<>>;
@@ -434,7 +434,7 @@ struct PrefsStore::Impl {
     int32_t storeId = 0;
     FileStamp stamp;               // the file as our last commit left it
     sqlite3_int64 dataVersion = 0;  // SQLite's count of changes made by other connections
-    std::chrono::steady_clock::time_point lastTry{};
+    int commitsSinceTry = 0;  // frame commits since the last try while not saving
 
     ~Impl() {
         closeDb();
@@ -829,11 +829,8 @@ struct PrefsStore::Impl {
             if (db && write() == SQLITE_OK) done();
             return;
         }
-        if (status == SaveStatus::NotSaving) {
-            auto t = std::chrono::steady_clock::now();
-            if (!now && t - lastTry < kRetryEvery) return;
-            lastTry = t;
-        }
+        if (status == SaveStatus::NotSaving && !now && ++commitsSinceTry < kRetryEvery) return;
+        commitsSinceTry = 0;
         std::string why;
         if (!db || changedUnderUs(why)) {
             if (db) Log::warning("Preferences store " + path + ": " + why + " while the game ran; writing the whole profile back");
