@@ -59,10 +59,10 @@ void SightScope::update() {
         for (auto& h : hiddenWhileUp)
             if (auto* o = h.get()) o->setActive(!up_);
     }
-    if (auto* ring = slowRing.get()) {
-        const float scale = fh::Time::timeScale();
-        ring->setActive(up_ && scale > 0 && scale < 0.999f);
-    }
+    const float scale = fh::Time::timeScale();
+    const bool slow = scale > 0 && scale < 0.999f;
+    if (auto* ring = slowRing.get()) ring->setActive(up_ && slow);
+    if (auto* tint = slowTint.get()) tint->setActive(!up_ && slow);
 }
 
 SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializer_list<fh::GameObject*> hiddenWhileUp) {
@@ -71,7 +71,7 @@ SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializ
     shape(scope, "Lens", fh::Color{0.25f, 0.75f, 0.3f, 0.035f}, {}, {kView, kView}, fh::Image::Shape::Ellipse);
     reticle(scope);
     // Slow motion: the rim glows blue.
-    fh::Image& ring = shape(scope, "SlowRing", fh::Color{0.25f, 0.55f, 1.0f, 0.55f}, {}, {kView - 40, kView - 40},
+    fh::Image& ring = shape(scope, "SlowRing", fh::Color{0.15f, 0.5f, 1.0f, 0.75f}, {}, {kView - 80, kView - 80},
                             fh::Image::Shape::Vignette);
     ring.gameObject().setActive(false);
     // A shot's flash glows up from below the view for a few frames.
@@ -87,8 +87,11 @@ SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializ
     shape(scope, "Top", kSurround, {0, side}, {kView, kReach});
     shape(scope, "Bottom", kSurround, {0, -side}, {kView, kReach});
     scope.setActive(false);
+    fh::Image& tint = shape(canvas, "SlowTint", fh::Color{0.2f, 0.45f, 1.0f, 0.14f}, {}, {kReach, kReach});
+    tint.gameObject().setActive(false);
 
     auto& s = canvas.addComponent<SightScope>();
+    s.slowTint = tint.gameObject().ref();
     s.sight = fh::Ref<fh::Camera>(&sight);
     s.overlay = scope.ref();
     for (fh::GameObject* o : hiddenWhileUp)

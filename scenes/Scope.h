@@ -20,6 +20,7 @@ public:
     fh::Ref<fh::GameObject> overlay;      // the scope's interface, under the controls
     std::vector<fh::Ref<fh::GameObject>> hiddenWhileUp;  // the weapon model, the world's crosshair marker
     fh::Ref<fh::GameObject> slowRing;     // the scope's rim turns blue in slow motion
+    fh::Ref<fh::GameObject> slowTint;     // out of the scope, slow motion tints the whole view
 
     bool up() const { return up_; }
     void update() override;

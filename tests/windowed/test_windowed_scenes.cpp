@@ -312,6 +312,25 @@ TEST_F(Scenes, TheSightIsAScope) {
     EXPECT_TRUE(weapon->weapon_Model->activeSelf());
 }
 
+// Slow motion shows: the scope's rim glows blue while time is slowed, and
+// goes once it runs at its normal rate again.
+TEST_F(Scenes, SlowMotionTurnsTheScopesRimBlue) {
+    ASSERT_TRUE(player->toSight());
+    // Just inside the round view's edge, down and to the right, on the sand (clear of the posts).
+    const float r = kH / 2.0f * 900 / 1080;
+    const Vec2 rim{kW / 2.0f + r * 0.7071f, kH / 2.0f + r * 0.7071f};
+    auto blue = [](Color c) { return c.b > 0.3f && c.b > c.r + 0.15f && c.b > c.g + 0.05f; };
+    EXPECT_EQ(count(shown(), rim, 3, blue), 0);
+    ASSERT_TRUE(player->click("timeManager.doSlowMotion"));
+    player->frames(2);
+    const FrameImage& f = shown();
+    keep(f, "scenes_slow_motion");
+    EXPECT_GT(count(f, rim, 3, blue), 10);
+    for (int i = 0; i < 300 && Time::timeScale() < 1; ++i) player->frames(1);
+    player->frames(2);
+    EXPECT_EQ(count(shown(), rim, 3, blue), 0);
+}
+
 // The turn's short texts share one slot: a newer one replaces the one shown,
 // which fades out, so the two never draw over each other.
 TEST_F(Scenes, TheMessageSlotShowsOneTextAtATime) {
