@@ -70,6 +70,16 @@ protected:
     }
     bool clickable(const std::string& handler) const { return fh::findButtonFor(handler) != nullptr; }
 
+    // From a fresh store to the shown bet panel of the main scene.
+    void toBetPanel() {
+        frames(1);
+        click("GameManager.okbutton");
+        click("inGameUiManager.privacybutton");
+        click("inGameUiManager.MultiClick");
+        click("inGameUiManager.play");
+        frames(1);
+    }
+
     inGameUiManager& menu() const { return *inGameUiManager::instance.get(); }
     bool panel(Panel p) const { return menu().panelShown(p); }
 

@@ -37,15 +37,6 @@ protected:
         EXPECT_FLOAT_EQ(cut.exposurenormal, 1);
     }
 
-    // From a fresh store to the shown bet panel.
-    void toBetPanel() {
-        frames(1);
-        click("GameManager.okbutton");
-        click("inGameUiManager.privacybutton");
-        click("inGameUiManager.MultiClick");
-        click("inGameUiManager.play");
-        frames(1);
-    }
     Betscenario& bet() const { return *Betscenario::bs.get(); }
     fh::Animator* doorAnim(size_t i) const {
         fh::Animator* a[] = {bet().anim.get(), bet().anim2.get(), bet().anim3.get()};

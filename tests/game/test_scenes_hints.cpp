@@ -20,12 +20,7 @@ protected:
     void SetUp() override {
         start(1);
         fh::Prefs::setInt("FirstGame", 1);  // no cutscene
-        frames(1);
-        click("GameManager.okbutton");
-        click("inGameUiManager.privacybutton");
-        click("inGameUiManager.MultiClick");
-        click("inGameUiManager.play");
-        frames(1);
+        toBetPanel();
         click("Betscenario.firstBet");
         click("Betscenario.Betplay");
         seconds(14.1);
