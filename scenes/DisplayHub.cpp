@@ -251,6 +251,10 @@ void buildDisplayHub(MainSceneParts& p) {
     ui::label(aiPanel, "OpponentLabel", "OPPONENT", ui::kTopRight, {-220, -120}, {360, 50}, 32);
     ui::label(aiPanel, kAiCounterName, "", ui::kBottomRight, {-260, 80}, {420, 70}, 44);
 
+    fh::Image& slotPlate = ui::image(canvasObj, "MessagePlate", fh::Color{0.03f, 0.04f, 0.06f, 0}, ui::kCentre, {},
+                                     {900, 110});
+    slotPlate.raycastTarget = false;
+    slotPlate.gameObject().setActive(false);
     fh::Text& message = ui::label(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, {1400, 90}, 56,
                                   fh::Color{1, 0.85f, 0.2f, 1});
     p.timeOutText = &ui::label(canvasObj, "TimeOutText", "", ui::kCentre, {0, 40}, {800, 120}, 88,
@@ -279,6 +283,8 @@ void buildDisplayHub(MainSceneParts& p) {
 
     // One slot for the turn's short texts: the newest shown is the one seen.
     auto& slot = canvasObj.addComponent<MessageSlot>();
+    MessageSlot::place(slotPlate.gameObject());
+    slot.plate = &slotPlate;
     slot.add(message.gameObject(), false);
     slot.add(p.timeOutText->gameObject(), false);
     for (fh::GameObject* h : {p.aimTutorial, p.shootTutorial, p.rightShoot, p.wrongShoot}) slot.add(*h, true);

@@ -12,6 +12,7 @@ namespace {
 constexpr fh::Vec2 kSlotAt{0, -330};  // below the crosshair, above the controls
 constexpr float kFadeIn = 0.1f;      // real seconds
 constexpr float kFadeOut = 0.2f;
+constexpr float kPlateAlpha = 0.55f;
 
 std::string textOf(const fh::GameObject& o) {
     auto* t = o.getComponent<fh::Text>();
@@ -20,11 +21,15 @@ std::string textOf(const fh::GameObject& o) {
 
 }  // namespace
 
-void MessageSlot::add(fh::GameObject& object, bool hint) {
+void MessageSlot::place(fh::GameObject& object) {
     if (auto* r = object.getComponent<fh::UiRect>()) {
         r->anchor = {0.5f, 0.5f};
         r->position = kSlotAt;
     }
+}
+
+void MessageSlot::add(fh::GameObject& object, bool hint) {
+    place(object);
     Member m;
     m.object = object.ref();
     m.hint = hint;
@@ -72,10 +77,16 @@ void MessageSlot::update() {
             if (auto* self = o->getComponent<offObjSelf>()) self->DisableSelf();
     }
     const fh::GameObject* seen = current();
+    float plateAlpha = 0;
     for (Member& m : members_) {
         if (!m.shown) continue;
         const bool on = m.object.get() == seen && (turnOn || !m.hint);
         m.alpha = on ? std::min(1.0f, m.alpha + dt / kFadeIn) : std::max(0.0f, m.alpha - dt / kFadeOut);
         apply(m);
+        if (!m.hint) plateAlpha = std::max(plateAlpha, m.alpha);
+    }
+    if (auto* p = plate.get()) {
+        p->color.a = kPlateAlpha * plateAlpha;
+        p->gameObject().setActive(plateAlpha > 0);
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Widgets.h"
 
 class MessageSlot : public fh::Component {
     FH_COMPONENT(MessageSlot)
@@ -21,9 +22,13 @@ public:
     // Moves `object` into the slot and starts watching it; a hint is faded out
     // outside the player's turn.
     void add(fh::GameObject& object, bool hint);
+    // Moves `object` to the slot's place without watching it (the plate).
+    static void place(fh::GameObject& object);
 
     // The member seen now (nullptr when none is shown).
     const fh::GameObject* current() const;
+    // A dark plate behind the slot's plain texts (hints bring their own panel).
+    fh::Ref<fh::Image> plate;
     void update() override;
 
 private:
