@@ -47,21 +47,24 @@ void ShotFeedback::popup(fh::Vec3 world, const std::string& text, fh::Color colo
     place({std::clamp(v.x, 0.05f, 0.95f), std::clamp(v.y, 0.1f, 0.9f)}, text, color, 64);
 }
 
-void ShotFeedback::shotAt(fh::Vec3 at) {
+bool ShotFeedback::shotAt(fh::Vec3 at) {
     for (auto& m : muzzles) {
         auto* muzzle = m.get();
         if (!muzzle || !muzzle->activeInHierarchy() || fh::length(muzzle->transform().position() - at) > 0.05f)
             continue;
         flashFrames_ = kFlashFrames;
-        if (auto* glow = scopeFlash.get()) glow->setActive(true);
+        auto* glow = scopeFlash.get();
+        const bool scoped = glow && glow->parent() && glow->parent()->activeInHierarchy();
+        if (glow) glow->setActive(true);
         // The shot's ray: a target on it breaks and shows its points; anything
         // else (or nothing, at the sky) is a miss, shown at once.
         const auto hit = fh::Physics::raycast(muzzle->transform().position(), muzzle->transform().forward());
         const bool onTarget = hit && hit->object.get() && hit->object->layer == fh::kTargetLayer;
         auto* lm = LevelManager::Instance.get();
-        if (!onTarget && (!lm || lm->player_Turn)) place({0.5f, 0.56f}, "MISS", fh::Color{0.95f, 0.95f, 0.95f, 1}, 52);
-        return;
+        if (!onTarget && (!lm || lm->player_Turn)) place({0.5f, 0.56f}, "MISS", fh::Color{1, 0.42f, 0.32f, 1}, 56);
+        return scoped;
     }
+    return false;
 }
 
 void ShotFeedback::update() {
@@ -84,7 +87,8 @@ void ShotFeedback::update() {
 }
 
 void ShotCue::start() {
-    if (auto* f = ShotFeedback::instance.get()) f->shotAt(transform().position());
+    auto* f = ShotFeedback::instance.get();
+    if (f && f->shotAt(transform().position())) gameObject().setActive(false);
 }
 
 void ShotCue::update() {

@@ -34,8 +34,9 @@ public:
     // A label at the world point, rising and fading over a second.
     void popup(fh::Vec3 world, const std::string& text, fh::Color color);
     // A muzzle flash was spawned at `at`: a shot of the player's, if it lies at
-    // one of the player's muzzles.
-    void shotAt(fh::Vec3 at);
+    // one of the player's muzzles. True when the scope shows the flash instead
+    // (the world's flash would burst right in front of the lens).
+    bool shotAt(fh::Vec3 at);
 
     int popupsShown() const { return int(popups_.size()); }
 

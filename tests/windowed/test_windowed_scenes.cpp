@@ -268,6 +268,36 @@ TEST_F(Scenes, AHitWatermelonBreaksIntoPiecesAndShowsItsPoints) {
     EXPECT_EQ(count(shown(), mid, box.height() / 2 + 12, popupInk), 0) << "and is gone";
 }
 
+// A shot that meets no target says so at the crosshair, and shows no points.
+TEST_F(Scenes, AShotAtTheGroundSaysMiss) {
+    ASSERT_TRUE(player->toSight());
+    backend().input().key(SDLK_DOWN, true);  // the view down onto the sand in front
+    player->frames(20);
+    backend().input().key(SDLK_DOWN, false);
+    player->frames(1);
+    ASSERT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2));
+    player->frames(3);
+    const FrameImage& f = shown();
+    keep(f, "scenes_miss");
+    const Text* miss = nullptr;
+    bool points = false;
+    for (auto* t : engine->world().componentsOfClass(Text::kClassName)) {
+        auto* text = static_cast<Text*>(t);
+        if (text->gameObject().name != "Text" || !text->gameObject().activeInHierarchy()) continue;
+        if (text->text == "MISS") miss = text;
+        if (!text->text.empty() && text->text[0] == '+') points = true;
+    }
+    ASSERT_NE(miss, nullptr);
+    EXPECT_FALSE(points);
+    const ScreenRect box = backend().layout().rectOf(&miss->gameObject());
+    EXPECT_LT(std::fabs((box.x0 + box.x1) / 2 - kW / 2.0f), 4) << "at the crosshair";
+    EXPECT_LT(std::fabs((box.y0 + box.y1) / 2 - kH / 2.0f), 40);
+    int ink = 0;
+    for (int y = int(box.y0); y < int(box.y1); ++y)
+        for (int x = int(box.x0); x < int(box.x1); ++x) ink += diff(f.at(x, y), miss->color) < 0.15f;
+    EXPECT_GT(ink, 15);
+}
+
 // Aiming looks through a scope: dark all round, the range in the round view,
 // a thin dark crosshair through its middle, no weapon model in the way; back
 // in third person it is gone.
