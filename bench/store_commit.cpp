@@ -22,9 +22,12 @@ namespace {
 std::filesystem::path benchDir() {
     static const std::filesystem::path dir = [] {
         const char* base = std::getenv("FH_BENCH_DIR");
-        auto d = std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().string()) /
+        std::error_code ec;
+        std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        if (ec) tmp = "/tmp";
+        auto d = std::filesystem::path(base && *base ? std::filesystem::path(base) : tmp) /
                  ("fh_store_commit." + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
+        std::filesystem::create_directories(d, ec);
         return d;
     }();
     return dir;

@@ -56,7 +56,9 @@ uint64_t readAll(const fh::PrefsStore& s) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Memory-backed when available: the store syncs every commit to disk.
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::error_code ec;
+    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
     std::string tmpl = (base / "fh-fuzz-store-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return 1;
     gDir = tmpl;

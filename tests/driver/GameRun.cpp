@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -17,9 +18,10 @@ std::vector<std::string> Result::lines() const {
 }
 
 std::string freshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("fh_driver_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("fh_driver_" + name);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
     return dir.string();
 }
 

@@ -267,8 +267,9 @@ TEST_F(VerdictTest, ChildfoundPlacesTheFirstChildAboveTheBrokenTarget) {
 }
 
 TEST(GameManagerQuit, FlushesTheStoreWhenTheAppQuits) {
-    const auto dir = std::filesystem::temp_directory_path() / ("fh_duel_quit_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("fh_duel_quit_" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
     const std::string path = (dir / "prefs.db").string();
     {
         fh::registerScene(kDuelScene, "Quit", [](fh::SceneBuilder& b) { b.create("GM").addComponent<GameManager>(); });
@@ -283,7 +284,7 @@ TEST(GameManagerQuit, FlushesTheStoreWhenTheAppQuits) {
         fh::PrefsStore reread(path);
         EXPECT_EQ(reread.getInt("PlayerPoints"), 4321);
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class SaveNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameScenes();
-        std::string tmpl = (fs::temp_directory_path() / "fh-notice-XXXXXX").string();
+        std::string tmpl = (fs::path(::testing::TempDir()) / "fh-notice-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         path = (dir / "prefs.sqlite3").string();

@@ -21,7 +21,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fh-prefs-XXXXXX").string();
+        std::string tmpl = (fs::path(::testing::TempDir()) / "fh-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         path = (dir / "sub" / "prefs.sqlite3").string();
@@ -39,7 +39,8 @@ protected:
     }
     std::vector<std::string> corruptCopies() const {
         std::vector<std::string> out;
-        for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(fs::path(path).parent_path(), ec))
             if (e.path().filename().string().find(".corrupt-") != std::string::npos)
                 out.push_back(e.path().filename().string());
         return out;
@@ -146,7 +147,8 @@ TEST_F(PrefsTest, MemoryStoreKeepsNothingOnDisk) {
         s.commit();
         EXPECT_EQ(s.getInt("BC"), 1);
     }
-    EXPECT_FALSE(fs::exists(":memory:"));
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(":memory:", ec));
     fh::PrefsStore again(":memory:");
     EXPECT_FALSE(again.hasKey("BC"));
 }
@@ -195,7 +197,8 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
         {"another application's database", foreignId},
         {"damaged page", damaged},
     };
-    fs::create_directories(fs::path(path).parent_path());
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,13 +222,14 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
             EXPECT_EQ(reopened.getInt("PlayerPoints"), 7);
         }
         EXPECT_EQ(errors.size(), 1u);
-        fs::remove(path);
+        fs::remove(path, ec);
     }
     EXPECT_EQ(corruptCopies().size(), std::size(cases));
 }
 
 TEST_F(PrefsTest, AnEmptyFileIsANewStore) {
-    fs::create_directories(fs::path(path).parent_path());
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
     writeFile(path, "");
     fh::PrefsStore s(path);
     EXPECT_TRUE(errors.empty());
@@ -256,7 +260,8 @@ TEST_F(PrefsTest, TheDefaultPathIsInTheUsersDataFolder) {
         else
             unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(fh::PrefsStore::defaultPath(), c.expected);
-        EXPECT_TRUE(fs::is_directory(fs::path(c.expected).parent_path()));
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_directory(fs::path(c.expected).parent_path(), ec));
     }
     auto restore = [](const char* name, const std::optional<std::string>& v) {
         if (v)

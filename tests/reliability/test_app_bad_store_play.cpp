@@ -62,9 +62,10 @@ class BadStorePlay : public ::testing::TestWithParam<BadStore> {};
 
 TEST_P(BadStorePlay, IsPlayedThroughWithTheRulesKept) {
     const BadStore& store = GetParam();
-    const fs::path dir = fs::temp_directory_path() / (std::string("fh-badplay-") + store.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = fs::path(::testing::TempDir()) / (std::string("fh-badplay-") + store.name);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
     const std::string path = (dir / "prefs.sqlite3").string();
     ASSERT_EQ(storefiles::create(path, store.rows), "");
     for (const auto& [key, value] : store.byteValues) ASSERT_EQ(storefiles::putBytes(path, key, value), "");
@@ -83,7 +84,7 @@ TEST_P(BadStorePlay, IsPlayedThroughWithTheRulesKept) {
     const std::regex summary("bot: duels " + std::to_string(kDuels) +
                              ", wins [0-9]+, losses [0-9]+, ties [0-9]+, broken 0\n$");
     EXPECT_TRUE(std::regex_search(out, summary)) << out;
-    fs::remove_all(dir);
+    fs::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BadStorePlay, ::testing::ValuesIn(kStores),

@@ -25,7 +25,7 @@ namespace {
 class StoreBadData : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fh-baddata-XXXXXX").string();
+        std::string tmpl = (fs::path(::testing::TempDir()) / "fh-baddata-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         path = (dir / "prefs.sqlite3").string();
@@ -46,7 +46,8 @@ protected:
     }
 
     bool setAside() const {
-        for (auto& e : fs::directory_iterator(dir))
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(dir, ec))
             if (e.path().filename().string().find(".corrupt-") != std::string::npos) return true;
         return false;
     }
@@ -159,10 +160,11 @@ TEST_F(StoreBadData, RowsBeyondWhatTheStoreHoldsSetTheFileAside) {
         {"('PlayerPoints', 0, -9223372036854775808, NULL)"},
         {"('PlayerPoints', 7, 1, NULL)"},
     };
+    std::error_code ec;
     for (const auto& rows : cases) {
         SCOPED_TRACE(rows.front());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
         errors.clear();
         craft(rows);
         {
@@ -188,11 +190,12 @@ TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
     const std::string kRefusesWrites = "a3ed4502c9f0d30b1a4823e5398047cb80afc21d";
     bool refusingSeedSaved = false;
     int seeds = 0, checked = 0;
-    for (auto& seed : fs::directory_iterator(FH_STORE_CORPUS)) {
+    std::error_code ec;
+    for (auto& seed : fs::directory_iterator(FH_STORE_CORPUS, ec)) {
         SCOPED_TRACE(seed.path().filename().string());
         ++seeds;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
         std::ifstream in(seed.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const size_t split = bytes.find("FHWALSEP");

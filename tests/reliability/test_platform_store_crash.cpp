@@ -56,7 +56,7 @@ bool readReport(int fd, int32_t& gen) {
 }
 
 TEST(StoreCrash, SurvivesTwoHundredKillsWhileWriting) {
-    std::string tmpl = (fs::temp_directory_path() / "fh-crash-XXXXXX").string();
+    std::string tmpl = (fs::path(::testing::TempDir()) / "fh-crash-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path dir = tmpl;
     const std::string store = (dir / "prefs.sqlite3").string();
@@ -109,14 +109,14 @@ TEST(StoreCrash, SurvivesTwoHundredKillsWhileWriting) {
         if (HasFailure()) break;
         ++survived;
     }
-    for (auto& e : fs::directory_iterator(dir))
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec))
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
     std::printf("store crash: %d kills survived, %d after a commit, %d generations committed\n", survived,
                 killsMidRun, committed);
     EXPECT_GT(committed, kKills);
     EXPECT_GT(killsMidRun, kKills / 2);
     fh::Log::setSink({});
-    std::error_code ec;
     fs::remove_all(dir, ec);
 }
 

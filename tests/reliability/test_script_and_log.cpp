@@ -21,7 +21,7 @@ namespace {
 class ScriptInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fh-script-XXXXXX").string();
+        std::string tmpl = (fs::path(::testing::TempDir()) / "fh-script-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         chmod(dir.c_str(), 0755);
@@ -104,7 +104,8 @@ TEST_F(ScriptInput, TheStoresStartUpMessagesReachTheOutput) {
     const Case cases[] = {
         {"damaged", [](const std::string& s) { std::ofstream(s) << std::string(4096, 'x'); },
          "log error: Preferences store "},
-        {"cannot save", [](const std::string& s) { fs::create_directories(s + "-wal"); },
+        {"cannot save", [](const std::string& s) { std::error_code ec;
+             fs::create_directories(s + "-wal", ec); },
          "log error: Preferences store "},
     };
     for (const auto& c : cases) {

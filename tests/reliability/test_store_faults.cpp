@@ -43,12 +43,23 @@ std::string show(const Ledger& l) {
 
 // The ledgers the duel script commits, in order: nothing, the first-run
 // grant, the 500 bet, the won duel's payout.
+// A file set-up step reports its failure instead of throwing:
+// fs::create_directories(dir, Step().ec()).
+class Step {
+public:
+    ~Step() { EXPECT_FALSE(ec_) << ec_.message(); }
+    std::error_code& ec() { return ec_; }
+
+private:
+    std::error_code ec_;
+};
+
 const Ledger kSteps[] = {{0, 0, 0}, {2000, 15, 1}, {1500, 15, 1}, {2500, 15, 1}};
 
 class Folder {
 public:
     explicit Folder(const std::string& name) {
-        std::string tmpl = (fs::temp_directory_path() / ("fh-faults-" + name + "-XXXXXX")).string();
+        std::string tmpl = (fs::path(::testing::TempDir()) / ("fh-faults-" + name + "-XXXXXX")).string();
         if (mkdtemp(tmpl.data())) path_ = tmpl;
         // Unprivileged runs reach files in here.
         chmod(path_.c_str(), 0755);
@@ -158,7 +169,7 @@ TEST_P(WriteFaults, AtEveryCallOfAStartUpABetAndAPayoutTheLedgerIsOneCommitted) 
     int cases = 0;
     for (int n = c.shard; n <= calls; n += kShards) {
         SCOPED_TRACE("fault from call " + std::to_string(n + 1) + " of " + std::to_string(calls));
-        fs::remove_all(folder / "save");
+        fs::remove_all(folder / "save", Step().ec());
         auto r = gameprocess::run(game(store, kDuel),
                                   {shimEnv(folder / "save/", "FH_FAULT_AFTER=" + std::to_string(n) +
                                                                  " FH_FAULT_ERRNO=" + c.errnoName)});
@@ -212,7 +223,7 @@ TEST(WriteFaultsThatPass, EverythingIsSavedOnceTheDiskHasRoomAgain) {
     const std::string store = folder / "save/prefs.sqlite3";
     for (int n : {0, 12, 40, 80, 120}) {
         SCOPED_TRACE("full from call " + std::to_string(n + 1));
-        fs::remove_all(folder / "save");
+        fs::remove_all(folder / "save", Step().ec());
         auto r = gameprocess::run(game(store, kDuel),
                                   {shimEnv(folder / "save/", "FH_FAULT_AFTER=" + std::to_string(n) +
                                                                  " FH_FAULT_FOR=25 FH_FAULT_ERRNO=ENOSPC")});
@@ -240,7 +251,7 @@ TEST(FirstStart, AKillAtEveryCallLeavesAStoreTheNextStartOpens) {
     ASSERT_GT(calls, 10);
     for (int n = 0; n < calls; ++n) {
         SCOPED_TRACE("killed at call " + std::to_string(n + 1) + " of " + std::to_string(calls));
-        fs::remove_all(folder / "save");
+        fs::remove_all(folder / "save", Step().ec());
         auto r = gameprocess::run(game(store, script),
                                   {shimEnv(folder / "save/", "FH_FAULT_AFTER=" + std::to_string(n) +
                                                                  " FH_FAULT_ERRNO=KILL")});
@@ -268,10 +279,10 @@ TEST(ChangedUnderTheGame, TruncatedOverwrittenOrDeletedTheWholeProfileIsWrittenB
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.write(std::string(8192, 'J').data(), 8192);
          }},
-        {"replaced by another store", [](const std::string& p, const std::string& other) { fs::copy_file(other, p, fs::copy_options::overwrite_existing); }},
+        {"replaced by another store", [](const std::string& p, const std::string& other) { fs::copy_file(other, p, fs::copy_options::overwrite_existing, Step().ec()); }},
         {"deleted",
          [](const std::string& p, const std::string&) {
-             for (const char* s : {"", "-wal", "-shm"}) fs::remove(p + s);
+             for (const char* s : {"", "-wal", "-shm"}) fs::remove(p + s, Step().ec());
          }},
     };
     for (const auto& c : cases) {
@@ -324,7 +335,7 @@ TEST(Paths, NotAFileIsAClearErrorAndIsNeverTouched) {
     Folder folder("notafile");
     const std::string script = folder / "peek.txt";
     std::ofstream(script) << kPeek;
-    fs::create_directories(folder / "dir");
+    fs::create_directories(folder / "dir", Step().ec());
     std::ofstream(folder / "dir/keep") << "kept";
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
     const bool haveDevice = mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
@@ -353,9 +364,9 @@ TEST(Paths, UnreachablePathsPlayOnAndSayTheyCannotSave) {
     const std::string script = folder / "peek.txt";
     std::ofstream(script) << kPeek;
     std::ofstream(folder / "plain") << "a regular file";
-    fs::create_symlink(folder / "loopB", folder / "loopA");
-    fs::create_symlink(folder / "loopA", folder / "loopB");
-    fs::create_symlink(folder / "gone/prefs.sqlite3", folder / "dangling");
+    fs::create_symlink(folder / "loopB", folder / "loopA", Step().ec());
+    fs::create_symlink(folder / "loopA", folder / "loopB", Step().ec());
+    fs::create_symlink(folder / "gone/prefs.sqlite3", folder / "dangling", Step().ec());
     std::string longPath = folder.path();
     while (longPath.size() < 4200) longPath += "/" + std::string(200, 'd');
     const std::string cases[] = {
@@ -377,7 +388,7 @@ TEST(Paths, UnreachablePathsPlayOnAndSayTheyCannotSave) {
     struct stat st {};
     EXPECT_EQ(lstat((folder / "dangling").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_FALSE(fs::exists(folder / "gone"));
+    EXPECT_FALSE(fs::exists(folder / "gone", Step().ec()));
 }
 
 // File modes bind only an unprivileged user: these run as one.
@@ -400,7 +411,7 @@ TEST(Paths, ReadOnlyFilesAndFoldersAreReadAndLeftAsTheyAre) {
         const std::string store = folder / "save/prefs.sqlite3";
         const std::string script = folder / "peek.txt";
         std::ofstream(script) << kPeek;
-        fs::create_directories(folder / "save");
+        fs::create_directories(folder / "save", Step().ec());
         richStore(store);
         for (const std::string& p : {folder / "save", store, store + ".lock"})
             ASSERT_EQ(chown(p.c_str(), gameprocess::kNobody, gameprocess::kNobody), 0);
@@ -433,12 +444,12 @@ TEST(Paths, AForeignOrUnopenableWriteAheadLogNeverCostsTheSave) {
         void (*place)(const Folder& f, const std::string& store);
     };
     const Case cases[] = {
-        {"a -wal that is a folder", [](const Folder&, const std::string& s) { fs::create_directories(s + "-wal"); }},
+        {"a -wal that is a folder", [](const Folder&, const std::string& s) { fs::create_directories(s + "-wal", Step().ec()); }},
         {"the -wal of another store",
          [](const Folder& f, const std::string& s) {
              // Another store's log, left by a kill: its commits name the other store.
              const std::string other = f / "other/prefs.sqlite3";
-             fs::create_directories(f / "other");
+             fs::create_directories(f / "other", Step().ec());
              pid_t child = fork();
              if (child == 0) {
                  fh::PrefsStore o(other);
@@ -449,8 +460,8 @@ TEST(Paths, AForeignOrUnopenableWriteAheadLogNeverCostsTheSave) {
              }
              int status = 0;
              waitpid(child, &status, 0);
-             ASSERT_TRUE(fs::exists(other + "-wal"));
-             fs::copy_file(other + "-wal", s + "-wal", fs::copy_options::overwrite_existing);
+             ASSERT_TRUE(fs::exists(other + "-wal", Step().ec()));
+             fs::copy_file(other + "-wal", s + "-wal", fs::copy_options::overwrite_existing, Step().ec());
          }},
     };
     for (const auto& c : cases) {
@@ -464,7 +475,7 @@ TEST(Paths, AForeignOrUnopenableWriteAheadLogNeverCostsTheSave) {
         auto r = gameprocess::run(game(store, script));
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("pref PlayerPoints = 7000"), std::string::npos) << r.out;
-        fs::remove(store + "-wal");  // a folder there is cleared away by the player
+        fs::remove(store + "-wal", Step().ec());  // a folder there is cleared away by the player
         std::string trouble;
         EXPECT_EQ(reopen(store, trouble), (Ledger{7000, 40, 1}));
         EXPECT_EQ(trouble, "");

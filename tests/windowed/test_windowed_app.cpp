@@ -37,14 +37,15 @@ TEST(App, AScriptedRunInAWindowPlaysAndSavesItsLastFrame) {
                                   output);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("scene 1"), std::string::npos) << output;
-    ASSERT_TRUE(fs::exists(shot)) << output;
+    std::error_code ec;
+    ASSERT_TRUE(fs::exists(shot, ec)) << output;
     // A drawn menu over the range, not a blank frame (which packs to a few hundred bytes).
-    EXPECT_GT(fs::file_size(shot), 10000u);
+    EXPECT_GT(fs::file_size(shot, ec), 10000u);
     std::ifstream png(shot, std::ios::binary);
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    fs::remove_all(folder);
+    fs::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 TEST(WindowedLog, APlainRunWritesItsLogToStandardError) {
-    std::string tmpl = (fs::temp_directory_path() / "fh-winlog-XXXXXX").string();
+    std::string tmpl = (fs::path(::testing::TempDir()) / "fh-winlog-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const std::string store = tmpl + "/prefs.sqlite3";
     std::error_code ec;

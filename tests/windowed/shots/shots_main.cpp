@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         std::cerr << "shots: size must be WxH\n";
         return 2;
     }
-    std::filesystem::create_directories(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
     registerGameScenes();
     fh::Engine engine;
     fh::WindowedOptions o;
