@@ -77,12 +77,12 @@ void LevelManager::update() {
 void LevelManager::PlayerTimer() {
     auto* menu = inGameUiManager::instance.get();
     if (!(player_Turn && menu && menu->once && clocksRun())) return;
-    auto* bar = PlayerTimeSlider.get();
+    auto* bar = wired(PlayerTimeSlider, "PlayerTimeSlider");
     if (bar) bar->setFillAmount(bar->fillAmount() - kBarStep);
     levelTimer_Seconds -= 1;
     if (bar && bar->fillAmount() <= 0) {
         levelTimer_Seconds = 0;
-        if (auto* t = TimeOutText.get()) {
+        if (auto* t = wired(TimeOutText, "TimeOutText")) {
             t->gameObject().setActive(true);
             t->text = "Time Out";
         }
@@ -93,7 +93,7 @@ void LevelManager::PlayerTimer() {
 void LevelManager::AiPlayerTimer() {
     if (player_Turn || !clocksRun()) return;
     if (levelTimer_SecondsAi > 0) {
-        if (auto* bar = AiTimeSlider.get()) bar->setFillAmount(bar->fillAmount() - kBarStep);
+        if (auto* bar = wired(AiTimeSlider, "AiTimeSlider")) bar->setFillAmount(bar->fillAmount() - kBarStep);
         levelTimer_SecondsAi -= 1;
     } else if (levelTimer_SecondsAi == 0 && once) {
         if (auto* gm = GameManager::instance.get()) gm->EndGame();
@@ -103,7 +103,7 @@ void LevelManager::AiPlayerTimer() {
 
 fh::Sequence LevelManager::OffTimerText() {
     co_await fh::wait(3.0f);
-    if (auto* t = TimeOutText.get()) t->gameObject().setActive(false);
+    if (auto* t = wired(TimeOutText, "TimeOutText")) t->gameObject().setActive(false);
 }
 
 void LevelManager::bothTurnsOver() {

@@ -69,7 +69,7 @@ void Shooting::update() {
         availableAmmo = fh::addSaturating(availableAmmo, 1);
         reload();
         run(lerpFillImage(reloadTime - 0.1f));
-        if (auto* t = megazine_Counter_Ai.get()) t->color = fh::Color::white();
+        if (auto* t = wired(megazine_Counter_Ai, "megazine_Counter_Ai")) t->color = fh::Color::white();
         lm->giveExtraBullet = false;
     }
 

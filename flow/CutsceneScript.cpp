@@ -77,9 +77,9 @@ void CutsceneScript::runStep(int i, bool withSound) {
             show(Camera, false);
             break;
         case 2:
-            if (auto* m = music.get(); m && withSound) m->Firing();
+            if (auto* m = wired(music, "music"); m && withSound) m->Firing();
             show(fpsPlayer, false);
-            if (auto* l = Directionallight.get()) l->intensity = 0.5f;
+            if (auto* l = wired(Directionallight, "Directionallight")) l->intensity = 0.5f;
             exposure += 0.25f;
             fh::RenderSettings::setSkyExposure(exposure);
             fh::RenderSettings::setAmbientColor({0, 0, 0, 1});
@@ -87,18 +87,18 @@ void CutsceneScript::runStep(int i, bool withSound) {
             show(CameraBullet, true);
             break;
         case 3:
-            if (auto* m = music.get(); m && withSound) m->hiting();
+            if (auto* m = wired(music, "music"); m && withSound) m->hiting();
             show(Bullet, false);
             show(CameraBullet, false);
             show(Camera2, true);
-            if (auto* w = Watermelon.get())
+            if (auto* w = wired(Watermelon, "Watermelon"))
                 if (auto* intact = w->child(0)) intact->setActive(false);
             show(DestroyedWatermelon, true);
             break;
         case 4: show(DestroyedWatermelon, false); break;
         case 5: show(FadeinFadeout, true); break;
         case 6:
-            if (auto* l = Directionallight.get()) l->intensity = 2;
+            if (auto* l = wired(Directionallight, "Directionallight")) l->intensity = 2;
             exposurenormal += 1;
             fh::RenderSettings::setSkyExposure(exposurenormal);
             fh::RenderSettings::setAmbientColor({1, 1, 1, 1});

@@ -82,15 +82,15 @@ void Betscenario::onclick() {
     if (auto* a = anims[door->index]) a->setBool(kOpening[door->index], true);
     for (size_t c : door->closed)
         if (auto* a = anims[c]) a->setBool(kOpening[c], false);
-    if (auto* c = canvas.get()) c->renderMode = fh::Canvas::RenderMode::CameraSpace;
+    if (auto* c = wired(canvas, "canvas")) c->renderMode = fh::Canvas::RenderMode::CameraSpace;
     if (door->index < particles.size()) show(particles[door->index], true);
-    if (auto* m = oneshot.get()) m->Thundersound();
+    if (auto* m = wired(oneshot, "oneshot")) m->Thundersound();
     if (door->index < doorsRemianing.size())
         if (auto* o = doorsRemianing[door->index].get())
             if (auto* a = o->getComponent<fh::Animator>()) a->enabled = true;
     for (size_t h : door->hidden)
         if (h < doorsRemianing.size()) show(doorsRemianing[h], false);
-    if (auto* b = LOOBY.get()) b->interactable = false;
+    if (auto* b = wired(LOOBY, "LOOBY")) b->interactable = false;
 }
 
 void Betscenario::Betplay() {

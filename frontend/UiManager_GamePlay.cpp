@@ -88,7 +88,7 @@ void UiManager_GamePlay::awake() {
 void UiManager_GamePlay::start() {
     if (instance.get() != this) return;
     sfxAudio.clear();
-    if (auto* carrier = SFXAudio.get()) {
+    if (auto* carrier = wired(SFXAudio, "SFXAudio")) {
         for (auto& c : carrier->components())
             if (auto* src = dynamic_cast<fh::AudioSource*>(c.get())) sfxAudio.emplace_back(src);
     }
@@ -97,12 +97,12 @@ void UiManager_GamePlay::start() {
 }
 
 void UiManager_GamePlay::defaultConditionsOnStartUp() {
-    if (auto* t = Message_Text.get()) t->gameObject().setActive(false);
+    if (auto* t = wired(Message_Text, "Message_Text")) t->gameObject().setActive(false);
 }
 
 void UiManager_GamePlay::startStateForPlay() {
-    if (auto* b = fire_Button.get()) b->interactable = false;
-    if (auto* b = holdbreath_Button.get()) b->gameObject().setActive(false);
+    if (auto* b = wired(fire_Button, "fire_Button")) b->interactable = false;
+    if (auto* b = wired(holdbreath_Button, "holdbreath_Button")) b->gameObject().setActive(false);
     cameraBase = Fps_Cam;
     show(Fps_Cam, false);
     show(Fps_Controller, false);

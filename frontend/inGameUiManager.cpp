@@ -188,7 +188,7 @@ void inGameUiManager::reloadForNextMatch() {
 void inGameUiManager::reloadScene() { fh::SceneManager::load(fh::SceneManager::activeIndex()); }
 
 void inGameUiManager::setCanvasMode(bool cameraSpace) {
-    if (auto* c = canvas.get())
+    if (auto* c = wired(canvas, "canvas"))
         c->renderMode = cameraSpace ? fh::Canvas::RenderMode::CameraSpace : fh::Canvas::RenderMode::ScreenOverlay;
 }
 
@@ -225,7 +225,7 @@ void inGameUiManager::Termsofservicesweb() { fh::App::openUrl(siteAddress + "/?p
 void inGameUiManager::MultiClick() {
     PraticeMode = false;
     MultiplayerMode = true;
-    if (auto* b = PlayBtn.get()) b->interactable = true;
+    if (auto* b = wired(PlayBtn, "PlayBtn")) b->interactable = true;
 }
 
 void inGameUiManager::PraticeClick() {
@@ -234,7 +234,7 @@ void inGameUiManager::PraticeClick() {
     if (auto* lm = LevelManager::Instance.get()) lm->runTimer = false;
     setCanvasMode(false);
     MultiplayerMode = false;
-    if (auto* b = PlayBtn.get()) b->interactable = true;
+    if (auto* b = wired(PlayBtn, "PlayBtn")) b->interactable = true;
 }
 
 void inGameUiManager::play() {
@@ -328,16 +328,16 @@ void inGameUiManager::Resume() {
 
 void inGameUiManager::LEftpanel() {
     showPanel(Panel::LeftLayout, true);
-    if (auto* g = Greenpic.get()) g->gameObject().setActive(true);
+    if (auto* g = wired(Greenpic, "Greenpic")) g->gameObject().setActive(true);
     showPanel(Panel::RightLayout, false);
-    if (auto* g = Greenpic1.get()) g->gameObject().setActive(false);
+    if (auto* g = wired(Greenpic1, "Greenpic1")) g->gameObject().setActive(false);
 }
 
 void inGameUiManager::RIGHTpanel() {
     showPanel(Panel::RightLayout, true);
-    if (auto* g = Greenpic1.get()) g->gameObject().setActive(true);
+    if (auto* g = wired(Greenpic1, "Greenpic1")) g->gameObject().setActive(true);
     showPanel(Panel::LeftLayout, false);
-    if (auto* g = Greenpic.get()) g->gameObject().setActive(false);
+    if (auto* g = wired(Greenpic, "Greenpic")) g->gameObject().setActive(false);
 }
 
 // ---------------------------------------------------------------- [SECTION] pause flow of a duel
@@ -485,12 +485,12 @@ fh::Sequence inGameUiManager::vspannel() {
     run(particles());
     co_await fh::wait(3.0f);
     run(showGame());
-    if (auto* a = audio.get()) a->mute = true;
+    if (auto* a = wired(audio, "audio")) a->mute = true;
 }
 
 fh::Sequence inGameUiManager::particles() {
     co_await fh::wait(1.27f);
-    if (auto* m = music.get()) m->hitSoundEffect();
+    if (auto* m = wired(music, "music")) m->hitSoundEffect();
     show(confeti, true);
     co_await fh::wait(1.6f);
     setCanvasMode(false);
@@ -592,9 +592,9 @@ fh::Sequence inGameUiManager::HideText(int32_t no) {
 }
 
 fh::Sequence inGameUiManager::hitshot() {
-    if (auto* p = pathan.get())
+    if (auto* p = wired(pathan, "pathan"))
         if (auto* a = p->getComponent<fh::Animator>()) a->setBool("hit", true);
     co_await fh::wait(1.0f);
-    if (auto* p = pathan.get())
+    if (auto* p = wired(pathan, "pathan"))
         if (auto* a = p->getComponent<fh::Animator>()) a->setBool("hit", false);
 }

@@ -1,7 +1,10 @@
 // Component services: sequences, delayed calls, and the awaitables' side.
 #include "platform/Component.h"
 
+#include <string>
+
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
@@ -25,6 +28,13 @@ void Component::stop(SequenceHandle& h) {
 
 void Component::stopAllSequences() {
     if (owner_) owner_->world().stopSequencesOf(*this);
+}
+
+void Component::warnUnwired(const char* field) {
+    for (const char* f : unwired_)
+        if (std::string_view(f) == field) return;
+    unwired_.push_back(field);
+    Log::warning(std::string(className()) + "." + field + " is not set");
 }
 
 void Component::invoke(std::string_view op, float delay) {

@@ -30,12 +30,13 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
-
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/Describe.h"
 #include "platform/Object.h"
+#include "platform/Ref.h"
 #include "platform/Sequence.h"
 
 namespace fh {
@@ -88,7 +89,22 @@ public:
 
     bool started() const { return started_; }
 
+    // The object of a reference the scene must set, or nullptr. An empty one
+    // is a wiring fault: the first time for each field of this component it
+    // logs the warning "<class>.<field> is not set", so the guard that skips
+    // the work does not hide the fault. `field` is a name that lives for the
+    // program (a literal).
+    template <class T>
+    T* wired(const Ref<T>& ref, const char* field) {
+        if (T* p = ref.get()) return p;
+        warnUnwired(field);
+        return nullptr;
+    }
+
 private:
+    void warnUnwired(const char* field);
+    std::vector<const char*> unwired_;  // fields already warned about
+
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;

@@ -35,6 +35,9 @@ struct ComponentRefField {
 struct RefListField {
     std::function<size_t()> size;
     std::function<Object*(size_t)> at;  // nullptr for an empty entry
+    // For entries that are not objects (templates, data rows): whether entry i
+    // is set. Without it an entry is set when at() finds its object.
+    std::function<bool(size_t)> set;
 };
 
 using FieldPtr = std::variant<bool*, int32_t*, float*, std::string*, Vec3*, Color*, Ref<GameObject>*,
@@ -67,13 +70,14 @@ public:
     }
     template <class T>
     void field(const char* n, std::vector<Ref<T>>& v) {
-        fieldPtr(n, RefListField{[&v] { return v.size(); }, [&v](size_t i) -> Object* { return v[i].get(); }});
+        fieldPtr(n, RefListField{[&v] { return v.size(); }, [&v](size_t i) -> Object* { return v[i].get(); }, {}});
     }
     template <class T>
     void field(const char* n, std::vector<T>& v)
         requires std::is_same_v<T, Template>
     {
-        fieldPtr(n, RefListField{[&v] { return v.size(); }, [](size_t) -> Object* { return nullptr; }});
+        fieldPtr(n, RefListField{[&v] { return v.size(); }, [](size_t) -> Object* { return nullptr; },
+                                 [&v](size_t i) { return static_cast<bool>(v[i]); }});
     }
 
     // Distinct names, so a lambda taking an int is never mistaken for one taking a float.

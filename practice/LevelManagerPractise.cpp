@@ -81,12 +81,12 @@ fh::Sequence LevelManagerPractise::AiTiimer() {
     co_await fh::wait(3.0f);
     const float dt = fh::Time::deltaTime();
     levelTimer_SecondsAi -= dt;
-    if (auto* bar = AiTimeSlider.get()) bar->setFillAmount(bar->fillAmount() + levelTimer_SecondsAi / 450 * dt);
+    if (auto* bar = wired(AiTimeSlider, "AiTimeSlider")) bar->setFillAmount(bar->fillAmount() + levelTimer_SecondsAi / 450 * dt);
 }
 
 fh::Sequence LevelManagerPractise::DestroyObj() {
     co_await fh::wait(2.0f);
-    if (auto* at = SpwamPos.get(); at && Easy) fh::spawn(Easy, at->transform().position());
+    if (auto* at = wired(SpwamPos, "SpwamPos"); at && Easy) fh::spawn(Easy, at->transform().position());
 }
 
 void LevelManagerPractise::bothTurnsOver() { fh::Log::info("Game Finish!"); }

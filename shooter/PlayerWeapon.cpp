@@ -91,7 +91,7 @@ void PlayerWeapon::start() {
     writeCounter(true);
 
     audioSrc_GunShot = gameObject().getComponent<fh::AudioSource>();
-    if (auto* model = weapon_Model.get()) originalRotation = model->transform().localEulerAngles();
+    if (auto* model = wired(weapon_Model, "weapon_Model")) originalRotation = model->transform().localEulerAngles();
 }
 
 void PlayerWeapon::update() {
@@ -101,7 +101,7 @@ void PlayerWeapon::update() {
     if (crosshairRay(origin, dir)) {
         rayHit_Crosshair = fh::Physics::raycast(origin, dir);
         if (rayHit_Crosshair)
-            if (auto* mark = croshair.get()) mark->transform().setPosition(rayHit_Crosshair->point);
+            if (auto* mark = wired(croshair, "croshair")) mark->transform().setPosition(rayHit_Crosshair->point);
     }
 
     holdStillInSlowMotion();
@@ -127,7 +127,7 @@ void PlayerWeapon::holdStillInSlowMotion() {
     auto* tm = timeManager::instance.get();
     if (!(tm && tm->slowMotion)) return;
     if (recoilRun_) stop(recoilRun_);
-    if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
+    if (auto* model = wired(weapon_Model, "weapon_Model")) model->transform().setLocalEulerAngles(originalRotation);
 }
 
 // Takes the extra bullet the strike bonus hands out into the reserve.
@@ -135,7 +135,7 @@ void PlayerWeapon::takeExtraBullet() {
     auto* lm = LevelManager::Instance.get();
     if (!(lm && lm->giveExtraBullet)) return;
     reserve() = fh::addSaturating(reserve(), 1);
-    if (auto* c = megazine_Counter.get()) c->color = fh::Color::white();
+    if (auto* c = wired(megazine_Counter, "megazine_Counter")) c->color = fh::Color::white();
     lm->giveExtraBullet = false;
     // A refill already on its way takes the extra bullet along; a second one
     // landing after it would empty the freshly loaded magazine again.
@@ -175,7 +175,7 @@ void PlayerWeapon::Shot() {
             if (auto* hitObj = rayHit->object.get()) fh::Log::info(hitObj->name);
         // The shot sounds and a bullet leaves the muzzle, facing the camera's
         // view, for the hit point.
-        if (auto* src = audioSrc_GunShot.get()) src->play();
+        if (auto* src = wired(audioSrc_GunShot, "audioSrc_GunShot")) src->play();
         auto* ui = UiManager_GamePlay::instance.get();
         auto* cam = FpsCamera.get();
         auto* muzzle = attackPoint.get();
@@ -189,8 +189,8 @@ void PlayerWeapon::Shot() {
     }
 
     // Every shot, hit or miss: the camera shakes and the muzzle flashes.
-    if (auto* shake = camShake.get()) run(shake->Shake(camShakeDuration, camShakeMagnitude));
-    if (auto* muzzle = attackPoint.get())
+    if (auto* shake = wired(camShake, "camShake")) run(shake->Shake(camShakeDuration, camShakeMagnitude));
+    if (auto* muzzle = wired(attackPoint, "attackPoint"))
         fh::spawn(muzzleFlash_Graphic, muzzle->transform().position(), fh::Quat::identity());
 
     bulletLefts_Megazine -= 1;
@@ -202,7 +202,7 @@ void PlayerWeapon::resetShot() {
     if (bulletLefts_Megazine <= 0 && reserve() <= 0) {
         // Spent: red "No Ammo left!" and an empty fire button, until an extra
         // bullet arrives (nothing refills the practice allowance).
-        if (auto* c = megazine_Counter.get()) {
+        if (auto* c = wired(megazine_Counter, "megazine_Counter")) {
             c->color = fh::Color::red();
             c->text = "No Ammo left!";
         }
@@ -240,7 +240,7 @@ void PlayerWeapon::ReloadFinished() {
 
 // " 5 / 6" after a refill, "5 / 6" after a shot.
 void PlayerWeapon::writeCounter(bool leadingSpace) {
-    if (auto* c = megazine_Counter.get())
+    if (auto* c = wired(megazine_Counter, "megazine_Counter"))
         c->text = std::string(leadingSpace ? " " : "") + std::to_string(bulletLefts_Megazine) + " / " +
                   std::to_string(megazineSize);
 }
@@ -267,14 +267,14 @@ void PlayerWeapon::onAimButton_Click() { readyToShoot = !readyToShoot; }
 fh::Sequence PlayerWeapon::addRecoil() {
     float elapsed = 0;
     while (elapsed < kKickTime) {
-        if (auto* model = weapon_Model.get()) {
+        if (auto* model = wired(weapon_Model, "weapon_Model")) {
             const fh::Vec3 c = model->transform().localEulerAngles();
             model->transform().setLocalEulerAngles(c + upRecoil * fh::clamp01(elapsed / kKickTime));
         }
         elapsed += fh::Time::deltaTime();
         co_await fh::nextFrame();
     }
-    if (auto* model = weapon_Model.get())
+    if (auto* model = wired(weapon_Model, "weapon_Model"))
         model->transform().setLocalEulerAngles(model->transform().localEulerAngles() + upRecoil);
     run(removeRecoil());
 }
@@ -282,14 +282,14 @@ fh::Sequence PlayerWeapon::addRecoil() {
 fh::Sequence PlayerWeapon::removeRecoil() {
     float elapsed = 0;
     while (elapsed < kReturnTime) {
-        if (auto* model = weapon_Model.get()) {
+        if (auto* model = wired(weapon_Model, "weapon_Model")) {
             const fh::Vec3 c = model->transform().localEulerAngles();
             model->transform().setLocalEulerAngles(c + (originalRotation - c) * fh::clamp01(elapsed / kReturnTime));
         }
         elapsed += fh::Time::deltaTime();
         co_await fh::nextFrame();
     }
-    if (auto* model = weapon_Model.get()) model->transform().setLocalEulerAngles(originalRotation);
+    if (auto* model = wired(weapon_Model, "weapon_Model")) model->transform().setLocalEulerAngles(originalRotation);
 }
 
 // The fire button fills over `duration`, then the weapon may shoot again.

@@ -96,7 +96,7 @@ void playerController::Aim() {
 }
 
 fh::Sequence playerController::startFPS() {
-    if (auto* anim = anim_Player.get()) anim->setBool("Aim", true);
+    if (auto* anim = wired(anim_Player, "anim_Player")) anim->setBool("Aim", true);
     co_await fh::wait(0.5f);
     if (auto* ui = UiManager_GamePlay::instance.get()) {
         ui->cameraBase = ui->Fps_Cam;
@@ -118,9 +118,9 @@ fh::Sequence playerController::startTPS() {
         show(ui->Fps_Controller, false);
         show(ui->Tps_Controller, true);
     }
-    if (auto* anim = anim_Player.get()) anim->setBool("Aim", true);
+    if (auto* anim = wired(anim_Player, "anim_Player")) anim->setBool("Aim", true);
     co_await fh::wait(0.01f);
-    if (auto* anim = anim_Player.get()) anim->setBool("Aim", false);
+    if (auto* anim = wired(anim_Player, "anim_Player")) anim->setBool("Aim", false);
     if (auto* ui = UiManager_GamePlay::instance.get()) {
         if (auto* fire = ui->fire_Button.get()) fire->interactable = false;
         if (auto* breath = ui->holdbreath_Button.get()) breath->gameObject().setActive(false);
