@@ -21,12 +21,14 @@
 #include "flow/AudioManager.h"
 #include "flow/OneShotMusic.h"
 #include "flow/SliderBar.h"
+#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/MatchSummary.h"
 #include "scenes/MatchSummary.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneLook.h"
@@ -429,6 +431,14 @@ void buildPauseFlows(MenuParts& m) {
 
     fh::GameObject& p25 = m.panel(Panel::PracticePlay);
     ui::label(p25, "Mode", "PRACTICE", ui::kTop, {0, -60}, {600, 80}, 52);
+    // The practice score: the display hub's player score, which the hits raise.
+    fh::GameObject& chip = ui::rect(p25, "ScoreChip", ui::kTopLeft, {230, -70}, {400, 100});
+    fh::Image& chipImg = chip.addComponent<fh::Image>();
+    chipImg.color = fh::Color{0.03f, 0.04f, 0.07f, 0.85f};
+    chipImg.raycastTarget = false;
+    ui::label(chip, "Label", "SCORE", ui::kLeft, {80, 0}, {140, 60}, 32, ui::kMuted);
+    fh::Text& score = ui::label(chip, "Score", "0", ui::kRight, {-100, 0}, {180, 80}, 52, ui::kGold);
+    if (m.p.hub) score.gameObject().addComponent<TextFrom>().source = m.p.hub->Player1Score_Text;
     menu::button(p25, "inGameUiManager.PractisePause", "II", ui::kTopRight, {-80, -80}, {100, 100}, g,
                  &IG::PractisePause, kBackColour);
     column(m, m.panel(Panel::PracticePause), "PRACTICE PAUSED",

@@ -43,7 +43,7 @@ fh::Animator& doorAnimator(fh::GameObject& door, const std::string& param) {
         c.name = name;
         c.length = 0.8f;
         c.loop = false;
-        c.tracks.push_back(fh::AnimTrack{"Leaf", fh::AnimTrack::Property::LocalScale,
+        c.tracks.push_back(fh::AnimTrack{"Doorway/Leaf", fh::AnimTrack::Property::LocalScale,
                                          {fh::AnimKey{0, from}, fh::AnimKey{0.8f, to}}});
         return c;
     };
@@ -63,13 +63,15 @@ fh::Button& door(fh::GameObject& parent, const std::string& name, const char* st
     fh::Button& frame = ui::button(parent, name, "", ui::kCentre, {x, 40}, {kDoor.x + 40, kDoor.y + 30},
                                    fh::Color{0.22f, 0.13f, 0.07f, 1});
     fh::GameObject& d = frame.gameObject();
-    ui::image(d, "Doorway", fh::Color{0.03f, 0.02f, 0.02f, 1}, ui::kBottom, {0, kDoor.y / 2}, kDoor);
-    fh::Image& g = ui::image(d, "Glow", glowColour, ui::kBottom, {0, kDoor.y / 2}, {kDoor.x - 30, kDoor.y - 30});
+    fh::GameObject& doorway =
+        ui::image(d, "Doorway", fh::Color{0.03f, 0.02f, 0.02f, 1}, ui::kBottom, {0, kDoor.y / 2}, kDoor).gameObject();
+    fh::Image& g = ui::image(doorway, "Glow", glowColour, ui::kCentre, {}, {kDoor.x - 30, kDoor.y - 30});
     g.shape = fh::Image::Shape::Ellipse;
     g.gameObject().setActive(false);
     glow = &g.gameObject();
-    // The leaf hangs on its left edge, so a scale of its width swings it there.
-    fh::GameObject& leaf = ui::rect(d, "Leaf", ui::kBottomLeft, {20 + kDoor.x / 2, kDoor.y / 2}, kDoor);
+    // The leaf hangs on the doorway's left edge, its anchor: a scale of its
+    // width folds it there.
+    fh::GameObject& leaf = ui::rect(doorway, "Leaf", ui::kLeft, {kDoor.x / 2, 0}, kDoor);
     leaf.addComponent<fh::Image>().color = fh::Color{0.55f, 0.34f, 0.17f, 1};
     const fh::Color sunk{0.45f, 0.27f, 0.13f, 1};
     for (float px : {-70.0f, 70.0f})

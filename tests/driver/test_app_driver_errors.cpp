@@ -117,6 +117,8 @@ TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
         {"--headless --script x --fps 2", "--fps needs a whole number from 3 to 1000"},
         {"--headless --script x --fps 99999999999", "--fps needs a whole number from 3 to 1000"},
         {"--headless --script x --seed -1", "--seed needs a whole number"},
+        {"--headless --script x --window 100x50", "--window needs WIDTHxHEIGHT, from 160x120 to 8192x8192"},
+        {"--headless --script x --window wide", "--window needs WIDTHxHEIGHT, from 160x120 to 8192x8192"},
         {"--headless --script /no/such/script.txt", "cannot read script"},
         {"--headless --script x --screen 1080by2160", "--screen needs WIDTHxHEIGHT"},
         {"--headless --script x --screen 100x2160", "--screen needs WIDTHxHEIGHT"},

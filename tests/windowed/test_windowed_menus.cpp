@@ -1,0 +1,221 @@
+// The menus drawn offscreen and read back by colour and position: the coin
+// counter draws the balance after every change of it, captions stay inside
+// their controls and titles off the balance counters at three window sizes,
+// a chosen door swings open, the window goes fullscreen and back.
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/rewardTimer.h"
+#include "economy/totalCoins.h"
+#include "frontend/Betscenario.h"
+#include "platform/App.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+#include "tests/windowed/duel_view.h"
+#include "tests/windowed/screens.h"
+#include "tests/windowed/windowed_fixture.h"
+
+using namespace fh;
+using namespace wintest;
+
+namespace {
+
+template <class T>
+T* first() {
+    for (auto& root : Engine::current().world().roots())
+        if (auto found = root->getComponentsInChildren<T>(true); !found.empty()) return found.front();
+    return nullptr;
+}
+
+// The pixels of `r` in a copy of the frame.
+std::vector<Color> pixels(const FrameImage& f, ScreenRect r) {
+    std::vector<Color> out;
+    for (int y = int(r.y0); y < int(r.y1); ++y)
+        for (int x = int(r.x0); x < int(r.x1); ++x) out.push_back(f.at(x, y));
+    return out;
+}
+int differing(const std::vector<Color>& a, const std::vector<Color>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += diff(a[i], b[i]) > 0.1f;
+    return n;
+}
+
+}  // namespace
+
+class MenuFrames : public WindowedTest {
+protected:
+    void SetUp() override {
+        WindowedTest::SetUp();
+        registerGameScenes();
+        screens::returningPlayer();
+        engine->startScene(1);
+        player = std::make_unique<duelview::Player>(*engine, backend());
+        player->frames(2);
+    }
+    const FrameImage& drawn() {
+        backend().draw();
+        return backend().lastFrame();
+    }
+    // The counter draws the stored balance: its pixels are those of a counter
+    // set to the balance, and not those of one still showing `stale`.
+    void expectCounterDrawsTheBalance(const std::string& stale, const char* when) {
+        SCOPED_TRACE(when);
+        totalCoins* coins = first<totalCoins>();
+        ASSERT_NE(coins, nullptr);
+        Text* counter = coins->CoinCounter.get();
+        ASSERT_TRUE(counter && counter->gameObject().activeInHierarchy());
+        const std::string balance = std::to_string(Prefs::getInt("PlayerPoints"));
+        ASSERT_NE(balance, stale);
+        const ScreenRect r = backend().layout().rectOf(&counter->gameObject());
+        ASSERT_GT(r.width(), 4);
+        const std::vector<Color> shown = pixels(drawn(), r);
+        const std::string kept = counter->text;
+        counter->text = balance;
+        const std::vector<Color> truth = pixels(drawn(), r);
+        counter->text = stale;
+        const std::vector<Color> old = pixels(drawn(), r);
+        counter->text = kept;
+        EXPECT_EQ(differing(shown, truth), 0) << "the counter reads " << kept << ", the balance is " << balance;
+        EXPECT_GT(differing(shown, old), 20);
+    }
+    std::unique_ptr<duelview::Player> player;
+};
+
+TEST_F(MenuFrames, TheCoinCounterDrawsTheBalanceAfterAClaimAPurchaseAPayoutAndOnTheBetPanel) {
+    // A daily claim once the countdown has run out.
+    const std::string before = std::to_string(Prefs::getInt("PlayerPoints"));
+    ASSERT_TRUE(player->click("inGameUiManager.dailycoins"));
+    rewardTimer* reward = first<rewardTimer>();
+    ASSERT_NE(reward, nullptr);
+    reward->timer1 = 0.001f;
+    player->frames(3);
+    ASSERT_TRUE(player->click("rewardTimer.Claimedreward"));
+    player->frames(1);
+    ASSERT_TRUE(player->click("inGameUiManager.closeDailycoins"));
+    expectCounterDrawsTheBalance(before, "after a daily claim");
+
+    // An exchange in the shop.
+    const std::string beforeShop = std::to_string(Prefs::getInt("PlayerPoints"));
+    ASSERT_TRUE(player->click("inGameUiManager.shop"));
+    ASSERT_TRUE(player->click("Shop.buycoin1"));
+    expectCounterDrawsTheBalance(beforeShop, "after an exchange");
+    ASSERT_TRUE(player->click("inGameUiManager.closeShop"));
+
+    // A payout, as the match end writes it, with the lobby shown again.
+    const std::string beforeWin = std::to_string(Prefs::getInt("PlayerPoints"));
+    Prefs::setInt("PlayerPoints", Prefs::getInt("PlayerPoints") + 2000);
+    player->frames(1);
+    expectCounterDrawsTheBalance(beforeWin, "after a payout");
+
+    // On the bet panel.
+    ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
+    ASSERT_TRUE(player->click("inGameUiManager.play"));
+    const std::string beforeBet = std::to_string(Prefs::getInt("PlayerPoints"));
+    Prefs::setInt("PlayerPoints", Prefs::getInt("PlayerPoints") - 100);
+    player->frames(1);
+    expectCounterDrawsTheBalance(beforeBet, "on the bet panel");
+}
+
+TEST_F(MenuFrames, AChosenDoorSwingsOpenOnItsHinge) {
+    ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
+    ASSERT_TRUE(player->click("inGameUiManager.play"));
+    Button* door = findButtonFor("Betscenario.firstBet");
+    ASSERT_NE(door, nullptr);
+    const ScreenRect r = backend().layout().rectOf(&door->gameObject());
+    // Just inside the hinge side and the knob side, halfway down the leaf.
+    const Vec2 hinge{r.x0 + r.width() * 0.075f, (r.y0 + r.y1) / 2 + r.height() * 0.2f};
+    const Vec2 knobSide{r.x0 + r.width() * 0.80f, (r.y0 + r.y1) / 2 + r.height() * 0.2f};
+    const Color hingeShut = drawn().at(int(hinge.x), int(hinge.y));
+    const Color knobShut = drawn().at(int(knobSide.x), int(knobSide.y));
+    ASSERT_TRUE(player->click("Betscenario.firstBet"));
+    player->seconds(1.2f);
+    const FrameImage& open = drawn();
+    // The leaf has folded to the hinge: the knob side shows the lit doorway,
+    // the hinge side still the leaf's wood.
+    EXPECT_GT(diff(open.at(int(knobSide.x), int(knobSide.y)), knobShut), 0.2f);
+    EXPECT_LT(diff(open.at(int(hinge.x), int(hinge.y)), hingeShut), 0.1f);
+}
+
+TEST_F(MenuFrames, CaptionsStayInTheirControlsAndTitlesOffTheBalancesAtThreeSizes) {
+    const struct {
+        int w, h;
+    } sizes[] = {{1280, 720}, {2340, 1080}, {1024, 768}};
+    int screensSeen = 0;
+    for (auto s : sizes) {
+        backend().resize(s.w, s.h);
+        screens::walk(*engine, [&](const screens::Screen& screen) {
+            SCOPED_TRACE(screen.name + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            ++screensSeen;
+            const FrameImage& f = drawn();
+            const std::vector<Color> all = pixels(f, {0, 0, float(s.w), float(s.h)});
+            const UiLayout& layout = backend().layout();
+            // Captions: every pixel they ink lies in a control's rect.
+            std::vector<ScreenRect> controls;
+            std::vector<std::pair<Text*, float>> hidden;
+            for (const UiNode& n : layout.nodes()) {
+                if (n.after) continue;
+                if (n.object->getComponent<Button>()) controls.push_back(n.rect);
+                for (const GameObject* o = n.object->parent(); o; o = o->parent())
+                    if (o->getComponent<Button>()) {
+                        if (auto* t = n.object->getComponent<Text>()) hidden.emplace_back(t, t->color.a);
+                        break;
+                    }
+            }
+            for (auto& [t, a] : hidden) t->color.a = 0;
+            const std::vector<Color> bare = pixels(drawn(), {0, 0, float(s.w), float(s.h)});
+            for (auto& [t, a] : hidden) t->color.a = a;
+            int spilled = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    const size_t i = size_t(y) * size_t(s.w) + size_t(x);
+                    if (diff(all[i], bare[i]) < 0.2f) continue;
+                    bool in = false;
+                    for (const ScreenRect& c : controls)
+                        in = in || (x >= c.x0 - 1 && x < c.x1 + 1 && y >= c.y0 - 1 && y < c.y1 + 1);
+                    spilled += !in;
+                }
+            EXPECT_EQ(spilled, 0);
+
+            // Titles: none of their ink on the coin or gem counter.
+            totalCoins* coins = first<totalCoins>();
+            if (!coins || !coins->CoinCounter.get() || !coins->CoinCounter->gameObject().activeInHierarchy()) return;
+            std::vector<std::pair<Text*, float>> titles;
+            for (const UiNode& n : layout.nodes())
+                if (n.object->name == "Title")
+                    if (auto* t = n.object->getComponent<Text>()) titles.emplace_back(t, t->color.a);
+            for (auto& [t, a] : titles) t->color.a = 0;
+            const FrameImage& untitled = drawn();
+            for (Text* counter : {coins->CoinCounter.get(), coins->gemsCounter.get()}) {
+                const ScreenRect c = backend().layout().rectOf(&counter->gameObject());
+                EXPECT_EQ(differing(pixels(f, c), pixels(untitled, c)), 0) << counter->gameObject().name;
+            }
+            for (auto& [t, a] : titles) t->color.a = a;
+        });
+    }
+    EXPECT_GT(screensSeen, 90);
+}
+
+TEST_F(MenuFrames, F11AndAltEnterToggleFullscreenAndTheScreenFollows) {
+    for (bool altEnter : {false, true}) {
+        SCOPED_TRACE(altEnter ? "Alt+Enter" : "F11");
+        auto press = [&] {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = altEnter ? SDLK_RETURN : SDLK_F11;
+            e.key.keysym.mod = altEnter ? KMOD_LALT : KMOD_NONE;
+            SDL_PushEvent(&e);
+            backend().pollInput();
+        };
+        const bool was = backend().fullscreen();
+        press();
+        EXPECT_NE(backend().fullscreen(), was);
+        EXPECT_EQ(Screen::width(), backend().width());
+        EXPECT_EQ(Screen::height(), backend().height());
+        press();
+        EXPECT_EQ(backend().fullscreen(), was);
+    }
+}
