@@ -3,7 +3,10 @@
 //
 // A mark line is tab-separated:
 //   mark  LABEL  OURS  REFERENCE  RATIO  MARK  MET
-// OURS and REFERENCE carry their units; RATIO is "-" for a plain size.
+// OURS and REFERENCE carry their units; RATIO is "-" for a plain size. An
+// info line has the same columns and no mark; the table prints it and does
+// not count it:
+//   info  LABEL  OURS  REFERENCE  RATIO
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -89,6 +92,13 @@ inline bool printPlainMark(const std::string& label, const std::string& ours, do
     std::printf("mark\t%s\t%s\t-\t-\t%s\t%s\n", label.c_str(), ours.c_str(), limitText.c_str(), met ? "yes" : "NO");
     std::fflush(stdout);
     return met;
+}
+
+// A figure printed for reference, with no mark.
+inline void printInfo(const std::string& label, const std::string& ours, const std::string& reference = "-",
+                      const std::string& ratio = "-") {
+    std::printf("info\t%s\t%s\t%s\t%s\t-\t-\n", label.c_str(), ours.c_str(), reference.c_str(), ratio.c_str());
+    std::fflush(stdout);
 }
 
 // Runs the registered benchmarks with the median reporter. The repetitions

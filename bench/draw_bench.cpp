@@ -18,7 +18,9 @@
 // least over the rounds: on a busy shared machine it moves less than the
 // rates do.
 //
-// For the software renderer on two cores: LP_NUM_THREADS=2 taskset -c 0,1.
+// For the software renderer on two cores: LP_NUM_THREADS=2 taskset -c 0,1
+// (bench/run runs it so). Ends with bench/run's lines: the mark, the duel
+// view's rate against the floor's, and the empty frame for reference.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/BenchRows.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -141,9 +144,24 @@ int main(int argc, char** argv) {
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "empty (clear+swap)", empty, ms(emptyRound.cpuMs), ms(emptyRound.mainMs));
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "one layer (floor)", layerRound.fps, ms(layerRound.cpuMs),
                 ms(layerRound.mainMs));
-    std::printf("%-20s%12.3f  (target >= 0.333; 60 fps aim: %s)\n", "ratio", duel / empty,
+    const double floor = layerRound.fps;
+    std::printf("%-20s%12.3f  (the mark: at least 0.6)\n", "duel / floor", floor > 0 ? duel / floor : 0);
+    std::printf("%-20s%12.3f  (60 fps aim: %s)\n", "duel / empty", empty > 0 ? duel / empty : 0,
                 duel >= 60 ? "met" : "missed");
-    std::printf("%-20s%12.3f  (one flat depth-tested quad over the screen, nothing else)\n", "floor ratio",
-                layerRound.fps / empty);
+    std::printf("%-20s%12.3f  (one flat depth-tested quad over the screen, nothing else)\n", "floor / empty",
+                empty > 0 ? floor / empty : 0);
+    if (only.empty()) {
+        auto fps = [](double v) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.0f fps", v);
+            return std::string(t);
+        };
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2fx", empty > 0 ? duel / empty : 0);
+        bench::printMark("duel view fps / one-layer floor fps, " + std::to_string(backend.width()) + "x" +
+                             std::to_string(backend.height()) + ", " + backend.rendererName().substr(0, 8),
+                         fps(duel), fps(floor), floor > 0 ? duel / floor : 0, 0.6, true);
+        bench::printInfo("duel view fps / empty frame fps (clear and swap), for reference", fps(duel), fps(empty), ratio);
+    }
     return 0;
 }

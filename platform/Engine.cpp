@@ -29,6 +29,9 @@ struct Engine::Impl {
     std::unique_ptr<LocalAdService> ads;
     std::unique_ptr<LocalAnalyticsService> analytics;
     bool quit = false;
+    // Kept from step to step, so contacts cost no allocation once they have grown.
+    std::vector<PhysicsWorld::ContactEvent> contacts;
+    std::vector<std::weak_ptr<Object>> receivers;
 };
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
@@ -78,12 +81,14 @@ void Engine::startScene(int index) { impl_->world->buildScene(index); }
 
 namespace {
 
-void dispatchContacts(std::vector<PhysicsWorld::ContactEvent> events) {
-    auto deliver = [](const Ref<GameObject>& to, const Ref<GameObject>& from, Collider* fromCollider,
-                      const PhysicsWorld::ContactEvent& ev, Vec3 normal) {
+// `comps` is room for the receiving object's components (a hook may add or
+// remove some while they are called).
+void dispatchContacts(const std::vector<PhysicsWorld::ContactEvent>& events, std::vector<std::weak_ptr<Object>>& comps) {
+    auto deliver = [&comps](const Ref<GameObject>& to, const Ref<GameObject>& from, Collider* fromCollider,
+                            const PhysicsWorld::ContactEvent& ev, Vec3 normal) {
         GameObject* self = to.get();
         if (!self || World::removing(*self) || !self->activeInHierarchy()) return;
-        std::vector<std::weak_ptr<Object>> comps(self->components().begin(), self->components().end());
+        comps.assign(self->components().begin(), self->components().end());
         for (auto& w : comps) {
             auto c = w.lock();
             if (!c || World::removing(*self) || !self->activeInHierarchy()) return;
@@ -123,7 +128,8 @@ void Engine::frame(float unscaledDt) {
         t.inFixedStep = true;
         impl_->world->runFixedUpdates();
         impl_->physics->step(Time::kFixedStep);
-        dispatchContacts(impl_->physics->takeContacts());
+        impl_->physics->takeContacts(impl_->contacts);
+        dispatchContacts(impl_->contacts, impl_->receivers);
         t.inFixedStep = false;
     }
 

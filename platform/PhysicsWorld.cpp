@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -341,7 +340,10 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, BodyRec*> bodyOfObject;
     // Shapes that a compound may still point at until its body is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::set<PairKey> touching;
+    // The pairs touching after the last step, and those found in this one; a
+    // handful of pairs, kept in lists that keep their room from step to step
+    // (a step allocates nothing for them).
+    std::vector<PairKey> touching, touchingNow;
     std::vector<ContactEvent> contacts;
 
     // Bumped whenever a collider or body comes, goes or is taken out; with the
@@ -744,14 +746,18 @@ PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(const btCollisionObject* o, 
 }
 
 void PhysicsWorld::Impl::collectContacts() {
-    std::set<PairKey> now;
+    auto holds = [](const std::vector<PairKey>& pairs, const PairKey& key) {
+        return std::find(pairs.begin(), pairs.end(), key) != pairs.end();
+    };
+    std::vector<PairKey>& now = touchingNow;
+    now.clear();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         PairKey key = std::minmax(o0, o1);
-        if (now.count(key)) continue;
+        if (holds(now, key)) continue;
         // Touching: a point at (or inside) the surface, or one the solver pushed on.
         // A fast body is stopped by Bullet's look-ahead contacts before it ever
         // reaches the surface, and that stop is its hit.
@@ -761,10 +767,10 @@ void PhysicsWorld::Impl::collectContacts() {
             if (cp.getDistance() > kTouchDistance && cp.getAppliedImpulse() <= 0) continue;
             if (best < 0 || cp.getDistance() < m->getContactPoint(best).getDistance()) best = p;
         }
-        bool was = touching.count(key) > 0;
+        bool was = holds(touching, key);
         if (!was && best < 0) continue;
         const btManifoldPoint& pt = m->getContactPoint(best < 0 ? 0 : best);
-        now.insert(key);
+        now.push_back(key);
         if (was) continue;
         Side a = sideOf(o0, pt.m_index0), b = sideOf(o1, pt.m_index1);
         bool trigger = a.trigger || b.trigger;
@@ -780,7 +786,7 @@ void PhysicsWorld::Impl::collectContacts() {
         ev.trigger = trigger;
         contacts.push_back(std::move(ev));
     }
-    touching = std::move(now);
+    touching.swap(now);
 }
 
 // [SECTION] registration
@@ -791,7 +797,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::step(float dt) { impl_->step(dt); }
 
-std::vector<PhysicsWorld::ContactEvent> PhysicsWorld::takeContacts() { return std::exchange(impl_->contacts, {}); }
+void PhysicsWorld::takeContacts(std::vector<ContactEvent>& into) {
+    into.clear();
+    into.swap(impl_->contacts);
+}
 
 void PhysicsWorld::addCollider(Collider& c) {
     auto& m = *impl_;

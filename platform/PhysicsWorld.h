@@ -38,7 +38,9 @@ public:
         Vec3 normal{};  // on b, pointing towards a
         bool trigger = false;
     };
-    std::vector<ContactEvent> takeContacts();
+    // Moves them into `into` (emptied first). The two lists trade their room,
+    // so once both have grown a step allocates nothing for its contacts.
+    void takeContacts(std::vector<ContactEvent>& into);
 
     // Called by the components as their objects come and go: add at creation,
     // remove when hidden (the world takes it back in when the object is shown
