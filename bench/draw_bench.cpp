@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
         bench::printMark("duel view fps / one-layer floor fps, " + std::to_string(backend.width()) + "x" +
                              std::to_string(backend.height()) + ", " + backend.rendererName().substr(0, 8),
                          fps(duel), fps(floor), floor > 0 ? duel / floor : 0, 0.6, true);
-        bench::printInfo("duel view fps / empty frame fps (clear and swap), for reference", fps(duel), fps(empty), ratio);
+        bench::printInfo("duel view fps / empty frame fps (clear and swap), for reference", fps(duel), fps(empty),
+                         ratio);
     }
     return 0;
 }

@@ -83,7 +83,8 @@ namespace {
 
 // `comps` is room for the receiving object's components (a hook may add or
 // remove some while they are called).
-void dispatchContacts(const std::vector<PhysicsWorld::ContactEvent>& events, std::vector<std::weak_ptr<Object>>& comps) {
+void dispatchContacts(const std::vector<PhysicsWorld::ContactEvent>& events,
+                      std::vector<std::weak_ptr<Object>>& comps) {
     auto deliver = [&comps](const Ref<GameObject>& to, const Ref<GameObject>& from, Collider* fromCollider,
                             const PhysicsWorld::ContactEvent& ev, Vec3 normal) {
         GameObject* self = to.get();

@@ -19,6 +19,9 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;  // triangles
+    // Closed and filling its bounding box (box() makes such meshes): seen from
+    // outside, its faces cover its box's whole outline.
+    bool fillsBox = false;
 
     // Procedural low-poly shapes, centred on the origin.
     static std::shared_ptr<const Mesh> box(Vec3 size);

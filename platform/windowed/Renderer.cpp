@@ -132,14 +132,22 @@ Mat4 perspective(float fovYDeg, float aspect, float n, float f) {
     return p;
 }
 
-uint8_t unorm(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
+// Rounded to the nearest, halves up (as lround, without its call: the
+// colours of every vertex of a frame go through here).
+uint8_t unorm(float v) {
+    const float x = clamp01(v) * 255;
+    const int i = int(x);
+    return uint8_t(x - float(i) >= 0.5f ? i + 1 : i);
+}
 
 // Whether the mesh's box, placed by `model`, lies wholly outside the view of
 // `viewProj`: all eight corners beyond one side of the frustum (the sides are
 // linear in clip space, so this holds behind the camera too). Meshes off the
 // screen cost the rasteriser's front end as much as those on it.
-bool outsideView(const Mesh& mesh, const float* model, const Mat4& viewProj) {
-    if (mesh.positions.empty()) return true;
+// The eight corners of the mesh's box, placed by `model`, in the clip space of
+// `viewProj`; false for a mesh without positions.
+bool boxCorners(const Mesh& mesh, const float* model, const Mat4& viewProj, float (&clip)[8][4]) {
+    if (mesh.positions.empty()) return false;
     Vec3 lo = mesh.positions[0], hi = lo;
     for (const Vec3& p : mesh.positions) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
@@ -148,11 +156,19 @@ bool outsideView(const Mesh& mesh, const float* model, const Mat4& viewProj) {
     Mat4 m;
     std::copy(model, model + 16, m.m);
     const Mat4 mvp = mul(viewProj, m);
-    uint32_t outsideAll = 0x3f;  // a bit a side of the frustum: every corner so far beyond it
     for (int i = 0; i < 8; ++i) {
         const Vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-        float clip[4];
-        for (int r = 0; r < 4; ++r) clip[r] = mvp.m[r] * c.x + mvp.m[4 + r] * c.y + mvp.m[8 + r] * c.z + mvp.m[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[i][r] = mvp.m[r] * c.x + mvp.m[4 + r] * c.y + mvp.m[8 + r] * c.z + mvp.m[12 + r];
+    }
+    return true;
+}
+
+bool outsideView(const Mesh& mesh, const float* model, const Mat4& viewProj) {
+    float corners[8][4];
+    if (!boxCorners(mesh, model, viewProj, corners)) return true;
+    uint32_t outsideAll = 0x3f;  // a bit a side of the frustum: every corner so far beyond it
+    for (const float* clip : corners) {
         const float w = clip[3];
         const uint32_t beyond = (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) | (clip[1] < -w ? 4u : 0u) |
                                 (clip[1] > w ? 8u : 0u) | (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
@@ -160,6 +176,47 @@ bool outsideView(const Mesh& mesh, const float* model, const Mat4& viewProj) {
         if (!outsideAll) return false;
     }
     return true;
+}
+
+// The convex hull of n points (n <= 8), counter-clockwise in place; its size.
+int convexHull(float* x, float* y, int n) {
+    int order[8];
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::sort(order, order + n, [&](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && y[a] < y[b]); });
+    auto cross = [&](int o, int a, int b) { return (x[a] - x[o]) * (y[b] - y[o]) - (y[a] - y[o]) * (x[b] - x[o]); };
+    int hull[16], k = 0;
+    for (int i = 0; i < n; ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], order[i]) <= 0) --k;
+        hull[k++] = order[i];
+    }
+    for (int i = n - 2, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], order[i]) <= 0) --k;
+        hull[k++] = order[i];
+    }
+    const int m = std::max(0, k - 1);
+    float hx[8], hy[8];
+    for (int i = 0; i < m; ++i) hx[i] = x[hull[i]], hy[i] = y[hull[i]];
+    std::copy(hx, hx + m, x);
+    std::copy(hy, hy + m, y);
+    return m;
+}
+
+// The rows [top, bottom] a convex polygon spans at column x; false when it
+// does not reach x.
+bool spanAt(const float* px, const float* py, int n, float x, float& top, float& bottom) {
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const float x0 = px[i], x1 = px[j];
+        if (x < std::min(x0, x1) || x > std::max(x0, x1)) continue;
+        float ya = py[i], yb = py[j];
+        if (x1 != x0) ya = yb = py[i] + (py[j] - py[i]) * (x - x0) / (x1 - x0);
+        if (!any) top = std::min(ya, yb), bottom = std::max(ya, yb);
+        top = std::min({top, ya, yb});
+        bottom = std::max({bottom, ya, yb});
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -228,6 +285,7 @@ bool Renderer::init(bool es) {
     gl::BindVertexArray(0);
 
     solid_.reserve(512);
+    occluders_.reserve(256);
     seeThrough_.reserve(64);
     vertices_.reserve(1 << 15);
     indices_.reserve(1 << 16);
@@ -344,28 +402,115 @@ void Renderer::upload() {
 
 // [SECTION] drawing
 
-// The gradient above the horizon, after the solid meshes: it sits at the far
-// plane and is depth-tested, so only the pixels no mesh covers are shaded
-// (most of the sky's grid lies behind the range). Only the grid cells that
-// reach above the horizon are drawn; those keep their colours exactly.
-void Renderer::drawSky(Quat camRot, float fov, float aspect, Color top, Color hor, float exposure) {
-    const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * aspect;
+// The solid boxes in the view, as outlines on the screen. Only boxes wholly
+// between the near and far planes count (none of them is clipped away), and
+// none turned inside out by a mirroring scale (its faces would be culled).
+void Renderer::findOccluders(const float* viewProj, int w, int h) {
+    occluders_.clear();
+    Mat4 vp;
+    std::copy(viewProj, viewProj + 16, vp.m);
+    for (const Item& it : solid_) {
+        if (!it.mesh->fillsBox) continue;
+        const float* m = it.model;
+        const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                          m[8] * (m[1] * m[6] - m[5] * m[2]);
+        if (!(det > 0)) continue;
+        float clip[8][4];
+        if (!boxCorners(*it.mesh, m, vp, clip)) continue;
+        Outline o;
+        bool whole = true;
+        for (int i = 0; i < 8 && whole; ++i) {
+            const float cw = clip[i][3];
+            whole = cw > 0 && clip[i][2] > -cw && clip[i][2] < cw;
+            o.x[i] = (clip[i][0] / cw * 0.5f + 0.5f) * float(w);
+            o.y[i] = (0.5f - clip[i][1] / cw * 0.5f) * float(h);
+        }
+        if (!whole) continue;
+        o.n = convexHull(o.x, o.y, 8);
+        if (o.n >= 3) occluders_.push_back(o);
+    }
+}
+
+// The gradient above the horizon, first, with no depth test: the solid
+// meshes paint over it. Only the grid cells that reach above the horizon are
+// drawn; those keep their colours exactly. In each column of cells, the rows
+// that solid boxes cover across the whole column are cut out (scissored):
+// those pixels would be painted over.
+void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color hor, float exposure) {
+    const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * float(w) / float(h);
     const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
     // The view ray's height is linear over the screen, so a cell reaches
     // above the horizon when one of its corners does.
     auto above = [&](int x, int y) {
         return f.y + r.y * (2.0f * x / kSkyCells - 1) + u.y * (2.0f * y / kSkyCells - 1) >= -1e-4f;
     };
+    // A run of columns drawn with the same rows: [row0, row1) from the top.
+    struct Part {
+        size_t first, count;
+        int row0, row1;
+    };
+    constexpr int kMaxRows = 4;  // row ranges a column is drawn in; more cover is not cut out
+    Part parts[kSkyCells * kMaxRows];
+    int nParts = 0, lastRanges = 0;  // the parts of the column before: the last lastRanges parts
     skyCells_.clear();
-    for (int y = 0; y < kSkyCells; ++y)
-        for (int x = 0; x < kSkyCells; ++x) {
+    for (int x = 0; x < kSkyCells; ++x) {
+        const size_t first = skyCells_.size();
+        for (int y = 0; y < kSkyCells; ++y) {
             if (!above(x, y) && !above(x + 1, y) && !above(x, y + 1) && !above(x + 1, y + 1)) continue;
             const uint16_t i = uint16_t(y * (kSkyCells + 1) + x), up = uint16_t(i + kSkyCells + 1);
             skyCells_.insert(skyCells_.end(), {i, up, uint16_t(i + 1), uint16_t(i + 1), up, uint16_t(up + 1)});
         }
-    if (skyCells_.empty()) return;
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
+        const size_t count = skyCells_.size() - first;
+        if (count == 0) {
+            lastRanges = 0;
+            continue;
+        }
+        // The rows each box outline covers across the column (and a pixel
+        // beyond it each side), nearest the top first.
+        const float x0 = float(w) * x / kSkyCells - 1, x1 = float(w) * (x + 1) / kSkyCells + 1;
+        float spans[2 * 256];
+        int nSpans = 0;
+        for (const Outline& o : occluders_) {
+            float t0, b0, t1, b1;
+            if (nSpans == 256 || !spanAt(o.x, o.y, o.n, x0, t0, b0) || !spanAt(o.x, o.y, o.n, x1, t1, b1)) continue;
+            const float t = std::max(t0, t1), b = std::min(b0, b1);
+            if (b - t < 8) continue;
+            int at = nSpans++;
+            for (; at > 0 && spans[2 * (at - 1)] > t; --at) {
+                spans[2 * at] = spans[2 * at - 2];
+                spans[2 * at + 1] = spans[2 * at - 1];
+            }
+            spans[2 * at] = t;
+            spans[2 * at + 1] = b;
+        }
+        // The rows left open. Two rows' margin is kept at each covered edge,
+        // and the edges go to whole bands of 8 rows, so that columns share
+        // their rows more often; narrower cover is not worth a call.
+        int ranges[2 * kMaxRows], nRanges = 0, from = 0;
+        for (int i = 0; i < nSpans && nRanges < kMaxRows - 1; ++i) {
+            const int hideFrom = std::max(0, (int(std::ceil(spans[2 * i])) + 2 + 7) / 8 * 8);
+            const int hideTo = std::min(h, (int(std::floor(spans[2 * i + 1])) - 1) / 8 * 8);
+            if (hideTo - std::max(hideFrom, from) < 16) continue;
+            if (hideFrom > from) ranges[2 * nRanges] = from, ranges[2 * nRanges + 1] = hideFrom, ++nRanges;
+            from = hideTo;
+        }
+        if (from < h) ranges[2 * nRanges] = from, ranges[2 * nRanges + 1] = h, ++nRanges;
+        // Columns next to each other with the same rows are drawn together.
+        bool same = nRanges == lastRanges;
+        for (int i = 0; same && i < nRanges; ++i) {
+            const Part& p = parts[nParts - nRanges + i];
+            same = p.row0 == ranges[2 * i] && p.row1 == ranges[2 * i + 1] && p.first + p.count == first;
+        }
+        for (int i = 0; i < nRanges; ++i) {
+            if (same)
+                parts[nParts - nRanges + i].count += count;
+            else
+                parts[nParts++] = {first, count, ranges[2 * i], ranges[2 * i + 1]};
+        }
+        lastRanges = nRanges;
+    }
+    if (nParts == 0) return;
+    gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::UseProgram(skyProgram_);
@@ -378,9 +523,21 @@ void Renderer::drawSky(Quat camRot, float fov, float aspect, Color top, Color ho
     gl::BindVertexArray(skyVao_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(skyCells_.size() * sizeof(uint16_t)), skyCells_.data());
-    gl::DrawElements(GL_TRIANGLES, GLsizei(skyCells_.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
+    for (int i = 0; i < nParts; ++i) {
+        const Part& p = parts[i];
+        if (p.row0 > 0 || p.row1 < h) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(0, h - p.row1, w, p.row1 - p.row0);
+        } else {
+            gl::Disable(GL_SCISSOR_TEST);
+        }
+        gl::DrawElements(GL_TRIANGLES, GLsizei(p.count), GL_UNSIGNED_SHORT,
+                         reinterpret_cast<void*>(p.first * sizeof(uint16_t)));
+        ++drawCalls_;
+    }
+    gl::Disable(GL_SCISSOR_TEST);
     gl::Enable(GL_CULL_FACE);
+    gl::DepthMask(GL_TRUE);
 }
 
 void Renderer::draw(const World& world, int w, int h) {
@@ -450,23 +607,23 @@ void Renderer::draw(const World& world, int w, int h) {
     const size_t solidIndices = indices_.size();
     for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
 
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);
+    findOccluders(viewProj.m, w, h);
+    drawSky(camRot, fov, w, h, top, hor, exposure);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
-    gl::FrontFace(GL_CW);
     if (!indices_.empty()) upload();
-    if (solidIndices > 0) {
+    if (!indices_.empty()) {
         gl::UseProgram(meshProgram_);
         gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
+    }
+    if (solidIndices > 0) {
         gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
-    drawSky(camRot, fov, float(w) / float(h), top, hor, exposure);
     if (indices_.size() > solidIndices) {
-        gl::UseProgram(meshProgram_);
-        gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
-        gl::BindVertexArray(batchVao_);
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);

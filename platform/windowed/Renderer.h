@@ -6,10 +6,11 @@
 // the world and lit on the CPU into one vertex buffer each frame (no
 // allocation once it has grown), then drawn in two calls: the solid ones, and
 // the see-through ones (colour alpha below 1) back to front without writing
-// depth. The sky is the clear colour below the horizon and one call for its
-// gradient above it, drawn after the solid meshes at the far plane so that
-// only the pixels they leave open are shaded (the camera's background colour
-// is never seen); particles one instanced call.
+// depth. The sky is the clear colour below the horizon and its gradient
+// above it, drawn first with no depth test (the solid meshes paint over it;
+// the camera's background colour is never seen). Where solid boxes hide the
+// sky from some height down to the horizon, the sky is scissored off in the
+// columns they cover; particles one instanced call.
 //
 // Lighting, per vertex, and each triangle takes the colour of its last vertex
 // (faceted, the low-poly look; nothing to interpolate per pixel): ambient colour + the sun (the first shown directional
@@ -77,7 +78,8 @@ private:
     void collect(const GameObject& obj);
     void bake(const Item& item, Vec3 sunDir, Color sun, Color ambient);
     void upload();
-    void drawSky(Quat camRot, float fov, float aspect, Color top, Color horizon, float exposure);
+    void findOccluders(const float* viewProj, int w, int h);
+    void drawSky(Quat camRot, float fov, int w, int h, Color top, Color horizon, float exposure);
     void release();
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
@@ -91,6 +93,13 @@ private:
     static constexpr int kSkyCells = 12;  // the sky grid's rows and columns
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     std::vector<uint16_t> skyCells_;  // indices of the cells drawn this frame
+    // The screen outline (pixels, y down, a convex polygon) of a solid box
+    // drawn this frame: the sky it hides need not be shaded.
+    struct Outline {
+        float x[8], y[8];
+        int n = 0;
+    };
+    std::vector<Outline> occluders_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;

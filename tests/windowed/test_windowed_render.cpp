@@ -1,5 +1,7 @@
 // The 3D view drawn offscreen, checked by the colours where things stand.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -165,4 +167,57 @@ TEST_F(Render, SeeThroughColoursBlendAndParticlesShow) {
 TEST_F(Render, NoCameraDrawsBlack) {
     scene([](SceneBuilder& b) { shape(b, "Red", Mesh::box({1, 1, 1}), {1, 0, 0, 1}, {0, 0, 0}, true); });
     EXPECT_LT(diff(frame().at(kW / 2, kH / 2), {0, 0, 0}), 0.01f);
+}
+
+// The sky is not shaded where solid boxes hide it (its rows there are cut
+// off), and the picture stays the same pixel for pixel: each case is drawn
+// with its boxes, then with copies of their meshes not marked as filling
+// their box (nothing is cut), and both frames must match.
+TEST_F(Render, SkyHiddenByBoxesIsCutWithThePictureUnchanged) {
+    struct Block {
+        Vec3 size, pos, euler{}, scale{1, 1, 1};
+    };
+    const struct {
+        const char* name;
+        std::vector<Block> blocks;
+        bool cut;  // the sky is drawn in more calls, around the cover
+    } cases[] = {
+        {"wall across the horizon", {{{40, 6, 0.5f}, {0, 1, 5}}}, true},
+        {"turned wall", {{{60, 6, 0.5f}, {0, 1, 8}, {0, 25, 0}}}, true},
+        {"two walls one over the other", {{{40, 2, 0.5f}, {0, 3.2f, 5}}, {{40, 3, 0.5f}, {0, 0.5f, 6}}}, true},
+        {"a bar above the horizon, the sky under it open", {{{40, 1.2f, 0.5f}, {0, 3.5f, 5}}}, true},
+        {"a narrow post", {{{0.5f, 6, 0.5f}, {0, 1, 5}}}, false},
+        {"a wall through the camera", {{{40, 6, 20}, {0, 1, -3}}}, false},
+        {"a mirrored wall", {{{40, 6, 0.5f}, {0, 1, 5}, {}, {-1, 1, 1}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameImage drawn[2];
+        int calls[2] = {};
+        for (int marked = 0; marked < 2; ++marked) {
+            engine = std::make_unique<Engine>();
+            scene([&](SceneBuilder& b) {
+                camera(b);
+                b.create("Sun").addComponent<Light>();
+                for (const Block& k : c.blocks) {
+                    auto mesh = std::make_shared<Mesh>(*Mesh::box(k.size));
+                    mesh->fillsBox = marked == 1;
+                    GameObject& o = shape(b, "Block", mesh, {0.6f, 0.5f, 0.4f, 1}, k.pos);
+                    o.transform().setLocalEulerAngles(k.euler);
+                    o.transform().setLocalScale(k.scale);
+                }
+            });
+            drawn[marked] = frame();
+            calls[marked] = backend().drawCalls();
+        }
+        ASSERT_EQ(drawn[0].rgba.size(), drawn[1].rgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < drawn[0].rgba.size(); i += 4)
+            differing += std::memcmp(&drawn[0].rgba[i], &drawn[1].rgba[i], 4) != 0;
+        EXPECT_EQ(differing, 0u);
+        if (c.cut)
+            EXPECT_GT(calls[1], calls[0]);
+        else
+            EXPECT_EQ(calls[1], calls[0]);
+    }
 }
