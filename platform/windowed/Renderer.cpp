@@ -525,9 +525,12 @@ void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color ho
     gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(skyCells_.size() * sizeof(uint16_t)), skyCells_.data());
     for (int i = 0; i < nParts; ++i) {
         const Part& p = parts[i];
-        if (p.row0 > 0 || p.row1 < h) {
+        // Its rows, within the pixels left open (y up, as GL counts them).
+        const int y0 = std::max(h - p.row1, scissor_.y), y1 = std::min(h - p.row0, scissor_.y + scissor_.h);
+        if (y1 <= y0) continue;
+        if (y0 > 0 || y1 < h || scissor_.w < w) {
             gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(0, h - p.row1, w, p.row1 - p.row0);
+            gl::Scissor(scissor_.x, y0, scissor_.w, y1 - y0);
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }
@@ -540,27 +543,35 @@ void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color ho
     gl::DepthMask(GL_TRUE);
 }
 
-void Renderer::draw(const World& world, int w, int h) {
-    drawCalls_ = 0;
-    meshesDrawn_ = 0;
+void Renderer::collectShown(const World& world) {
     solid_.clear();
     seeThrough_.clear();
     points_.clear();
     particles_.clear();
-    vertices_.clear();
-    indices_.clear();
     camera_ = nullptr;
     sun_ = nullptr;
     for (auto& root : world.roots()) collect(*root);
+}
 
+void Renderer::draw(int w, int h, const ScreenRect& open) {
+    drawCalls_ = 0;
+    meshesDrawn_ = 0;
+    vertices_.clear();
+    indices_.clear();
     gl::Viewport(0, 0, w, h);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    if (!camera_ || w <= 0 || h <= 0) {
+    // The pixels that stay open, whole pixels, y up as GL counts them.
+    const int sx0 = std::clamp(int(std::floor(open.x0)) - 1, 0, w), sx1 = std::clamp(int(std::ceil(open.x1)) + 1, 0, w);
+    const int sy0 = std::clamp(int(std::floor(open.y0)) - 1, 0, h), sy1 = std::clamp(int(std::ceil(open.y1)) + 1, 0, h);
+    const bool none = open.x1 <= open.x0 || open.y1 <= open.y0;
+    if (!camera_ || w <= 0 || h <= 0 || none || sx1 <= sx0 || sy1 <= sy0) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    scissor_ = {sx0, h - sy1, sx1 - sx0, sy1 - sy0};
+    const bool whole = sx0 == 0 && sy0 == 0 && sx1 == w && sy1 == h;
     const Transform& ct = camera_->gameObject().transform();
     const Vec3 camPos = ct.position();
     const Quat camRot = ct.rotation();
@@ -611,6 +622,10 @@ void Renderer::draw(const World& world, int w, int h) {
     gl::FrontFace(GL_CW);
     findOccluders(viewProj.m, w, h);
     drawSky(camRot, fov, w, h, top, hor, exposure);
+    if (!whole) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
+    }
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
@@ -655,6 +670,7 @@ void Renderer::draw(const World& world, int w, int h) {
     }
     gl::BindVertexArray(0);
     gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);

@@ -1,5 +1,7 @@
 // Draws the 3D view of the world through the shown camera: the sky, every
-// shown MeshRenderer and the particles of every ParticleEffect.
+// shown MeshRenderer and the particles of every ParticleEffect. What is shown
+// is collected first (no GL calls), then drawn; only within the pixels the
+// interface leaves open, when it covers the rest with opaque shapes.
 //
 // Meshes whose box lies wholly outside the camera's view are skipped.
 // Draw calls stay few whatever the scene holds: every shown mesh is moved to
@@ -26,6 +28,7 @@
 
 #include "platform/Math.h"
 #include "platform/windowed/Gl.h"
+#include "platform/windowed/UiLayout.h"
 
 namespace fh {
 
@@ -44,9 +47,13 @@ public:
 
     // Needs a current context; false when a program does not build.
     bool init(bool es);
-    // Draws into the bound framebuffer of w x h pixels (the camera's aspect
-    // follows it). Without a shown camera it clears to black.
-    void draw(const World& world, int w, int h);
+    // Finds the shown camera, lights, meshes and particles of `world`.
+    void collectShown(const World& world);
+    // Draws what collectShown() found into the bound framebuffer of w x h
+    // pixels (the camera's aspect follows it), clearing all of it but drawing
+    // only within `open` (pixels, y down): what lies outside is painted over.
+    // Without a shown camera it clears to black.
+    void draw(int w, int h, const ScreenRect& open);
     int drawCalls() const { return drawCalls_; }
     // Meshes drawn by the last draw(): those whose box reaches into the view.
     int meshesDrawn() const { return meshesDrawn_; }
@@ -100,6 +107,9 @@ private:
         int n = 0;
     };
     std::vector<Outline> occluders_;
+    struct {
+        int x, y, w, h;  // GL's scissor box: y up
+    } scissor_{};
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;

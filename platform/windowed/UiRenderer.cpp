@@ -123,6 +123,7 @@ bool UiRenderer::init(bool es, Font& font) {
     font.takeDirty(r0, r1);
     vertices_.reserve(4096);
     runs_.reserve(64);
+    opaque_.reserve(256);
     return true;
 }
 
@@ -140,6 +141,7 @@ void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     if (a == 0) return;
     begin(glyph, glyph || a < 255);
+    if (!glyph && a == 255) opaque_.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
     const Vertex p00{x0, y0, u0, v0, r, g, b, a}, p10{x1, y0, u1, v0, r, g, b, a};
     const Vertex p01{x0, y1, u0, v1, r, g, b, a}, p11{x1, y1, u1, v1, r, g, b, a};
     vertices_.insert(vertices_.end(), {p00, p10, p11, p00, p11, p01});
@@ -468,18 +470,43 @@ void UiRenderer::ads(const AdOverlay& a, int w, int h) {
     }
 }
 
-void UiRenderer::draw(const UiLayout& layout, const Button* hovered, const AdOverlay& overlay, double time) {
+void UiRenderer::build(const UiLayout& layout, const Button* hovered, const AdOverlay& overlay, double time) {
     drawCalls_ = 0;
     font_->beginFrame();
     vertices_.clear();
     runs_.clear();
+    opaque_.clear();
     const auto& nodes = layout.nodes();
     for (const UiNode& n : nodes) node(n, hovered, time);
     ads(overlay, layout.width(), layout.height());
-    gl::Viewport(0, 0, layout.width(), layout.height());
+    findOpen(layout.width(), layout.height());
+}
+
+// Opaque rects that cover a whole side of what is still open move that side
+// in, until none does: what lies beyond the open rect is painted over by them.
+void UiRenderer::findOpen(int w, int h) {
+    ScreenRect o{0, 0, float(w), float(h)};
+    for (bool moved = true; moved && o.x0 < o.x1 && o.y0 < o.y1;) {
+        moved = false;
+        for (const ScreenRect& q : opaque_) {
+            const bool rows = q.y0 <= o.y0 && q.y1 >= o.y1, columns = q.x0 <= o.x0 && q.x1 >= o.x1;
+            auto in = [&](float& side, float to, bool ok) {
+                if (ok) side = to, moved = true;
+            };
+            in(o.x0, q.x1, rows && q.x0 <= o.x0 && q.x1 > o.x0);
+            in(o.x1, q.x0, rows && q.x1 >= o.x1 && q.x0 < o.x1);
+            in(o.y0, q.y1, columns && q.y0 <= o.y0 && q.y1 > o.y0);
+            in(o.y1, q.y0, columns && q.y1 >= o.y1 && q.y0 < o.y1);
+        }
+    }
+    open_ = o.x0 < o.x1 && o.y0 < o.y1 ? o : ScreenRect{};
+}
+
+void UiRenderer::draw(int w, int h) {
+    gl::Viewport(0, 0, w, h);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
-    flush(layout.width(), layout.height());
+    flush(w, h);
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);
 }

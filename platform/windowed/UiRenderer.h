@@ -45,8 +45,14 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool init(bool es, Font& font);
-    // Draws into the bound framebuffer of the layout's size.
-    void draw(const UiLayout& layout, const Button* hovered, const AdOverlay& ads, double time);
+    // Lays out the shapes and glyphs of a frame (no GL calls)...
+    void build(const UiLayout& layout, const Button* hovered, const AdOverlay& ads, double time);
+    // ...and draws them into the bound framebuffer of w x h pixels.
+    void draw(int w, int h);
+    // The part of the screen (pixels, y down) that the built frame's opaque
+    // rects do not paint over from one side in: outside it, nothing drawn
+    // before the interface is seen. Empty when they cover the whole screen.
+    const ScreenRect& open() const { return open_; }
     int drawCalls() const { return drawCalls_; }
 
 private:
@@ -78,6 +84,7 @@ private:
     void node(const UiNode& n, const Button* hovered, double time);
     void ads(const AdOverlay& ads, int w, int h);
     void flush(int w, int h);
+    void findOpen(int w, int h);
 
     Font* font_ = nullptr;
     GLuint program_ = 0, shapeProgram_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
@@ -85,6 +92,8 @@ private:
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    std::vector<ScreenRect> opaque_;  // the opaque rects of the frame built
+    ScreenRect open_;
     std::vector<std::string_view> lines_;
     std::vector<PictureShape> shapes_;
     int drawCalls_ = 0;

@@ -1,5 +1,8 @@
 // The interface drawn offscreen and laid out like a phone's canvas.
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
@@ -270,4 +273,74 @@ TEST_F(Ui, AWorldPointLandsWhereTheCameraDrawsIt) {
         EXPECT_NEAR(v.z, p.z + 5, 1e-4f);
     }
     EXPECT_LT(cam->worldToViewportPoint({0, 1, -6}).z, 0) << "behind the camera";
+}
+
+// The 3D view is drawn only where opaque panels leave it open, and the
+// picture does not change for it: beside the panels every pixel is the one
+// drawn with no panel at all. A see-through panel, or one that does not
+// reach across the view, cuts nothing.
+TEST_F(Ui, OpaquePanelsLeaveTheViewBesideThemAsItWas) {
+    struct Panel {
+        Vec2 anchor, pos, size;
+        float alpha = 1;
+    };
+    const struct {
+        const char* name;
+        std::vector<Panel> panels;
+    } cases[] = {
+        {"no panel", {}},
+        {"a bar down the left", {{{0, 0.5f}, {300, 0}, {600, 1200}}}},
+        {"bars down both sides", {{{0, 0.5f}, {300, 0}, {600, 1200}}, {{1, 0.5f}, {-250, 0}, {500, 1200}}}},
+        {"bands over and under", {{{0.5f, 1}, {0, -150}, {2000, 300}}, {{0.5f, 0}, {0, 100}, {2000, 200}}}},
+        {"a bar, then a band across what it leaves",
+         {{{0, 0.5f}, {300, 0}, {600, 1200}}, {{1, 1}, {-700, -100}, {1400, 200}}}},
+        {"a see-through bar", {{{0, 0.5f}, {300, 0}, {600, 1200}, 0.5f}}},
+        {"a bar short of the top", {{{0, 0}, {300, 400}, {600, 800}}}},
+        {"a panel over everything", {{{0.5f, 0.5f}, {}, {2400, 1400}}}},
+    };
+    const Color panelColour{0.2f, 0.3f, 0.9f, 1};
+    FrameImage plain;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = std::make_unique<Engine>();
+        std::vector<GameObject*> shown;
+        scene([&](SceneBuilder& b) {
+            camera(b);
+            b.create("Sun").addComponent<Light>();
+            GameObject& box = b.create("Box");
+            box.transform().setLocalPosition({0, 1, 0});
+            box.addComponent<MeshRenderer>().mesh = Mesh::box({3, 2, 2});
+            GameObject& ball = b.create("Ball");
+            ball.transform().setLocalPosition({-3, 1.5f, 2});
+            ball.addComponent<MeshRenderer>().mesh = Mesh::sphere(1);
+            GameObject& canvas = canvasRoot(b);
+            for (const Panel& p : c.panels)
+                shown.push_back(&image(canvas, "Panel", {panelColour.r, panelColour.g, panelColour.b, p.alpha},
+                                       p.anchor, p.pos, p.size)
+                                     .gameObject());
+        });
+        const FrameImage f = frame();
+        if (c.panels.empty()) {
+            plain = f;
+            continue;
+        }
+        std::vector<ScreenRect> rects;
+        for (GameObject* o : shown) rects.push_back(backend().layout().rectOf(o));
+        int beside = 0, differing = 0, wrongPanel = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                bool under = false;
+                for (const ScreenRect& r : rects) under = under || r.contains(x + 0.5f, y + 0.5f);
+                const size_t i = (size_t(y) * kW + size_t(x)) * 4;
+                if (!under) {
+                    ++beside;
+                    differing += std::memcmp(&f.rgba[i], &plain.rgba[i], 4) != 0;
+                } else if (c.panels[0].alpha >= 1) {
+                    wrongPanel += diff(f.at(x, y), panelColour) > 0.01f;
+                }
+            }
+        EXPECT_EQ(differing, 0) << "of " << beside << " pixels beside the panels";
+        EXPECT_EQ(wrongPanel, 0);
+        EXPECT_EQ(backend().meshesDrawn() == 0, std::string(c.name) == "a panel over everything");
+    }
 }
