@@ -190,7 +190,14 @@ void UiRenderer::flush(int w, int h) {
 
 void UiRenderer::rect(const ScreenRect& r, Color c) {
     const float u = font_->solidU(), v = font_->solidV();
-    quad(r.x0, r.y0, r.x1, r.y1, u, v, u, v, c, false);
+    // A hairline (a crosshair, a tick) keeps a pixel on a small screen rather than vanishing.
+    auto atLeastAPixel = [](float a, float b) {
+        const float mid = (a + b) / 2;
+        return b - a >= 1 ? std::pair{a, b} : std::pair{mid - 0.5f, mid + 0.5f};
+    };
+    const auto [x0, x1] = atLeastAPixel(r.x0, r.x1);
+    const auto [y0, y1] = atLeastAPixel(r.y0, r.y1);
+    quad(x0, y0, x1, y1, u, v, u, v, c, false);
 }
 
 void UiRenderer::border(const ScreenRect& r, float t, Color c) {

@@ -303,37 +303,44 @@ TEST_F(Scenes, AShotAtTheGroundSaysMiss) {
 // in third person it is gone.
 TEST_F(Scenes, TheSightIsAScope) {
     ASSERT_TRUE(player->toSight());
-    const FrameImage& f = shown();
-    keep(f, "scenes_scope");
     auto dark = [](Color c) { return c.r < 0.08f && c.g < 0.08f && c.b < 0.08f; };
-    const float radius = kH / 2.0f * 1040 / 1080;  // the round view, from its size in reference pixels
-    const Vec2 mid{kW / 2.0f, kH / 2.0f};
-    // The surround: left and right of the view, and its corners' rims.
-    for (Vec2 p : {Vec2{mid.x - radius - 20, mid.y}, Vec2{mid.x + radius + 8, mid.y - 60}, Vec2{12, 12},
-                   Vec2{kW - 12.0f, kH - 12.0f}, Vec2{mid.x - radius * 0.8f, mid.y - radius * 0.75f}})
-        EXPECT_TRUE(dark(f.at(int(p.x), int(p.y)))) << p.x << " " << p.y;
-    // Inside: the range, bright and coloured, away from the lines.
-    int lit = 0;
-    for (Vec2 p : {Vec2{mid.x - 60, mid.y - 60}, Vec2{mid.x + 60, mid.y + 60}, Vec2{mid.x - 90, mid.y + 40},
-                   Vec2{mid.x + 80, mid.y - 90}})
-        lit += !dark(f.at(int(p.x), int(p.y)));
-    EXPECT_EQ(lit, 4);
-    // The crosshair: a dark line in the column through the middle, above and
-    // below the gap, and in the row through it, left and right.
-    auto darkNear = [&](int x, int y, bool across) {
-        for (int d = -1; d <= 1; ++d)
-            if (dark(across ? f.at(x + d, y) : f.at(x, y + d))) return true;
-        return false;
-    };
-    for (int off : {-40, -25, 25, 40}) {
-        EXPECT_TRUE(darkNear(int(mid.x), int(mid.y) + off, true)) << "column " << off;
-        EXPECT_TRUE(darkNear(int(mid.x) + off, int(mid.y), false)) << "row " << off;
+    // The same at 16:9, a tall phone's 19.5:9 and 4:3 (the hairlines keep a pixel).
+    for (auto [w, h] : {std::pair{kW, kH}, std::pair{780, 360}, std::pair{480, 360}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resize(w, h);
+        player->frames(1);
+        const FrameImage& f = shown();
+        keep(f, "scenes_scope_" + std::to_string(w));
+        const float k = UiLayout::canvasScale(Canvas{}, w, h);  // window pixels per reference pixel
+        const float radius = 520 * k;  // the round view
+        const Vec2 mid{w / 2.0f, h / 2.0f};
+        // The surround: left and right of the view, and the corners.
+        for (Vec2 p : {Vec2{mid.x - radius - 8, mid.y}, Vec2{mid.x + radius + 8, mid.y - 180 * k}, Vec2{12, 12},
+                       Vec2{w - 12.0f, h - 12.0f}, Vec2{mid.x - radius * 0.8f, mid.y + radius * 0.75f}})
+            EXPECT_TRUE(dark(f.at(int(p.x), int(p.y)))) << p.x << " " << p.y;
+        // Inside: the range, bright and coloured, away from the lines.
+        int lit = 0;
+        for (Vec2 d : {Vec2{-180, -180}, Vec2{180, 180}, Vec2{-270, 120}, Vec2{240, -270}})
+            lit += !dark(f.at(int(mid.x + d.x * k), int(mid.y + d.y * k)));
+        EXPECT_EQ(lit, 4);
+        // The crosshair: a dark line in the column through the middle, above and
+        // below the gap, and in the row through it, left and right.
+        auto darkNear = [&](int x, int y, bool across) {
+            for (int d = -1; d <= 1; ++d)
+                if (dark(across ? f.at(x + d, y) : f.at(x, y + d))) return true;
+            return false;
+        };
+        for (float off : {-120.0f, -75.0f, 75.0f, 120.0f}) {
+            EXPECT_TRUE(darkNear(int(mid.x), int(mid.y + off * k), true)) << "column " << off;
+            EXPECT_TRUE(darkNear(int(mid.x + off * k), int(mid.y), false)) << "row " << off;
+        }
+        // The controls draw over the scope and still answer.
+        expectDrawn(f, backend().layout(), "weaponSystem.onShootButton_Click");
     }
+    backend().resize(kW, kH);
     auto* weapon = weaponSystem::instance.get();
     ASSERT_NE(weapon, nullptr);
     EXPECT_FALSE(weapon->weapon_Model->activeSelf());
-    // The controls draw over the scope and still answer.
-    expectDrawn(f, backend().layout(), "weaponSystem.onShootButton_Click");
 
     ASSERT_TRUE(player->click("UiManager_GamePlay.AimButton"));
     player->seconds(0.3f);
