@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,8 @@ std::vector<std::string> Result::lines() const {
 }
 
 std::string freshFolder(const std::string& name) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / ("fh_driver_" + name);
+    // One folder per process: other runs of the suite may share the temporary folder.
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("fh_driver_" + name + "_" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);

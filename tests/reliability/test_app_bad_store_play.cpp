@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +63,9 @@ class BadStorePlay : public ::testing::TestWithParam<BadStore> {};
 
 TEST_P(BadStorePlay, IsPlayedThroughWithTheRulesKept) {
     const BadStore& store = GetParam();
-    const fs::path dir = fs::path(::testing::TempDir()) / (std::string("fh-badplay-") + store.name);
+    // One folder per process: other runs of the suite may share the temporary folder.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("fh-badplay-" + std::string(store.name) + "-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
