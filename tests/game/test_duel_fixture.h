@@ -24,13 +24,13 @@
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "shooter/weaponSystem.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/TestSupport.h"
 
 namespace duel_test {
 
-using game_test::callOp;
-using game_test::LogTap;
-using game_test::shown;
+using test_support::callOp;
+using test_support::LogTap;
+using test_support::shown;
 
 // Clear of the game's own scene numbers.
 constexpr int kDuelScene = 51;
@@ -163,21 +163,12 @@ inline void buildRig(fh::SceneBuilder& b, Rig& r) {
     r.weapon->WrongShoot = r.wrongShot->ref();
 }
 
-class DuelFixture : public ::testing::Test {
+class DuelFixture : public test_support::EngineTest {
 protected:
     void startScene(std::function<void(fh::SceneBuilder&)> build, fh::EngineConfig config = {}) {
         fh::registerScene(kDuelScene, "DuelFixture", std::move(build));
-        engine_ = std::make_unique<fh::Engine>(config);
-        engine_->startScene(kDuelScene);
+        startEngine(kDuelScene, config);
     }
-    void TearDown() override { engine_.reset(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame();
-    }
-    // Fixed frames of 1/60 s.
-    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
-    fh::Engine& engine() { return *engine_; }
 
     // The menu is taken out of play before its start (it stays registered), one
     // frame runs every other start(), then the weapon is taken out of play too;
@@ -190,9 +181,6 @@ protected:
         r.menu->once = duelShown;
         if (duelShown) r.lm->runTimer = true;
     }
-
-private:
-    std::unique_ptr<fh::Engine> engine_;
 };
 
 }  // namespace duel_test

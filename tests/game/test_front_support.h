@@ -22,53 +22,21 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/TestSupport.h"
 
 namespace front_test {
 
-using game_test::callOp;
-using game_test::LogTap;
-using game_test::shown;
+using test_support::callOp;
+using test_support::LogTap;
+using test_support::shown;
 
 // The game's scenes on a fresh engine with an in-memory store.
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public test_support::EngineTest {
 protected:
     void start(int scene, fh::EngineConfig config = {}) {
         registerGameScenes();
-        engine_ = std::make_unique<fh::Engine>(config);
-        engine_->startScene(scene);
+        startEngine(scene, config);
     }
-    void TearDown() override { engine_.reset(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame();
-    }
-    // Runs frames until `seconds` of real time have passed (60 frames a second).
-    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
-
-    template <class T>
-    T* find() const {
-        for (fh::Component* c : engine_->world().componentsOfClass(T::kClassName))
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
-    template <class T>
-    std::vector<T*> findAll() const {
-        std::vector<T*> out;
-        for (fh::Component* c : engine_->world().componentsOfClass(T::kClassName))
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
-    }
-
-    // Presses the shown, interactable control bound to `handler`, as a player would.
-    void click(const std::string& handler) {
-        fh::Button* b = fh::findButtonFor(handler);
-        ASSERT_NE(b, nullptr) << "no usable control bound to " << handler;
-        b->pointerDown();
-        b->pointerUp();
-        b->click();
-    }
-    bool clickable(const std::string& handler) const { return fh::findButtonFor(handler) != nullptr; }
 
     // From a fresh store to the shown bet panel of the main scene.
     void toBetPanel() {
@@ -82,8 +50,6 @@ protected:
 
     inGameUiManager& menu() const { return *inGameUiManager::instance.get(); }
     bool panel(Panel p) const { return menu().panelShown(p); }
-
-    std::unique_ptr<fh::Engine> engine_;
 };
 
 }  // namespace front_test

@@ -18,8 +18,7 @@ class PracticeMenusTest : public practice_test::EngineFixture {
 protected:
     void SetUp() override {
         registerGameScenes();
-        engine_ = std::make_unique<fh::Engine>();
-        engine_->startScene(2);
+        startEngine(2);
         frames(1);
         menus = inGameUiManagerPr::instance.get();
         ASSERT_NE(menus, nullptr);
@@ -29,7 +28,6 @@ protected:
         return o && o->activeInHierarchy();
     }
     bool variant(size_t i) const { return menus->Origionals.at(i)->activeInHierarchy(); }
-    void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
     inGameUiManagerPr* menus = nullptr;
 };

@@ -17,7 +17,7 @@
 #include "platform/World.h"
 #include "frontend/inGameUiManager.h"
 #include "scenes/Scenes.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST(WiringWarning, AnEmptyReferenceIsReportedOncePerField) {
     engine.frame();
     auto* menu = inGameUiManager::instance.get();
     ASSERT_NE(menu, nullptr);
-    game_test::LogTap log;
+    test_support::LogTap log;
     menu->Greenpic = nullptr;
     menu->Greenpic1 = nullptr;
     menu->LEftpanel();

@@ -20,11 +20,11 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/TestSupport.h"
 
 namespace shooter_test {
 
-using game_test::LogTap;
+using test_support::LogTap;
 
 // The scene number our fixtures use, clear of the game's own four scenes.
 constexpr int kFixtureScene = 41;
@@ -59,25 +59,13 @@ T& field(fh::Component& c, const std::string& name) {
 }
 
 // An engine running one scene built by the test.
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public test_support::EngineTest {
 protected:
     // Builds the scene with `build` and makes it the active scene (no frame run yet).
     void startScene(std::function<void(fh::SceneBuilder&)> build) {
         fh::registerScene(kFixtureScene, "ShooterFixture", std::move(build));
-        engine_ = std::make_unique<fh::Engine>();
-        engine_->startScene(kFixtureScene);
+        startEngine(kFixtureScene);
     }
-    void TearDown() override { engine_.reset(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame();
-    }
-    // Runs frames until `seconds` of real time have passed (fixed 1/60 s frames).
-    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
-    fh::Engine& engine() { return *engine_; }
-
-private:
-    std::unique_ptr<fh::Engine> engine_;
 };
 
 inline ::testing::AssertionResult near(fh::Vec3 a, fh::Vec3 b, float eps = 1e-4f) {

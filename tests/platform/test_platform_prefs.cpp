@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "tests/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +26,8 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         path = (dir / "sub" / "prefs.sqlite3").string();
-        fh::Log::setSink([this](fh::LogLevel level, std::string_view text) {
-            if (level == fh::LogLevel::Error) errors.emplace_back(text);
-        });
     }
     void TearDown() override {
-        fh::Log::setSink({});
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -48,7 +45,8 @@ protected:
 
     fs::path dir;
     std::string path;
-    std::vector<std::string> errors;
+    test_support::LogTap log;
+    std::vector<std::string> errors() const { return log.texts(fh::LogLevel::Error); }
 };
 
 TEST_F(PrefsTest, CommittedValuesSurviveReopen) {
@@ -82,7 +80,7 @@ TEST_F(PrefsTest, CommittedValuesSurviveReopen) {
     EXPECT_TRUE(s.isString("EmptyValue"));
     EXPECT_EQ(s.getInt(""), 5);
     EXPECT_EQ(s.getString("Rewritten"), "now text");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(PrefsTest, UncommittedWritesAreVisibleAtOnceButNotOnDiskUntilCommit) {
@@ -116,7 +114,7 @@ TEST_F(PrefsTest, AKilledProcessLosesOnlyUncommittedWrites) {
     fh::PrefsStore s(path);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(s.getInt("frame" + std::to_string(i)), i);
     EXPECT_FALSE(s.hasKey("notCommitted"));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
     EXPECT_TRUE(corruptCopies().empty());
 }
 
@@ -203,14 +201,14 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, c.bytes);
-        errors.clear();
+        log.lines.clear();
         ++n;
         const std::string aside = path + ".corrupt-" + std::to_string(n);
         {
             fh::PrefsStore s(path);
             EXPECT_FALSE(s.hasKey("k1"));
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(aside), std::string::npos) << errors[0];
+            ASSERT_EQ(errors().size(), 1u);
+            EXPECT_NE(errors()[0].find(aside), std::string::npos) << errors()[0];
             // The fresh store in its place works.
             s.setInt("PlayerPoints", 7);
         }
@@ -221,7 +219,7 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
             fh::PrefsStore reopened(path);
             EXPECT_EQ(reopened.getInt("PlayerPoints"), 7);
         }
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors().size(), 1u);
         fs::remove(path, ec);
     }
     EXPECT_EQ(corruptCopies().size(), std::size(cases));
@@ -232,7 +230,7 @@ TEST_F(PrefsTest, AnEmptyFileIsANewStore) {
     fs::create_directories(fs::path(path).parent_path(), ec);
     writeFile(path, "");
     fh::PrefsStore s(path);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
     s.setInt("BC", 1);
     s.commit();
     EXPECT_TRUE(corruptCopies().empty());

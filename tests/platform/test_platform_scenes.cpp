@@ -3,6 +3,7 @@
 
 #include "core_probe.h"
 #include "platform/Log.h"
+#include "tests/TestSupport.h"
 
 using namespace fh;
 
@@ -37,15 +38,13 @@ TEST(SceneLoading, BackgroundLoadHoldsAtExactlyNineTenthsUntilReleased) {
 
 TEST(SceneLoading, UnknownSceneIsLoggedAndIgnored) {
     registerScene(112, "Only", [](SceneBuilder& b) { b.create("X"); });
-    int errors = 0;
-    Log::setSink([&](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
+    test_support::LogTap log;
     Engine engine;
     engine.startScene(112);
     SceneManager::load(999);
     SceneManager::load("Nowhere");
     engine.frame();
-    Log::setSink({});
-    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
     EXPECT_EQ(SceneManager::activeIndex(), 112);
 }
 

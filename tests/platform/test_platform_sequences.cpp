@@ -3,6 +3,7 @@
 
 #include "core_probe.h"
 #include "platform/Log.h"
+#include "tests/TestSupport.h"
 
 using namespace fh;
 using coretest::journal;
@@ -153,14 +154,11 @@ TEST_F(Sequences, RepeatingCallCatchesUpOnALongFrame) {
 }
 
 TEST_F(Sequences, UnknownOperationIsLoggedAndNothingIsScheduled) {
-    std::vector<std::string> errors;
-    Log::setSink([&](LogLevel l, std::string_view t) {
-        if (l == LogLevel::Error) errors.emplace_back(t);
-    });
+    test_support::LogTap log;
     Probe& p = createObject("O").addComponent<Probe>();
     p.invoke("Nope", 1);
     p.invoke("Set", 1);  // takes an argument: not callable later
-    Log::setSink({});
+    const std::vector<std::string> errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("Probe"), std::string::npos);
     EXPECT_NE(errors[0].find("Nope"), std::string::npos);

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "tests/reliability/StoreFiles.h"
+#include "tests/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +30,8 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         path = (dir / "prefs.sqlite3").string();
-        fh::Log::setSink([this](fh::LogLevel level, std::string_view text) {
-            if (level == fh::LogLevel::Error) errors.emplace_back(text);
-        });
     }
     void TearDown() override {
-        fh::Log::setSink({});
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -54,7 +51,8 @@ protected:
 
     fs::path dir;
     std::string path;
-    std::vector<std::string> errors;
+    test_support::LogTap log;
+    std::vector<std::string> errors() const { return log.texts(fh::LogLevel::Error); }
 };
 
 TEST_F(StoreBadData, WrongTypesNegativesAndLimitsReadAsTheirNearestMeaning) {
@@ -73,7 +71,7 @@ TEST_F(StoreBadData, WrongTypesNegativesAndLimitsReadAsTheirNearestMeaning) {
         "(CAST('FirstGame' AS TEXT), 0, 1, NULL)",  // the key as text, not bytes
     });
     fh::PrefsStore s(path);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
     EXPECT_FALSE(setAside());
 
     struct IntCase { const char* key; int32_t value; };
@@ -103,7 +101,7 @@ TEST_F(StoreBadData, HugeAndNonUtf8StringsComeBackByteForByte) {
     craftString(keyBytes, broken);
     {
         fh::PrefsStore s(path);
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(errors().empty()) << errors().front();
         EXPECT_EQ(s.getString("PlayerName").size(), huge.size());
         EXPECT_EQ(s.getString("CountryName"), broken);
         EXPECT_EQ(s.getString(keyBytes), broken);
@@ -148,7 +146,7 @@ TEST_F(StoreBadData, BalancesAtTheLimitsNeverWrapAround) {
     EXPECT_EQ(s.getInt("Gold"), 500);
     EXPECT_EQ(s.getInt("Coins"), 500);
     EXPECT_FALSE(s.isString("Coins"));
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 // Rows the store cannot hold as they are (a number past 32 bits, a kind it
@@ -165,12 +163,12 @@ TEST_F(StoreBadData, RowsBeyondWhatTheStoreHoldsSetTheFileAside) {
         SCOPED_TRACE(rows.front());
         fs::remove_all(dir, ec);
         fs::create_directories(dir, ec);
-        errors.clear();
+        log.lines.clear();
         craft(rows);
         {
             fh::PrefsStore s(path);
             EXPECT_FALSE(s.hasKey("PlayerPoints"));
-            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors().size(), 1u);
             EXPECT_TRUE(setAside());
             s.setInt("PlayerPoints", 2000);
             s.commit();
@@ -201,7 +199,7 @@ TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
         const size_t split = bytes.find("FHWALSEP");
         std::ofstream(path, std::ios::binary) << bytes.substr(0, split);
         if (split != std::string::npos) std::ofstream(path + "-wal", std::ios::binary) << bytes.substr(split + 8);
-        errors.clear();
+        log.lines.clear();
         bool saved = false;
         {
             fh::PrefsStore s(path);
@@ -211,16 +209,16 @@ TEST_F(StoreBadData, EveryFuzzSeedOpensAndKeepsWhatIsCommittedAfterwards) {
             saved = s.saveStatus() == fh::SaveStatus::Saving;
             // A store that cannot save says why.
             if (!saved) {
-                EXPECT_FALSE(errors.empty());
+                EXPECT_FALSE(errors().empty());
             }
         }
         if (!saved) continue;
         ++checked;
         if (seed.path().filename() == kRefusesWrites) refusingSeedSaved = true;
-        const size_t errorsOfFirstOpen = errors.size();
+        const size_t errorsOfFirstOpen = errors().size();
         EXPECT_LE(errorsOfFirstOpen, 1u);  // at most: set aside
         fh::PrefsStore again(path);
-        EXPECT_EQ(errors.size(), errorsOfFirstOpen) << errors.back();
+        EXPECT_EQ(errors().size(), errorsOfFirstOpen) << errors().back();
         EXPECT_EQ(again.getInt("PlayerPoints"), 1234);
         EXPECT_EQ(again.getString("PlayerName"), "Kim");
     }

@@ -20,6 +20,7 @@
 #include "platform/windowed/UiLayout.h"
 #include "platform/windowed/Windowed.h"
 #include "shooter/weaponSystem.h"
+#include "tests/TestSupport.h"
 
 namespace duelview {
 
@@ -32,7 +33,7 @@ public:
         for (int i = 0; i < n; ++i) engine_.frame();
         backend_.draw();
     }
-    void seconds(float s) { frames(int(s * 60 + 0.5f)); }
+    void seconds(float s) { frames(test_support::framesIn(s)); }
 
     // A full-screen ad on screen is skipped, as an impatient player does.
     void skipAd() {
