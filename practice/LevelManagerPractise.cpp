@@ -81,7 +81,8 @@ fh::Sequence LevelManagerPractise::AiTiimer() {
     co_await fh::wait(3.0f);
     const float dt = fh::Time::deltaTime();
     levelTimer_SecondsAi -= dt;
-    if (auto* bar = wired(AiTimeSlider, "AiTimeSlider")) bar->setFillAmount(bar->fillAmount() + levelTimer_SecondsAi / 450 * dt);
+    if (auto* bar = wired(AiTimeSlider, "AiTimeSlider"))
+        bar->setFillAmount(bar->fillAmount() + levelTimer_SecondsAi / 450 * dt);
 }
 
 fh::Sequence LevelManagerPractise::DestroyObj() {
