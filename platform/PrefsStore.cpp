@@ -467,7 +467,14 @@ struct PrefsStore::Impl {
         unsigned char head[kHeaderSize];
         switch (readHeader(file, head, why)) {
             case Header::Ok: break;
-            case Header::Empty: why = "the file is empty"; return Opened::Failed;
+            case Header::Empty:
+                // An empty file whose log holds the first commits: SQLite reads them.
+                if (!hasContent(file + "-wal")) {
+                    why = "the file is empty";
+                    return Opened::Failed;
+                }
+                std::memset(head, 0, sizeof head);
+                break;
             case Header::NotADatabase: return Opened::Damaged;
             case Header::Unreadable: return Opened::Failed;
         }
@@ -590,6 +597,32 @@ struct PrefsStore::Impl {
         return {};
     }
 
+    // No store yet: no file, or an empty one whose log holds nothing either.
+    bool isNew(const PathInfo& info) const {
+        return info.kind == PathKind::Missing || (info.size == 0 && !hasContent(file + "-wal"));
+    }
+
+    // What lies beside a file that is not there yet, left by a kill or by
+    // hand, must not be applied to the new one: a journal of nothing and the
+    // shared-memory index go; a log with frames is kept aside.
+    bool clearCompanions() {
+        removeIfRegular(file + "-shm");
+        removeIfRegular(file + "-journal");
+        if (!hasContent(file + "-wal")) {
+            removeIfRegular(file + "-wal");
+            return true;
+        }
+        for (int n = 1; n < 100000; ++n) {
+            const std::string aside = file + ".corrupt-" + std::to_string(n) + "-wal";
+            struct stat st {};
+            if (::lstat(aside.c_str(), &st) == 0) continue;
+            if (::rename((file + "-wal").c_str(), aside.c_str()) != 0) return false;
+            Log::error("Preferences store " + path + " had only a write-ahead log; moved aside to " + aside);
+            return true;
+        }
+        return false;
+    }
+
     // Builds an empty store beside the file and links it into place, so the
     // file is either absent or whole. An empty file in the way is replaced.
     bool createFresh(std::string& why) {
@@ -677,9 +710,7 @@ struct PrefsStore::Impl {
         }
         file = info.file;
         ValueMap scratch;
-        if (info.kind == PathKind::Missing || info.size == 0) {
-            if (!createFresh(why)) return false;
-        }
+        if (isNew(info) && !(clearCompanions() && createFresh(why))) return false;
         switch (openFile(scratch, why)) {
             case Opened::Ok: return true;
             case Opened::Damaged: return replaceDamaged(why);
@@ -727,8 +758,8 @@ struct PrefsStore::Impl {
             case LockResult::Unavailable: break;
         }
         std::string why;
-        if (info.kind == PathKind::Missing || info.size == 0) {
-            if (createFresh(why) && openFile(values, why) == Opened::Ok) return;
+        if (isNew(info)) {
+            if (clearCompanions() && createFresh(why) && openFile(values, why) == Opened::Ok) return;
             return notSaving(why);
         }
         switch (openFile(values, why)) {

@@ -496,11 +496,17 @@ TEST(TwoProcesses, TheSecondSaysTheGameIsRunningAndTouchesNothing) {
     // The first game has the save once its lock is taken.
     const int probe = open((store + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(probe, 0);
-    while (flock(probe, LOCK_EX | LOCK_NB) == 0) {
+    int tries = 0;
+    for (; tries < 5000 && flock(probe, LOCK_EX | LOCK_NB) == 0; ++tries) {
         flock(probe, LOCK_UN);
         usleep(2000);
     }
     close(probe);
+    if (tries == 5000) {
+        kill(first.pid, SIGKILL);
+        gameprocess::finish(first);
+        FAIL() << "the first game never took the save";
+    }
     const std::string before = bytesOf(store);
     for (const auto& second : {game(store, kDuel),
                                std::vector<std::string>{FH_BINARY, "--headless", "--bot", "1", "--prefs", store}}) {
