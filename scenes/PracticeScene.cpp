@@ -22,6 +22,7 @@
 #include "practice/inGameUiManagerPr.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
+#include "scenes/MessageSlot.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
 #include "scenes/Opponents.h"
@@ -208,6 +209,7 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
                                 fh::Color{1, 0.9f, 0.3f, 1});
         t.gameObject().setActive(false);
         menus.comments.push_back(&t);
+        if (p.messages) p.messages->add(t.gameObject(), false);  // the one message slot, as in a duel
     }
 
     column(panel(PracticePanel::Difficulty), menus, "CHOOSE YOUR RANGE",
