@@ -16,7 +16,7 @@
 // inside its own step finishes that step and is destroyed where it would wait).
 #pragma once
 
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
