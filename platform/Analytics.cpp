@@ -1,13 +1,20 @@
 // The local analytics stand-in: the dependency check runs on a thread of its
-// own, as the real SDK's does.
+// own, as the real SDK's does (on the game thread, later, where there are none).
 #include "platform/Analytics.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define FH_ANALYTICS_THREADS 0
+#else
+#define FH_ANALYTICS_THREADS 1
+#include <thread>
+#endif
 
 #include "platform/Engine.h"
 
@@ -55,7 +62,12 @@ struct Gate {
 
 struct LocalAnalyticsService::Impl {
     struct Check {
+#if FH_ANALYTICS_THREADS
         std::thread thread;
+#else
+        std::function<void()> answer;  // the continuation with its status
+        int askedInFrame = 0;
+#endif
         std::shared_ptr<Gate> gate;  // paced checks only
         double due = 0;
     };
@@ -84,7 +96,11 @@ struct LocalAnalyticsService::Impl {
         }
         for (auto& c : chosen) {
             if (c.gate) c.gate->release();
+#if FH_ANALYTICS_THREADS
             if (c.thread.joinable()) c.thread.join();
+#else
+            if (c.answer) c.answer();
+#endif
         }
     }
     void joinAll() {
@@ -100,10 +116,18 @@ void LocalAnalyticsService::checkAndFixDependenciesAsync(std::function<void(Depe
     // The settings are read here, on the caller's thread; the check sees only its copies.
     const DependencyStatus result = status;
     Impl::Check check;
+    const double now = Engine::exists() ? Engine::current().timeState().unscaledTime : 0;
+#if !FH_ANALYTICS_THREADS
+    check.answer = [result, done = std::move(done)] {
+        if (done) done(result);
+    };
+    check.askedInFrame = Engine::exists() ? Engine::current().timeState().frameCount : 0;
+    if (impl_->paced) check.gate = std::make_shared<Gate>();
+    check.due = now + double(impl_->paced ? std::max(0.0f, pacedDelaySeconds) : std::max(0.0f, delaySeconds));
+#else
     if (impl_->paced) {
         check.gate = std::make_shared<Gate>();
-        check.due = (Engine::exists() ? Engine::current().timeState().unscaledTime : 0) +
-                    double(pacedDelaySeconds > 0 ? pacedDelaySeconds : 0);
+        check.due = now + double(pacedDelaySeconds > 0 ? pacedDelaySeconds : 0);
         check.thread = std::thread([result, gate = check.gate, done = std::move(done)] {
             gate->await();
             if (done) done(result);
@@ -115,6 +139,7 @@ void LocalAnalyticsService::checkAndFixDependenciesAsync(std::function<void(Depe
             if (done) done(result);
         });
     }
+#endif
     std::lock_guard lock(impl_->mutex);
     impl_->checks.push_back(std::move(check));
 }
@@ -126,6 +151,17 @@ void LocalAnalyticsService::setAnalyticsCollectionEnabled(bool on) { impl_->coll
 bool LocalAnalyticsService::collectionEnabled() const { return impl_->collection; }
 
 void LocalAnalyticsService::join() { impl_->joinAll(); }
+
+void LocalAnalyticsService::tick(double now) {
+#if FH_ANALYTICS_THREADS
+    (void)now;
+#else
+    const int frame = Engine::exists() ? Engine::current().timeState().frameCount : 0;
+    impl_->finish([now, frame](const Impl::Check& c) {
+        return !c.gate && c.askedInFrame < frame && c.due <= now + 1e-6;
+    });
+#endif
+}
 
 void LocalAnalyticsService::setPaced(bool on) { impl_->paced = on; }
 

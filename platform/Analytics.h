@@ -16,6 +16,13 @@
 // after the engine's unscaled time when it was asked, then calls `done` on
 // its thread and is joined there, so the answer lands in the same frame on
 // every run.
+//
+// Where there are no threads (the web build: a page has no shared memory
+// without special headers), a check is kept instead and answers on the game
+// thread: through tick(), which the engine calls once a frame, in the first
+// frame after the one it was asked in once `delaySeconds` of real time have
+// passed; paced, through finishDue() as above; join() answers every kept check
+// at once.
 #pragma once
 
 #include <atomic>
@@ -67,6 +74,11 @@ public:
     // Waits for every running check to finish (tests, shutdown); paced checks
     // are let go first.
     void join();
+
+    // Once a frame, after the frame's steps, with the engine's unscaled time:
+    // answers the kept checks that are due where there are no threads
+    // (nothing otherwise, and nothing for paced checks).
+    void tick(double now);
 
     void setPaced(bool on);
     // Paced: lets the checks asked for at `now - pacedDelaySeconds` or earlier

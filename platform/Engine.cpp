@@ -142,6 +142,7 @@ void Engine::frame(float unscaledDt) {
     w.runAnimators(t.deltaTime);
     Audio::advanceVoices(udt);
     impl_->ads->tick(udt);
+    impl_->analytics->tick(t.unscaledTime);
     w.endOfFrame();
     impl_->prefs->commitFrame();
     if (App::quitRequested()) quitNow();
