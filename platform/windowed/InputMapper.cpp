@@ -145,18 +145,23 @@ void InputMapper::key(int32_t keycode, bool down) {
         case SDLK_w: w_ = down; break;
         case SDLK_s: s_ = down; break;
         case SDLK_ESCAPE:
-            if (down && (!ads_ || ads_->showing().empty()))
-                for (const std::string& h : pauseHandlers_)
-                    if (Button* b = findButtonFor(h)) {
-                        b->pointerDown();
-                        b->pointerUp();
-                        b->click();
-                        break;
-                    }
+            if (down) clickPause();
             return;
         default: return;
     }
     updateAxes();
+}
+
+bool InputMapper::clickPause() {
+    if (ads_ && !ads_->showing().empty()) return false;
+    for (const std::string& h : pauseHandlers_)
+        if (Button* b = findButtonFor(h)) {
+            b->pointerDown();
+            b->pointerUp();
+            b->click();
+            return true;
+        }
+    return false;
 }
 
 void InputMapper::updateAxes() {

@@ -52,6 +52,9 @@ public:
     void mouseHover(float x, float y, const UiLayout& layout);
     // Keys by SDL key code.
     void key(int32_t keycode, bool down);
+    // Clicks the first shown control bound to a pause handler (Escape, or a
+    // web page going to the background); false when none is shown.
+    bool clickPause();
     void textInput(const char* utf8);
 
     const Button* hovered() const { return hovered_.get(); }

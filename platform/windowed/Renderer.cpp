@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -543,6 +544,18 @@ void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color ho
     gl::DepthMask(GL_TRUE);
 }
 
+bool Renderer::toScreen(Vec3 p, float& x, float& y) const {
+    if (!camera_ || viewW_ <= 0) return false;
+    const float* m = viewProj_;
+    const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (cw <= 1e-6f) return false;
+    x = (cx / cw * 0.5f + 0.5f) * float(viewW_);
+    y = (0.5f - cy / cw * 0.5f) * float(viewH_);
+    return true;
+}
+
 void Renderer::collectShown(const World& world) {
     solid_.clear();
     seeThrough_.clear();
@@ -579,6 +592,9 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     const float nearClip = std::max(1e-3f, camera_->nearClip);
     const float farClip = std::max(nearClip * 2, camera_->farClip);
     const Mat4 viewProj = mul(perspective(fov, float(w) / float(h), nearClip, farClip), viewMatrix(camPos, camRot));
+    std::copy(std::begin(viewProj.m), std::end(viewProj.m), viewProj_);
+    viewW_ = w;
+    viewH_ = h;
 
     // Below the horizon the sky is one colour: the clear paints it (a clear
     // costs a software rasteriser far less than a drawn pass).

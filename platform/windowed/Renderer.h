@@ -59,6 +59,9 @@ public:
     int meshesDrawn() const { return meshesDrawn_; }
     // The camera drawn by the last draw() (nullptr when none was shown).
     const Camera* lastCamera() const { return camera_; }
+    // Where a world point lay in the last drawn view, in pixels from the top
+    // left; false when no camera was drawn or the point was behind it.
+    bool toScreen(Vec3 world, float& x, float& y) const;
 
 private:
     struct Item {
@@ -121,6 +124,8 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<ParticleInstance> particles_;
     const Camera* camera_ = nullptr;
+    float viewProj_[16] = {};  // of the last drawn view, with its size
+    int viewW_ = 0, viewH_ = 0;
     const Light* sun_ = nullptr;
     int drawCalls_ = 0;
     int meshesDrawn_ = 0;

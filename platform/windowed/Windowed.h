@@ -33,6 +33,11 @@
 //      in the SDL audio callback; vibration through SDL haptic when a device
 //      has one
 //  [x] the last drawn frame read back as RGBA, or written as PNG
+//  [x] in a web page (emscripten, WebGL2): an ES 3.0 context on the page's
+//      canvas, whose pixels follow its CSS size times the capped device pixel
+//      ratio; no fences (a page cannot wait on the GPU, and the browser paces
+//      frames itself); sound opened on the first tap; vibration through the
+//      page's vibrate() once the player has tapped
 //  [ ] multisampling, shadows, textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;
@@ -68,6 +73,12 @@ struct WindowedOptions {
     std::vector<std::string> pauseHandlers{"inGameUiManager.PauseButton", "inGameUiManager.PractisePause",
                                            "inGameUiManagerPr.PractisePause"};
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // In a web page: the canvas has as many pixels as its CSS size times the
+    // device's pixel ratio, capped at this (the frame rate of a phone's GPU).
+    float maxPixelRatio = 2;
+    // In a web page: the sound device opens at startSound() (a browser lets
+    // sound start only from a tap), not at open().
+    bool soundOnTap = false;
     // Seconds the full-screen test ad plays before its Close control shows.
     float adLength = 5;
 };
@@ -119,6 +130,9 @@ public:
     const FrameImage& lastFrame();
     bool saveScreenshot(const std::string& path);
 
+    // Opens the sound device now when `soundOnTap` held it back; true once open.
+    bool startSound();
+
     // Resizes the window (and Screen) to w x h drawable pixels.
     void resize(int w, int h);
     // Fullscreen on the window's display, or back to the window (F11 and
@@ -131,6 +145,9 @@ public:
     InputMapper& input();
     // Where the widgets of the last drawn frame sit (what pointers hit).
     const UiLayout& layout() const;
+    // Where a world point lay in the last drawn frame, in drawable pixels
+    // from the top left; false when it was behind the camera or none was drawn.
+    bool toScreen(Vec3 world, Vec2& at) const;
     AudioMixer* mixer();  // nullptr without a sound device
     // Draw calls issued by the last draw() (3D and interface).
     int drawCalls() const;

@@ -1,0 +1,131 @@
+#include "platform/web/Page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "platform/windowed/InputMapper.h"
+#include "platform/windowed/Windowed.h"
+
+namespace fh::web {
+
+namespace {
+
+struct Loop {
+    Engine* engine = nullptr;
+    WindowedBackend* backend = nullptr;
+    double last = 0;  // seconds, at the last frame run; 0 before the first
+    bool portrait = false;
+    bool hidden = false;
+};
+Loop loop;
+
+struct StoreMark {
+    bool known = false;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const StoreMark&) const = default;
+};
+StoreMark savedMark;
+
+// The page's own test, the one that shows its "turn your phone" screen.
+bool pageIsPortrait() {
+    return EM_ASM_INT({ return window.matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
+}
+
+// The pause of a hidden or turned page: the duel's own pause control.
+void pauseForPage() {
+    if (!loop.engine || !loop.backend || loop.last == 0 || loop.engine->quitting()) return;
+    loop.backend->input().clickPause();
+    if (loop.engine->prefs().dirty()) loop.engine->prefs().commit();
+    noteStore(loop.engine->prefs().path());
+}
+
+void frame(void*) {
+    if (!loop.engine || loop.hidden) return;
+    const double now = emscripten_get_now() / 1000.0;
+    const bool portrait = pageIsPortrait();
+    if (portrait != loop.portrait) {
+        loop.portrait = portrait;
+        if (portrait) pauseForPage();
+    }
+    if (portrait) {
+        if (loop.last != 0) loop.last = now;
+        return;
+    }
+    const int fps = Time::targetFrameRate();
+    // Animation frames come at the display's rate; a frame is due once 1/fps
+    // has nearly passed (the slack keeps a 60 Hz display from skipping).
+    if (fps > 0 && loop.last != 0 && now - loop.last < 1.0 / fps - 0.004) return;
+    const bool first = loop.last == 0;
+    const float dt = first ? 1.0f / 60.0f : float(now - loop.last);
+    loop.last = now;
+    loop.engine->frame(dt);
+    if (first) EM_ASM({ if (Module.fhFramed) Module.fhFramed(); });
+    noteStore(loop.engine->prefs().path());
+    if (loop.engine->quitting()) {
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.fhQuit) Module.fhQuit(); });
+    }
+}
+
+}  // namespace
+
+void logToConsole() {
+    Log::setSink([](LogLevel level, std::string_view text) {
+        const std::string line = std::string("log ") + logLevelName(level) + ": " + std::string(text);
+        EM_ASM({
+            const text = UTF8ToString($1);
+            if ($0 == 2) console.error(text); else if ($0 == 1) console.warn(text); else console.log(text);
+        }, level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0, line.c_str());
+    });
+}
+
+void runPlayLoop(Engine& engine, WindowedBackend& backend) {
+    loop.engine = &engine;
+    loop.backend = &backend;
+    loop.portrait = pageIsPortrait();
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+}
+
+void noteStore(const std::string& path) {
+    StoreMark mark;
+    struct stat st {};
+    if (path != ":memory:" && ::stat(path.c_str(), &st) == 0) {
+        mark.known = true;
+        mark.ino = st.st_ino;
+        mark.size = st.st_size;
+        mark.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    if (mark == savedMark) return;
+    savedMark = mark;
+    EM_ASM({ if (Module.fhStoreChanged) Module.fhStoreChanged(); });
+}
+
+}  // namespace fh::web
+
+extern "C" {
+
+// The page went to the background (or is going away).
+EMSCRIPTEN_KEEPALIVE void fh_page_hidden() {
+    fh::web::pauseForPage();
+    fh::web::loop.hidden = true;
+}
+
+// The page is shown again: the next frame is one frame long.
+EMSCRIPTEN_KEEPALIVE void fh_page_shown() {
+    fh::web::loop.hidden = false;
+    if (fh::web::loop.last != 0) fh::web::loop.last = emscripten_get_now() / 1000.0;
+}
+
+// The player's first tap: the browser lets sound start now. 1 once it plays.
+EMSCRIPTEN_KEEPALIVE int fh_page_tapped() {
+    return fh::web::loop.backend && fh::web::loop.backend->startSound() ? 1 : 0;
+}
+
+}  // extern "C"
