@@ -1,0 +1,239 @@
+#include "app/web/PageMain.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "app/Driver.h"
+#include "app/Fields.h"
+#include "app/Options.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+#include "platform/windowed/UiLayout.h"
+#include "platform/web/Page.h"
+#include "platform/windowed/Windowed.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+// Everything the page keeps alive once main() has returned.
+struct PageGame {
+    std::unique_ptr<fh::Engine> engine;
+    std::unique_ptr<fh::WindowedBackend> backend;
+    // Driving the page: one driver for the whole run, as a script has.
+    std::ostringstream driverOut;
+    std::unique_ptr<Driver> driver;
+    std::string lastOutput;
+};
+PageGame game;
+
+// The configuration a headless run of the same options gets; the store is
+// in the page's own storage unless the page names another file.
+fh::EngineConfig configFor(const Options& o) {
+    fh::EngineConfig c;
+    c.seed = o.seed;
+    c.fixedFrameTime = 1.0f / float(o.fps);
+    c.prefsPath = o.prefs ? *o.prefs : std::string(fh::web::kStoreFolder) + "/prefs.sqlite3";
+    c.adMode = o.ads;
+    return c;
+}
+
+int run(const Options& o) {
+    const fh::EngineConfig config = configFor(o);
+    // A driven page prints the log among the driver's lines, as a script run does.
+    if (!o.headless) fh::web::logToConsole();
+    game.engine = std::make_unique<fh::Engine>(config);
+    game.engine->startScene(o.scene);
+    if (o.headless) {
+        game.driver = std::make_unique<Driver>(*game.engine, game.driverOut);
+        return 0;
+    }
+    fh::WindowedOptions wo;
+    wo.soundOnTap = true;
+    game.backend = std::make_unique<fh::WindowedBackend>(wo);
+    if (!game.backend->open()) {
+        EM_ASM({ if (Module.fhFailed) Module.fhFailed("no WebGL2"); });
+        return 1;
+    }
+    game.engine->setBackend(game.backend.get());
+    fh::web::runPlayLoop(*game.engine, *game.backend);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string why;
+    if (!parseOptions(argc, argv, options, why)) {
+        EM_ASM({ if (Module.fhFailed) Module.fhFailed(UTF8ToString($0)); }, why.c_str());
+        return 1;
+    }
+    if (options.headless && (!options.script || *options.script != "-")) {
+        EM_ASM({ if (Module.fhFailed) Module.fhFailed("a page is driven through --script -"); });
+        return 1;
+    }
+    registerGameScenes();
+    return run(options);
+}
+
+extern "C" {
+
+// One driver line; what it printed, lines ending in "\n". While the game is
+// played, each line gets a driver of its own, which sees the game's log only
+// while its line runs.
+EMSCRIPTEN_KEEPALIVE const char* fh_driver_line(const char* line) {
+    game.lastOutput.clear();
+    if (!game.engine) return game.lastOutput.c_str();
+    if (game.driver) {
+        game.driver->runLine(line);
+        game.lastOutput = game.driverOut.str();
+        game.driverOut.str({});
+    } else {
+        std::ostringstream out;
+        {
+            Driver driver(*game.engine, out);
+            driver.runLine(line);
+        }
+        fh::web::logToConsole();  // the driver had the log while its line ran
+        game.lastOutput = out.str();
+    }
+    fh::web::noteStore(game.engine->prefs().path());
+    return game.lastOutput.c_str();
+}
+
+}  // extern "C"
+
+namespace {
+
+// The muzzle of the weapon in use; shots fly along its forward axis.
+fh::GameObject* muzzle() {
+    for (const char* weapon : {"weaponSystem", "practiseweapon", "weaponSystem1"}) {
+        fh::Component* c = fh::liveInstance(weapon);
+        if (c && c->gameObject().activeInHierarchy())
+            if (fh::GameObject* m = driver::objectField(*c, "attackPoint")) return m;
+    }
+    return nullptr;
+}
+
+// Where the weapon in use points in the last drawn frame: its muzzle ray's
+// first hit, as a shot would fly.
+bool aimPoint(fh::Vec2& at) {
+    fh::GameObject* m = muzzle();
+    if (!m) return false;
+    const fh::Vec3 origin = m->transform().position(), dir = m->transform().forward();
+    const auto hit = fh::Physics::raycast(origin, dir);
+    return game.backend->toScreen(hit ? hit->point : origin + dir * 100.0f, at);
+}
+
+fh::Vec3 middleOf(const fh::GameObject& o) {
+    const fh::Collider* c = o.getComponent<fh::Collider>();
+    return c ? o.transform().transformPoint(c->center) : o.transform().position();
+}
+
+// The rect of what `what` names in the last drawn frame (see fh_where).
+bool whereIs(std::string_view what, fh::ScreenRect& r) {
+    const fh::UiLayout& layout = game.backend->layout();
+    const int w = layout.width(), h = layout.height();
+    if (what == "ad.skip") r = fh::UiLayout::adSkipRect(w, h);
+    else if (what == "ad.close") r = fh::UiLayout::adCloseRect(w, h);
+    else if (what.rfind("aim:", 0) == 0) {
+        // The point of the muzzle ray nearest the middle of the shown object
+        // tagged TAG that the ray passes closest: on it when the shot goes
+        // through that middle, whatever lies behind.
+        fh::GameObject* m = muzzle();
+        if (!m) return false;
+        const fh::Vec3 origin = m->transform().position(), dir = m->transform().forward();
+        float best = 1e30f;
+        fh::Vec3 nearest;
+        for (fh::GameObject* o : fh::findAllWithTag(what.substr(4))) {
+            if (!o->activeInHierarchy()) continue;
+            const fh::Vec3 c = middleOf(*o);
+            const fh::Vec3 onRay = origin + dir * std::max(0.0f, dot(c - origin, dir));
+            const float d = length(c - onRay);
+            if (d < best) {
+                best = d;
+                nearest = onRay;
+            }
+        }
+        fh::Vec2 at;
+        if (best >= 1e30f || !game.backend->toScreen(nearest, at)) return false;
+        r = {at.x, at.y, at.x, at.y};
+        return true;
+    } else if (what == "aim") {
+        fh::Vec2 at;
+        if (!aimPoint(at)) return false;
+        r = {at.x, at.y, at.x, at.y};
+        return true;
+    } else if (what.rfind("tag:", 0) == 0) {
+        // The shown object with the tag nearest the aim (or the middle of the screen).
+        fh::Vec2 from{w * 0.5f, h * 0.5f};
+        aimPoint(from);
+        float best = 1e30f;
+        for (fh::GameObject* o : fh::findAllWithTag(what.substr(4))) {
+            if (!o->activeInHierarchy()) continue;
+            fh::Vec2 at;
+            if (!game.backend->toScreen(middleOf(*o), at)) continue;
+            const float d = std::hypot(at.x - from.x, at.y - from.y);
+            if (d < best) {
+                best = d;
+                r = {at.x, at.y, at.x, at.y};
+            }
+        }
+        return best < 1e30f;
+    } else if (fh::Button* b = fh::findButtonFor(what)) {
+        r = layout.rectOf(&b->gameObject());
+    } else {
+        driver::Address a;
+        std::string error;
+        if (!driver::parseAddress(what, a, error)) return false;
+        fh::Component* c = driver::resolve(a, error);
+        fh::GameObject* o = c ? driver::objectField(*c, a.member) : nullptr;
+        if (!o || !o->activeInHierarchy()) return false;
+        r = layout.rectOf(o);
+        fh::Vec2 at;
+        // An object of the 3D view: the point it stands at.
+        if (r.width() <= 0 && r.height() <= 0 && game.backend->toScreen(o->transform().position(), at))
+            r = {at.x, at.y, at.x, at.y};
+    }
+    return r.width() > 0 || r.height() > 0 || what.rfind("tag:", 0) == 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where something is drawn in the last frame, in canvas pixels, as
+// "x0 y0 x1 y1"; "" when it is not shown. `what` is a handler a shown
+// control is bound to ("inGameUiManager.play"), an object field of a live
+// component ("weaponSystem.croshair"), "ad.skip" or "ad.close" (the test
+// ad's controls), or "tag:TAG" (the point of the shown object tagged TAG
+// nearest the middle of the screen). What the page's tests tap and aim at.
+EMSCRIPTEN_KEEPALIVE const char* fh_where(const char* what) {
+    static char out[96];
+    out[0] = '\0';
+    fh::ScreenRect r;
+    if (game.backend && whereIs(what, r)) std::snprintf(out, sizeof out, "%.1f %.1f %.1f %.1f", r.x0, r.y0, r.x1, r.y1);
+    return out;
+}
+
+// 1 when a tap in the middle of the shown control bound to `handler` would
+// reach it (nothing drawn over it takes the tap) and it is interactable.
+EMSCRIPTEN_KEEPALIVE int fh_reachable(const char* handler) {
+    fh::Button* b = game.backend ? fh::findButtonFor(handler) : nullptr;
+    if (!b || !b->interactable) return 0;
+    const fh::UiLayout& layout = game.backend->layout();
+    const fh::ScreenRect r = layout.rectOf(&b->gameObject());
+    return layout.hitTest((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2).button == b ? 1 : 0;
+}
+
+}  // extern "C"
