@@ -111,6 +111,8 @@ class Game:
         fire = "weaponSystem.onShootButton_Click"
         until(lambda: self.reachable(fire) and self.p.run("timescale") == ["timescale 1"], 60, "the fire button")
         x, y = self.aim_at(tag, 1, (PHONE[0] * 0.3, PHONE[1] * 0.7))
+        aimed = self.where("aim:" + tag)
+        view = self.p.screenshot()
         f = self.where(fire)
         before = self.p.value("get weaponSystem.bulletLefts_Megazine")
         self.p.touch("touchStart", [(1, (x, y)), (2, (f["x"], f["y"]))])
@@ -122,6 +124,7 @@ class Game:
         self.p.touch("touchEnd", [])
         self.p.frames(2)
         assert self.p.value("get weaponSystem.bulletLefts_Megazine") != before, "FIRE did not fire"
+        return aimed, view
 
 
 class WebGame(unittest.TestCase):
@@ -165,7 +168,8 @@ class WebGame(unittest.TestCase):
         shot = p.screenshot()
         r = g.where("inGameUiManager.MultiClick")
         s = PHONE[2]
-        inside = {shot.at(x * s, r["y"] * s) for x in range(int(r["x0"]) + 2, int(r["x1"]) - 2)}
+        inside = {shot.at(x * s, y * s) for x in range(int(r["x0"]) + 2, int(r["x1"]) - 2)
+                  for y in range(int(r["y0"]) + 2, int(r["y1"]) - 2)}
         self.assertGreaterEqual(len(inside), 3, "a button face with a label")
         self.assertEqual(p.js("return [canvas.width, canvas.height];"), [int(PHONE[0] * 2), int(PHONE[1] * 2)],
                          "the canvas at the capped pixel ratio")
@@ -195,15 +199,18 @@ class WebGame(unittest.TestCase):
                       for dx in range(-40, 41, 8) for dy in range(-40, 41, 8))
         self.assertGreater(changed, 60, "the first-person sight is drawn")
 
-        melon = g.where("tag:Watermelon")
-        before = p.screenshot().at(melon["x"] * s, melon["y"] * s)
         for tag in ("Watermelon", "Chalk", "FireStick"):
-            g.shoot(tag)
+            aimed, view = g.shoot(tag)
             if tag == "Watermelon":
+                # Pixels: where the whole melon sat in the sight, after the
+                # break (and its slow motion) something else is drawn.
                 until(lambda: int(p.value("get LevelManager.Points_Player")) >= 100, 30, "the melon to break")
-                p.frames(3)
-                after = p.screenshot().at(melon["x"] * s, melon["y"] * s)
-                self.assertNotEqual(before, after, "the broken melon is drawn, not the whole one")
+                until(lambda: p.run("timescale") == ["timescale 1"], 60, "the slow motion to end")
+                p.frames(10)
+                after = p.screenshot()
+                patch = [(aimed["x"] * s + dx, aimed["y"] * s + dy) for dx in range(-12, 13, 3) for dy in range(-12, 13, 3)]
+                gone = sum(view.at(x, y) != after.at(x, y) for x, y in patch)
+                self.assertGreater(gone, len(patch) // 3, "the broken melon is drawn, not the whole one")
         until(lambda: p.value("get LevelManager.player_Turn") == "false", 60, "the opponent's turn")
         # The opponent plays its turn, then the verdict and its screen.
         until(lambda: any(g.reachable(h) for h in LOBBY), 120, "the verdict")
