@@ -57,6 +57,7 @@
     firstFrameAt: 0,  // performance.now() when the first frame was drawn
     saves: 0,         // saves of the store into IndexedDB, finished
     soundStarted: false,
+    sound: [],        // what the sound did on each hide and show: 'stopped', 'playing'
   };
 
   // ---- the store in IndexedDB --------------------------------------------
@@ -109,13 +110,13 @@
     Module._fh_page_hidden();
     saveNow();
     const ctx = audioContext();
-    if (ctx && ctx.state === 'running') ctx.suspend().catch(() => {});
+    if (ctx && ctx.state === 'running') ctx.suspend().then(() => fernhollow.sound.push('stopped'), () => {});
   }
   function shown() {
     if (!Module._fh_page_shown) return;
     Module._fh_page_shown();
     const ctx = audioContext();
-    if (ctx && tapped && ctx.state === 'suspended') ctx.resume().catch(() => {});
+    if (ctx && tapped && ctx.state === 'suspended') ctx.resume().then(() => fernhollow.sound.push('playing'), () => {});
   }
   document.addEventListener('visibilitychange', () => (document.hidden ? hidden() : shown()));
   window.addEventListener('pagehide', hidden);

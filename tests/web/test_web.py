@@ -225,6 +225,203 @@ class WebGame(unittest.TestCase):
         self.assertEqual(g.coins_shown(), str(paid), "the payout in the coin display")
         self.no_console_errors(p)
 
+    # ---- saves ---------------------------------------------------------------
+    def store_problems(self, phone):
+        return [l for l in phone.logs() if "Preferences store" in l]
+
+    def bet(self, g):
+        """Takes the 500 stake through the bet panel; the balance after it."""
+        g.tap("inGameUiManager.MultiClick")
+        g.tap("inGameUiManager.play")
+        g.tap("Betscenario.firstBet")
+        g.tap("Betscenario.Betplay")
+        return int(g.pref("PlayerPoints"))
+
+    def test_a_reload_keeps_the_coins(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        self.assertEqual(self.bet(g), 1500)
+        time.sleep(1.0)  # a save every quarter of a second at the most
+        g.to_menu(self.url())
+        self.assertEqual(g.pref("PlayerPoints"), "1500")
+        self.assertEqual(g.coins_shown(), "1500", "the coin display after the reload")
+        self.assertEqual(self.store_problems(p), [])
+        self.no_console_errors(p)
+
+    def test_a_killed_browser_leaves_a_store_that_opens_with_a_whole_ledger(self):
+        profile = tempfile.mkdtemp(prefix="fh-chromium-")
+        try:
+            p = self.phone(profile)
+            g = Game(p)
+            g.to_menu(self.url())
+            self.assertEqual(self.bet(g), 1500)
+            # Mid-duel, a moment after the stake went: no page gets to finish anything.
+            time.sleep(1.2)
+            self.phones.remove(p)
+            p.kill()
+            q = self.phone(profile)
+            g = Game(q)
+            g.to_menu(self.url())
+            self.assertEqual(self.store_problems(q), [], "the store opens as it is")
+            # The stake left the balance once, and nothing else moved.
+            self.assertEqual(g.pref("PlayerPoints"), "1500")
+            self.assertEqual(g.pref("Diamond"), "15")
+            self.assertEqual(g.coins_shown(), "1500")
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    def test_a_second_tab_waits_until_the_first_is_closed(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        first = p.driver.current_window_handle
+        p.driver.switch_to.new_window("tab")
+        p.landscape()
+        p.open(self.url(), ready=False)
+        until(lambda: p.js("return document.getElementById('elsewhere').classList.contains('shown');"), 20,
+              "the second tab to say the game is open elsewhere")
+        time.sleep(1)
+        self.assertFalse(p.js("return typeof Module._fh_driver_line === 'function';"), "no second game runs")
+        p.driver.switch_to.window(first)
+        p.driver.close()
+        p.driver.switch_to.window([h for h in p.driver.window_handles][0])
+        p.landscape()
+        p.wait_ready()
+        until(lambda: p.run("scene") == ["scene 1"], 60, "the game in the second tab")
+        self.assertEqual(g.pref("PlayerPoints"), "2000")
+
+    # ---- screens, background, sound ---------------------------------------------
+    def test_portrait_shows_turn_your_phone_and_back_the_game_runs_on(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        turn_shown = "return getComputedStyle(document.getElementById('turn')).display !== 'none';"
+        self.assertFalse(p.js(turn_shown))
+        p.portrait()
+        until(lambda: p.js(turn_shown), 10, "the turn-your-phone screen")
+        t0 = p.run("time")
+        time.sleep(0.5)
+        self.assertEqual(p.run("time"), t0, "the game stands still in portrait")
+        p.landscape()
+        until(lambda: not p.js(turn_shown), 10, "the game again")
+        p.frames(10)
+        self.assertNotEqual(p.run("time"), t0, "the game runs again")
+        self.assertEqual(p.js("return [canvas.width, canvas.height];"), [int(PHONE[0] * 2), int(PHONE[1] * 2)])
+        g.tap("inGameUiManager.MultiClick")
+        self.no_console_errors(p)
+
+    def test_a_hidden_page_pauses_the_duel_and_its_sound(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        state = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none';"
+        p.run("setpref OnlyFirstTime 1")
+        p.run("setpref FirstGame 1")
+        g.start_duel()
+        self.assertTrue(p.js("return fernhollow.soundStarted;"), "sound started at the first tap")
+        until(lambda: p.js(state) == "running", 10, "the sound to play")
+        g.tap("UiManager_GamePlay.AimButton")
+        until(lambda: p.run("timescale") == ["timescale 1"] and g.reachable("inGameUiManager.PauseButton"), 30,
+              "the duel to run")
+        game = p.driver.current_window_handle
+        p.driver.switch_to.new_window("tab")
+        p.driver.get("about:blank")
+        time.sleep(0.5)
+        p.driver.switch_to.window(game)
+        # Back on the game's tab: while it was hidden the duel paused and the sound stopped.
+        until(lambda: p.run("timescale") == ["timescale 0"], 10, "the duel to pause")
+        self.assertFalse(g.reachable("inGameUiManager.PauseButton"), "the pause panel is up")
+        until(lambda: p.js("return document.visibilityState;") == "visible", 10, "the page to show again")
+        until(lambda: p.js("return fernhollow.sound.join(' ');") == "stopped playing", 10,
+              "the sound to stop while hidden and play again")
+        self.assertEqual(p.js(state), "running")
+        time.sleep(0.5)
+        self.assertEqual(p.run("timescale"), ["timescale 0"], "still paused, as the player left it")
+        self.no_console_errors(p)
+
+    # ---- installed, offline -------------------------------------------------------
+    def test_offline_the_installed_game_starts(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        p.driver.set_script_timeout(60)
+        self.assertTrue(p.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(() => { if (navigator.serviceWorker.controller) done(true);"
+            " else navigator.serviceWorker.addEventListener('controllerchange', () => done(true)); });"))
+        manifest = p.js("return fetch('manifest.webmanifest').then(r => r.json());")
+        self.assertEqual(manifest["orientation"], "landscape")
+        self.assertTrue(manifest["theme_color"] and manifest["name"] == "Fernhollow")
+        self.server.stop()
+        try:
+            p.cdp("Network.enable")
+            p.cdp("Network.emulateNetworkConditions",
+                  {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            g.to_menu(self.url())
+            self.assertEqual(g.pref("PlayerPoints"), "2000")
+            self.no_console_errors(p)
+        finally:
+            self.server.start()
+
+    def test_a_new_build_replaces_the_cached_one_on_the_next_visit(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        p.driver.execute_async_script("const done = arguments[arguments.length - 1];"
+                                      "navigator.serviceWorker.ready.then(() => done(true));")
+        newer = tempfile.mkdtemp(prefix="fh-site-")
+        try:
+            shutil.copytree(SITE, newer, dirs_exist_ok=True)
+            with open(os.path.join(newer, "index.html")) as f:
+                page = f.read().replace("<title>", '<meta name="fh-build" content="newer">\n<title>')
+            with open(os.path.join(newer, "index.html"), "w") as f:
+                f.write(page)
+            with open(os.path.join(newer, "sw.js")) as f:
+                worker = f.read().replace("const VERSION = '", "const VERSION = 'newer-")
+            with open(os.path.join(newer, "sw.js"), "w") as f:
+                f.write(worker)
+            self.server.stop()
+            self.server.site = newer
+            self.server.start()
+            newer_page = "return !!document.querySelector('meta[name=fh-build]');"
+            g.to_menu(self.url())  # this visit finds the new build and installs it
+            until(lambda: p.js("return caches.keys().then(k => k.some(n => n.startsWith('fernhollow-newer-')) && "
+                               "k.filter(n => n.startsWith('fernhollow-')).length === 1);"), 60,
+                  "the new build to replace the old cache")
+            g.to_menu(self.url())
+            self.assertTrue(p.js(newer_page), "the visit after plays the new build")
+        finally:
+            self.server.stop()
+            self.server.site = SITE
+            self.server.start()
+            shutil.rmtree(newer, ignore_errors=True)
+
+    # ---- the driver in the page -------------------------------------------------------
+    def test_the_driver_scripts_print_in_the_page_what_they_print_headless(self):
+        self.assertTrue(os.access(BINARY, os.X_OK), "no desktop binary at " + BINARY)
+        p = self.phone()
+        scripts = os.path.join(ROOT, "tests", "scripts")
+        names = sorted(n for n in os.listdir(scripts) if n.endswith(".txt"))
+        self.assertGreater(len(names), 5)
+        for name in names:
+            path = os.path.join(scripts, name)
+            with open(path) as f:
+                lines = f.read().split("\n")
+            args = lines[0][3:].split() if lines[0].startswith("#! ") else \
+                ["--scene", "1", "--seed", "11"] if name == "duel.txt" else ["--scene", "1"]
+            with tempfile.TemporaryDirectory() as folder:
+                headless = subprocess.run([BINARY, "--headless", "--prefs", folder + "/prefs.db", *args,
+                                           "--script", path], capture_output=True, text=True, timeout=600).stdout
+            query = "&".join(["driver", "prefs=/tmp/driven.sqlite3"] +
+                             [f"{args[i][2:]}={args[i + 1]}" for i in range(0, len(args), 2)])
+            p.open(self.url("?" + query))
+            page = []
+            for line in lines:
+                page += p.run(line)
+            self.assertEqual(page, headless.splitlines(), name + " in the page")
+        self.no_console_errors(p)
+
 
 if __name__ == "__main__":
     unittest.main()
