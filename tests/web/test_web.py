@@ -331,13 +331,16 @@ class WebGame(unittest.TestCase):
         p.driver.switch_to.window(game)
         # Back on the game's tab: while it was hidden the duel paused and the sound stopped.
         until(lambda: p.run("timescale") == ["timescale 0"], 10, "the duel to pause")
-        self.assertFalse(g.reachable("inGameUiManager.PauseButton"), "the pause panel is up")
+        self.assertIsNotNone(g.where("inGameUiManager.RESUMEButton"), "the pause panel is up")
         until(lambda: p.js("return document.visibilityState;") == "visible", 10, "the page to show again")
         until(lambda: p.js("return fernhollow.sound.join(' ');") == "stopped playing", 10,
               "the sound to stop while hidden and play again")
         self.assertEqual(p.js(state), "running")
         time.sleep(0.5)
         self.assertEqual(p.run("timescale"), ["timescale 0"], "still paused, as the player left it")
+        g.skip_ads()
+        g.tap("inGameUiManager.RESUMEButton")
+        until(lambda: p.run("timescale") == ["timescale 1"], 10, "the duel to go on")
         self.no_console_errors(p)
 
     # ---- installed, offline -------------------------------------------------------
