@@ -170,7 +170,7 @@ void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
     std::vector<fh::Ref<fh::GameObject>> menuPanels;
     for (Panel id : {Panel::MainMenu, Panel::Controls, Panel::RankList, Panel::Settings, Panel::Tutorial,
                      Panel::Profile, Panel::DailyCoins, Panel::ComingSoon, Panel::Shop, Panel::Bet, Panel::Back,
-                     Panel::Rate})
+                     Panel::Rate, Panel::Welcome, Panel::Privacy})
         menuPanels.push_back(m.panel(id).ref());
     fh::Ref<fh::GameObject> barRef = bar.ref();
     look.each.push_back([menuPanels, barRef] {
@@ -403,6 +403,8 @@ struct Choice {
 
 void column(MenuParts& m, fh::GameObject& panel, const char* heading, std::initializer_list<Choice> choices) {
     menu::title(panel, heading);
+    const float n = float(choices.size());
+    ui::card(panel, "Card", ui::kCentre, {0, 150 - 70 * (n - 1)}, {640, 140 * n + 60});
     float y = 150;
     for (const Choice& c : choices) {
         menu::button(panel, c.handler, c.caption, ui::kCentre, {0, y}, {520, 110}, m.menus, c.op, c.colour);

@@ -168,6 +168,8 @@ struct Entry {
 
 void column(fh::GameObject& panel, Pr& menus, const char* heading, std::initializer_list<Entry> entries) {
     menu::title(panel, heading);
+    const float n = float(entries.size());
+    ui::card(panel, "Card", ui::kCentre, {0, 160 - 65 * (n - 1)}, {580, 130 * n + 50});
     float y = 160;
     for (const Entry& e : entries) {
         menu::button(panel, std::string("inGameUiManagerPr.") + e.handler, e.caption, ui::kCentre, {0, y}, kWide,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/windowed/Windowed.h"
 #include "scenes/Scenes.h"
 #include "tests/windowed/screens.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     registerGameScenes();
     fh::Engine engine;
+    // The pictures are the output; the game's log lines are not.
+    fh::Log::setSink([](fh::LogLevel, std::string_view) {}, true);
     fh::WindowedOptions o;
     o.width = w;
     o.height = h;
