@@ -157,7 +157,7 @@ std::shared_ptr<const Mesh> Mesh::cone(float radius, float height, int segments)
 Camera* Camera::shown() {
     if (!Engine::exists()) return nullptr;
     Camera* best = nullptr;
-    for (Component* c : Engine::current().world().componentsOfClass(kClassName)) {
+    for (Component* c : Engine::current().world().componentsOfClassNow(kClassName)) {
         auto* cam = static_cast<Camera*>(c);
         if (!cam->enabled || !cam->gameObject().activeInHierarchy() || World::removing(cam->gameObject())) continue;
         if (!best || cam->depth >= best->depth) best = cam;

@@ -132,6 +132,21 @@ std::vector<Component*> World::componentsOfClass(std::string_view className) con
     return out;
 }
 
+const std::vector<Component*>& World::componentsOfClassNow(std::string_view className) const {
+    auto it = impl_->classLists.find(className);
+    if (it == impl_->classLists.end()) it = impl_->classLists.emplace(std::string(className), Impl::ClassList{}).first;
+    Impl::ClassList& list = it->second;
+    if (list.version != impl_->treeVersion) {
+        list.components.clear();
+        forEachObject([&](GameObject& o) {
+            for (auto& c : o.components())
+                if (className == c->className()) list.components.push_back(c.get());
+        });
+        list.version = impl_->treeVersion;
+    }
+    return list.components;
+}
+
 int World::activeSceneIndex() const { return impl_->sceneIndex; }
 const std::string& World::activeSceneName() const { return impl_->sceneName; }
 

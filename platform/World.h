@@ -32,6 +32,11 @@ public:
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
     // Every component of class `className` (shown or hidden objects), in scene order.
     std::vector<Component*> componentsOfClass(std::string_view className) const;
+    // The same list, kept from one call to the next until the tree changes
+    // (treeVersion()), for a lookup made every frame: no walk and no
+    // allocation while the tree stands. Change no object or component while
+    // walking it.
+    const std::vector<Component*>& componentsOfClassNow(std::string_view className) const;
 
     int activeSceneIndex() const;
     const std::string& activeSceneName() const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ struct World::Impl {
     // (active, not being destroyed, in scene order), their components and
     // their animators are listed again only after such a change.
     uint64_t treeVersion = 0;
+    // componentsOfClassNow(): per class, the list and the tree version it was made at.
+    struct ClassList {
+        uint64_t version = ~uint64_t(0);
+        std::vector<Component*> components;
+    };
+    std::map<std::string, ClassList, std::less<>> classLists;
     uint64_t liveVersion = ~uint64_t(0);
     std::vector<GameObject*> live;
     uint64_t liveComponentsVersion = ~uint64_t(0);

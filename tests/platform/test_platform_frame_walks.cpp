@@ -12,6 +12,7 @@
 
 #include "core_probe.h"
 #include "platform/Audio.h"
+#include "platform/Render.h"
 
 using namespace fh;
 using coretest::journal;
@@ -177,3 +178,43 @@ TEST(FrameWalks, HooksComeFromTheClassOrABaseBetween) {
 }
 
 }  // namespace
+
+// Camera::shown() keeps its list of cameras while the tree stands: each change
+// of the tree (and of a camera's own fields, which need none) must still pick
+// the deepest camera shown, as a fresh walk of every object would.
+TEST(FrameWalks, TheShownCameraFollowsEveryChangeOfTheTree) {
+    Engine engine;
+    GameObject& rig = createObject("Rig");
+    Camera& low = createObject("Low").addComponent<Camera>();
+    Camera& high = createObject("High", &rig).addComponent<Camera>();
+    high.depth = 5;
+    GameObject* added = nullptr;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* shown;  // nullptr: none
+    } steps[] = {
+        {"as built", [] {}, "High"},
+        {"its parent hidden", [&] { rig.setActive(false); }, "Low"},
+        {"shown again", [&] { rig.setActive(true); }, "High"},
+        {"disabled", [&] { high.enabled = false; }, "Low"},
+        {"enabled, made shallower", [&] { high.enabled = true, high.depth = -1; }, "Low"},
+        {"a deeper camera added to a new object",
+         [&] {
+             added = &createObject("Added");
+             added->addComponent<Camera>().depth = 9;
+         },
+         "Added"},
+        {"that object destroyed", [&] { destroy(added); }, "Low"},
+        {"a camera added to an object already there", [&] { rig.addComponent<Camera>().depth = 7; }, "Rig"},
+        {"the rig moved under the low camera's object", [&] { rig.setParent(&low.gameObject()); }, "Rig"},
+        {"the low camera's object hidden, with the rig", [&] { low.gameObject().setActive(false); }, nullptr},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        engine.frame();
+        const Camera* shown = Camera::shown();
+        EXPECT_EQ(shown ? shown->gameObject().name : "none", s.shown ? s.shown : "none");
+    }
+}
