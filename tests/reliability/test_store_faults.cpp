@@ -144,6 +144,15 @@ int stepBeforeFirstFailure(const std::string& out, bool& failed) {
     return step;
 }
 
+// A store holding 7000 coins, as a player's would.
+void richStore(const std::string& path) {
+    fh::PrefsStore s(path);
+    s.setInt("PlayerPoints", 7000);
+    s.setInt("Diamond", 40);
+    s.setInt("BC", 1);
+    s.commit();
+}
+
 // ---- write failures -------------------------------------------------------------
 
 struct FaultCase {
@@ -215,6 +224,43 @@ std::vector<FaultCase> faultCases() {
 INSTANTIATE_TEST_SUITE_P(Calls, WriteFaults, ::testing::ValuesIn(faultCases()), [](const auto& info) {
     return std::string(info.param.errnoName) + "_" + std::to_string(info.param.shard);
 });
+
+// A player's save and a disk that fails while the game starts on it: the
+// save is read (or left alone), never set aside, never replaced.
+TEST(StartUpFaults, AnExistingSaveIsNeverSetAsideOrReplaced) {
+    Folder folder("startup");
+    const std::string store = folder / "save/prefs.sqlite3";
+    const std::string script = folder / "peek.txt";
+    std::ofstream(script) << "frames 3\npref PlayerPoints\n";
+    const std::string counted = folder / "count";
+    auto fresh = [&] {
+        fs::remove_all(folder / "save", Step().ec());
+        fs::create_directories(folder / "save", Step().ec());
+        richStore(store);
+    };
+    fresh();
+    {
+        auto r = gameprocess::run(game(store, script), {shimEnv(folder / "save/", "FH_FAULT_COUNT=" + counted)});
+        ASSERT_EQ(r.status, 0) << r.out;
+    }
+    const int calls = std::stoi(bytesOf(counted));
+    ASSERT_GT(calls, 5);
+    for (const char* error : {"ENOSPC", "EIO"}) {
+        for (int n = 0; n < calls; ++n) {
+            SCOPED_TRACE(std::string(error) + " from call " + std::to_string(n + 1) + " of " + std::to_string(calls));
+            fresh();
+            auto r = gameprocess::run(game(store, script),
+                                      {shimEnv(folder / "save/", "FH_FAULT_AFTER=" + std::to_string(n) +
+                                                                     " FH_FAULT_ERRNO=" + error)});
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_TRUE(folder.setAside().empty()) << r.out;
+            std::string trouble;
+            EXPECT_EQ(reopen(store, trouble), (Ledger{7000, 40, 1})) << r.out;
+            EXPECT_EQ(trouble, "");
+            if (HasFailure()) return;
+        }
+    }
+}
 
 // A disk that is full for a while: the game says so, keeps trying, and once
 // there is room again everything reaches the file.
@@ -296,11 +342,16 @@ TEST(ChangedUnderTheGame, TruncatedOverwrittenOrDeletedTheWholeProfileIsWrittenB
             if (level != fh::LogLevel::Info) warnings.emplace_back(text);
         });
         {
-            fh::PrefsStore s(store);
-            s.setInt("PlayerPoints", 2000);
-            s.setInt("Diamond", 15);
-            s.setString("PlayerName", "Kim");
-            for (int i = 0; i < 300; ++i) s.setString("filler" + std::to_string(i), std::string(200, 'f'));
+            // The profile as an earlier session left it: all in the file itself.
+            fh::PrefsStore earlier(store);
+            earlier.setInt("PlayerPoints", 2000);
+            earlier.setInt("Diamond", 15);
+            earlier.setString("PlayerName", "Kim");
+            for (int i = 0; i < 300; ++i) earlier.setString("filler" + std::to_string(i), std::string(200, 'f'));
+        }
+        {
+            fh::PrefsStore s(store);  // the running game
+            s.setInt("Gold", 500);
             s.commit();
             c.change(store, other);
             s.setInt("PlayerPoints", 1500);  // the bet, committed after the change
@@ -314,20 +365,12 @@ TEST(ChangedUnderTheGame, TruncatedOverwrittenOrDeletedTheWholeProfileIsWrittenB
         EXPECT_EQ(again.getInt("Diamond"), 15);
         EXPECT_EQ(again.getString("PlayerName"), "Kim");
         EXPECT_EQ(again.getString("filler299"), std::string(200, 'f'));
+        EXPECT_EQ(again.getInt("Gold"), 500);
         EXPECT_EQ(again.saveStatus(), fh::SaveStatus::Saving);
     }
 }
 
 // ---- paths ---------------------------------------------------------------------
-
-// A store holding 7000 coins, as a player's would.
-void richStore(const std::string& path) {
-    fh::PrefsStore s(path);
-    s.setInt("PlayerPoints", 7000);
-    s.setInt("Diamond", 40);
-    s.setInt("BC", 1);
-    s.commit();
-}
 
 const char* kPeek = "frames 2\npref PlayerPoints\nsetpref Gold 5\nframes 2\n";
 
