@@ -71,7 +71,7 @@ void AdsHandler::HideBannerAd() { fh::AdService::get().hideBanner(false); }
 void AdsHandler::InitializeAds() { fh::AdService::get().initialize(_androidGameId, _testMode, initListener()); }
 
 void AdsHandler::LoadInterstitialAd() {
-    fh::Log::info("Loading Ad: " + _gameId);
+    interstitialLog_.say("Loading Ad: " + _gameId);
     fh::AdService::get().load(Interstitial_adUnitId, loadListener());
 }
 
@@ -90,20 +90,26 @@ void AdsHandler::LoadBanner() {
 }
 
 void AdsHandler::OnInitializationComplete() {
+    if (!AdsInitialized) initLog_.changed();
     AdsInitialized = true;
-    fh::Log::info("Ads initialization complete.");
+    initLog_.say("Ads initialization complete.");
 }
 
 void AdsHandler::OnInitializationFailed(fh::AdError error, const std::string& message) {
+    if (AdsInitialized) initLog_.changed();
     AdsInitialized = false;
-    fh::Log::info(std::string("Ads initialization failed: ") + fh::adErrorName(error) + " - " + message);
+    initLog_.say(std::string("Ads initialization failed: ") + fh::adErrorName(error) + " - " + message);
 }
 
-void AdsHandler::OnAdLoaded(const std::string&) { InterstitialLoaded = true; }
+void AdsHandler::OnAdLoaded(const std::string&) {
+    if (!InterstitialLoaded) interstitialLog_.changed();
+    InterstitialLoaded = true;
+}
 
 void AdsHandler::OnAdFailedToLoad(const std::string& adUnitId, fh::AdError error, const std::string& message) {
+    if (InterstitialLoaded) interstitialLog_.changed();
     InterstitialLoaded = false;
-    fh::Log::info("Error loading Ad Unit: " + adUnitId + " - " + fh::adErrorName(error) + " - " + message);
+    interstitialLog_.say("Error loading Ad Unit: " + adUnitId + " - " + fh::adErrorName(error) + " - " + message);
 }
 
 void AdsHandler::OnAdShowFailure(const std::string& adUnitId, fh::AdError error, const std::string& message) {
@@ -115,12 +121,14 @@ void AdsHandler::OnAdShowClick(const std::string&) {}
 void AdsHandler::OnAdShowComplete(const std::string&, fh::AdShowCompletion) {}
 
 void AdsHandler::OnBannerLoaded() {
-    fh::Log::info("Banner loaded");
+    if (!BannerLoaded) bannerLog_.changed();
+    bannerLog_.say("Banner loaded");
     BannerLoaded = true;
 }
 
 void AdsHandler::OnBannerError(const std::string& message) {
-    fh::Log::info("Banner Error: " + message);
+    if (BannerLoaded) bannerLog_.changed();
+    bannerLog_.say("Banner Error: " + message);
     BannerLoaded = false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Ads.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "services/AdLog.h"
 
 class AdsHandler : public fh::Component {
     FH_COMPONENT(AdsHandler)
@@ -65,4 +66,6 @@ private:
     fh::AdInitListener initListener();
     fh::AdLoadListener loadListener();
     fh::AdShowListener showListener();
+
+    AdLog initLog_, interstitialLog_, bannerLog_;
 };

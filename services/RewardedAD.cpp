@@ -39,7 +39,7 @@ void RewardedAD::loadIfReady() {
 }
 
 void RewardedAD::LoadAdRewarded() {
-    fh::Log::info("Loading Ad: " + _adUnitIdRewarded);
+    log_.say("Loading Ad: " + _adUnitIdRewarded);
     fh::AdService::get().load(_adUnitIdRewarded, loadListener());
 }
 
@@ -49,8 +49,9 @@ void RewardedAD::ShowRewardedAd() {
 }
 
 void RewardedAD::OnAdLoaded(const std::string& adUnitId) {
+    if (!RewardedLoaded) log_.changed();
     RewardedLoaded = true;
-    fh::Log::info("Ad Loaded: " + adUnitId);
+    log_.say("Ad Loaded: " + adUnitId);
     if (adUnitId != _adUnitIdRewarded) return;
     auto* b = _showAdButton.get();
     if (!b) return;
@@ -72,8 +73,9 @@ void RewardedAD::OnAdShowComplete(const std::string& adUnitId, fh::AdShowComplet
 }
 
 void RewardedAD::OnAdFailedToLoad(const std::string& adUnitId, fh::AdError error, const std::string& message) {
+    if (RewardedLoaded) log_.changed();
     RewardedLoaded = false;
-    fh::Log::info("Error loading Ad Unit " + adUnitId + ": " + fh::adErrorName(error) + " - " + message);
+    log_.say("Error loading Ad Unit " + adUnitId + ": " + fh::adErrorName(error) + " - " + message);
 }
 
 void RewardedAD::OnAdShowFailure(const std::string& adUnitId, fh::AdError error, const std::string& message) {

@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Widgets.h"
+#include "services/AdLog.h"
 
 class RewardedAD : public fh::Component {
     FH_COMPONENT(RewardedAD)
@@ -49,4 +50,6 @@ private:
     void loadIfReady();
     fh::AdLoadListener loadListener();
     fh::AdShowListener showListener();
+
+    AdLog log_;
 };
