@@ -44,13 +44,17 @@ using text::word;
 
 Driver::Driver(fh::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     engine_.analytics().setPaced(true);
+    watch();
     // Lines logged before the driver started (opening the store) come first.
     fh::Log::setSink([this](fh::LogLevel level, std::string_view text) {
         out_ << "log " << fh::logLevelName(level) << ": " << text << "\n";
     }, true);
 }
 
-Driver::~Driver() { fh::Log::setSink({}); }
+Driver::~Driver() {
+    fh::Log::setSink({});
+    engine_.world().setWatcher({});
+}
 
 void Driver::error(const std::string& why) {
     ++errors_;
@@ -100,6 +104,10 @@ bool Driver::runLine(std::string_view raw) {
     else if (cmd == "get") queryGet(rest);
     else if (cmd == "pref") queryPref(rest);
     else if (cmd == "panel") queryPanel(rest);
+    else if (cmd == "sounds") querySounds(rest);
+    else if (cmd == "view") queryView(rest);
+    else if (cmd == "loading") queryLoading();
+    else if (cmd == "objects") queryObjects();
     else if (cmd == "scene") out_ << "scene " << engine_.world().activeSceneIndex() << "\n";
     else if (cmd == "timescale") out_ << "timescale " << text::formatFloat(fh::Time::timeScale()) << "\n";
     else if (cmd == "time") out_ << "time " << text::formatFloat(float(fh::Time::unscaledTime())) << "\n";
@@ -180,9 +188,7 @@ void Driver::cmdCall(std::string_view args) {
     if (!driver::parseAddress(handler, a, why)) return error("call: " + why);
     fh::Component* c = driver::resolve(a, why);
     if (!c) return error("call " + std::string(handler) + ": " + (why.empty() ? "no live " + a.className : why));
-    std::optional<std::string> value;
-    if (!arg.empty()) value = std::string(arg);
-    if (!driver::callOperation(*c, a.member, value, why)) error("call: " + why);
+    if (!driver::callOperation(*c, a.member, arg, why)) error("call: " + why);
 }
 
 void Driver::cmdSlide(std::string_view args) {
@@ -241,12 +247,6 @@ void angles(fh::Vec3 d, float& yaw, float& pitch) {
     pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * fh::kRadToDeg;
 }
 
-// The middle of an object's collider, or its position.
-fh::Vec3 middleOf(fh::GameObject& o) {
-    if (auto* c = o.getComponent<fh::Collider>()) return o.transform().transformPoint(c->center);
-    return o.transform().position();
-}
-
 bool onTag(const fh::Vec3& origin, const fh::Vec3& dir, std::string_view tag) {
     auto hit = fh::Physics::raycast(origin, dir);
     auto* obj = hit ? hit->object.get() : nullptr;
@@ -293,7 +293,7 @@ void Driver::cmdAim(std::string_view tag) {
         angles(dir, yaw, pitch);
         for (fh::GameObject* o : fh::findAllWithTag(tag)) {
             float ty = 0, tp = 0;
-            angles(middleOf(*o) - origin, ty, tp);
+            angles(driver::middleOf(*o) - origin, ty, tp);
             const float off = std::hypot(ty - yaw, tp - pitch);
             if (off < best) {
                 best = off;

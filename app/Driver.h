@@ -3,10 +3,13 @@
 // lines and "error: WHY" lines, in the order they happen.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fh {
 class Engine;
@@ -54,6 +57,14 @@ private:
     void queryGet(std::string_view address);
     void queryPref(std::string_view key);
     void queryPanel(std::string_view n);
+    // What the game shows and plays, and what changed since last asked
+    // (app/DriverWatch.cpp).
+    void querySounds(std::string_view args);
+    void queryView(std::string_view tag);
+    void queryLoading();
+    void queryObjects();
+    void watch();
+    void recordLoadingFrame();
 
     void cmdScreenshot(std::string_view file);
 
@@ -62,4 +73,12 @@ private:
     Screenshot screenshot_;
     int errors_ = 0;
     bool quit_ = false;
+
+    size_t soundsSeen_ = 0;  // entries of the audio record already reported
+    struct Counts {
+        int spawned = 0;
+        int destroyed = 0;
+    };
+    std::map<std::string, Counts> objectCounts_;  // by tag, since last asked
+    std::vector<std::string> loadingFrames_;      // since last asked
 };

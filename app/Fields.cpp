@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Template.h"
 #include "platform/Widgets.h"
@@ -308,7 +309,18 @@ bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::st
 
 // [SECTION] operations
 
-bool callOperation(fh::Component& c, const std::string& op, const std::optional<std::string>& arg, std::string& error) {
+namespace {
+
+// A string argument: plain text, or a JSON string when it starts with '"'.
+bool stringArgument(std::string_view text, std::string& out) {
+    if (!text.empty() && text.front() == '"') return text::parseJsonString(text, out);
+    out = std::string(text);
+    return true;
+}
+
+}  // namespace
+
+bool callOperation(fh::Component& c, const std::string& op, std::string_view args, std::string& error) {
     Members m(c);
     const fh::Operation* o = m.op(op);
     if (!o) {
@@ -316,31 +328,41 @@ bool callOperation(fh::Component& c, const std::string& op, const std::optional<
         return false;
     }
     const std::string name = std::string(c.className()) + "." + op;
+    const bool none = args.empty();
     return std::visit(
         Overload{
             [&](const std::function<void()>& fn) {
-                if (arg) return fail(error, name + " takes no argument");
+                if (!none) return fail(error, name + " takes no argument");
                 fn();
                 return true;
             },
             [&](const std::function<void(int32_t)>& fn) {
                 int32_t v = 0;
-                if (!arg || !text::readNumber(*arg, v)) return fail(error, name + " needs an integer argument");
+                if (none || !text::readNumber(args, v)) return fail(error, name + " needs an integer argument");
                 fn(v);
                 return true;
             },
             [&](const std::function<void(float)>& fn) {
                 float v = 0;
-                if (!arg || !text::readNumber(*arg, v)) return fail(error, name + " needs a number argument");
+                if (none || !text::readNumber(args, v)) return fail(error, name + " needs a number argument");
                 fn(v);
                 return true;
             },
             [&](const std::function<void(std::string)>& fn) {
-                if (!arg) return fail(error, name + " needs a string argument");
-                std::string s = *arg;
-                if (!s.empty() && s.front() == '"' && !text::parseJsonString(*arg, s))
-                    return fail(error, name + ": bad JSON string");
+                if (none) return fail(error, name + " needs a string argument");
+                std::string s;
+                if (!stringArgument(args, s)) return fail(error, name + ": bad JSON string");
                 fn(s);
+                return true;
+            },
+            [&](const std::function<void(std::string, std::string)>& fn) {
+                std::vector<std::string_view> words;
+                if (!text::splitArguments(args, words) || words.size() != 2)
+                    return fail(error, name + " needs two string arguments");
+                std::string first, second;
+                if (!stringArgument(words[0], first) || !stringArgument(words[1], second))
+                    return fail(error, name + ": bad JSON string");
+                fn(first, second);
                 return true;
             },
         },
@@ -363,6 +385,11 @@ bool floatField(fh::Component& c, std::string_view member, float& out) {
     auto* v = f ? std::get_if<float*>(f) : nullptr;
     if (v) out = **v;
     return v != nullptr;
+}
+
+fh::Vec3 middleOf(fh::GameObject& o) {
+    if (auto* c = o.getComponent<fh::Collider>()) return o.transform().transformPoint(c->center);
+    return o.transform().position();
 }
 
 }  // namespace driver

@@ -38,8 +38,9 @@ fh::Component* resolve(const Address& a, std::string& error);
 bool readMember(fh::Component& c, const Address& a, std::string& value, std::string& error);
 // Sets a bool, int, float, string, vector or colour field from text.
 bool writeMember(fh::Component& c, const Address& a, std::string_view text, std::string& error);
-// Calls an operation, with an optional argument as text (int, float or string).
-bool callOperation(fh::Component& c, const std::string& op, const std::optional<std::string>& arg, std::string& error);
+// Calls an operation with its arguments as text: none; one integer, number or
+// string (the whole text); or two strings (two words, each plain or a JSON string).
+bool callOperation(fh::Component& c, const std::string& op, std::string_view args, std::string& error);
 // The component's text-entry field `member` (for `type`).
 bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::string& error);
 
@@ -47,5 +48,7 @@ bool typeInto(fh::Component& c, const Address& a, std::string_view text, std::st
 // float field (false when absent).
 fh::GameObject* objectField(fh::Component& c, std::string_view member);
 bool floatField(fh::Component& c, std::string_view member, float& out);
+// The middle of an object's collider, or its position: what `aim` steers to.
+fh::Vec3 middleOf(fh::GameObject& o);
 
 }  // namespace driver

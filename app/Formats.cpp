@@ -4,6 +4,7 @@
 // [SECTION] UTF-8 and JSON strings
 #include "app/Formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -31,6 +32,26 @@ std::string_view word(std::string_view s, std::string_view& rest) {
     size_t end = s.find_first_of(" \t");
     rest = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
     return s.substr(0, end);
+}
+
+bool splitArguments(std::string_view s, std::vector<std::string_view>& out) {
+    out.clear();
+    s = trim(s);
+    while (!s.empty()) {
+        size_t end = 0;
+        if (s.front() == '"') {
+            end = 1;
+            while (end < s.size() && s[end] != '"') end += s[end] == '\\' ? 2 : 1;
+            if (end >= s.size()) return false;
+            ++end;
+            if (end < s.size() && !blank(s[end])) return false;
+        } else {
+            end = std::min(s.find_first_of(" \t"), s.size());
+        }
+        out.push_back(s.substr(0, end));
+        s = trim(s.substr(end));
+    }
+    return true;
 }
 
 // [SECTION] numbers read

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace text {
 
@@ -24,6 +25,11 @@ namespace text {
 std::string_view trim(std::string_view s);
 // The first word of `s`; `rest` keeps what follows it, trimmed.
 std::string_view word(std::string_view s, std::string_view& rest);
+
+// The arguments of a command: words, where one that starts with '"' runs to
+// its closing quote (escaped quotes and backslashes inside), spaces included.
+// False when a quote is not closed or a word runs on after one.
+bool splitArguments(std::string_view s, std::vector<std::string_view>& out);
 
 bool readNumber(std::string_view s, int32_t& out);
 bool readNumber(std::string_view s, uint32_t& out);

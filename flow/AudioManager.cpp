@@ -12,6 +12,8 @@ void AudioManager::describe(fh::Describe& d) {
 
     d.opString("playSound", [this](std::string name) { playSound(std::move(name)); });
     d.opString("stopSound", [this](std::string name) { stopSound(std::move(name)); });
+    d.opStrings("changeMusic",
+                [this](std::string current, std::string next) { changeMusic(std::move(current), std::move(next)); });
     d.op("vibration", [this] { vibration(); });
     d.op("Btnclick", [this] { Btnclick(); });
 }

@@ -5,7 +5,8 @@
 //   - a line rebuilt from its command and arguments reads the same again;
 //   - a number read back from its decimal form is the same number;
 //   - jsonString(s) parses for any bytes s, and back to s when s is UTF-8;
-//   - formatFloat(v) reads back as exactly v.
+//   - formatFloat(v) reads back as exactly v;
+//   - the arguments of a line lie inside it, one word or one quoted string each.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Fields.h"
 #include "app/Formats.h"
@@ -52,6 +54,12 @@ void readOne(std::string_view line) {
         float back = 0;
         check(text::readNumber(text::formatFloat(f), back) && back == f, "a float does not read back", line);
     }
+
+    std::vector<std::string_view> words;
+    if (text::splitArguments(l.args, words))
+        for (std::string_view w : words)
+            check(!w.empty() && inside(w, line) && (w.front() == '"' || w.find_first_of(" \t") == std::string_view::npos),
+                  "an argument is empty, outside its line or holds a space", line);
 
     driver::Address a;
     std::string why;

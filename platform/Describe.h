@@ -45,7 +45,7 @@ using FieldPtr = std::variant<bool*, int32_t*, float*, std::string*, Vec3*, Colo
                               std::vector<std::string>*, Template*>;
 
 using Operation = std::variant<std::function<void()>, std::function<void(int32_t)>, std::function<void(float)>,
-                               std::function<void(std::string)>>;
+                               std::function<void(std::string)>, std::function<void(std::string, std::string)>>;
 
 class Describe {
 public:
@@ -85,6 +85,7 @@ public:
     void opInt(const char* n, std::function<void(int32_t)> f) { operation(n, std::move(f)); }
     void opFloat(const char* n, std::function<void(float)> f) { operation(n, std::move(f)); }
     void opString(const char* n, std::function<void(std::string)> f) { operation(n, std::move(f)); }
+    void opStrings(const char* n, std::function<void(std::string, std::string)> f) { operation(n, std::move(f)); }
 };
 
 }  // namespace fh

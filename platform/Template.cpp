@@ -26,6 +26,7 @@ GameObject* spawnImpl(const Template& t, const Vec3* position, const Quat* rotat
         if (rotation) root.transform().setLocalRotation(rot);
     }
     w.endBuild();
+    w.spawned(root);
     return &root;
 }
 

@@ -397,7 +397,14 @@ void World::removeTree(GameObject& obj) {
     }
 }
 
+void World::setWatcher(Watcher w) { watcher_ = std::move(w); }
+
+void World::spawned(GameObject& root) {
+    if (watcher_.spawned) watcher_.spawned(root);
+}
+
 void World::endOfFrame() {
+    if (watcher_.beforeEndOfFrame) watcher_.beforeEndOfFrame();
     // Hooks may destroy more; a few passes take those too.
     for (int pass = 0; pass < 16; ++pass) {
         std::vector<std::weak_ptr<Object>> batch = std::move(impl_->destroyQueue);
@@ -414,7 +421,10 @@ void World::endOfFrame() {
         }
         if (batch.empty()) break;
         for (auto& w : batch)
-            if (auto o = w.lock()) removeTree(static_cast<GameObject&>(*o));
+            if (auto o = w.lock()) {
+                if (watcher_.destroyed) watcher_.destroyed(static_cast<GameObject&>(*o));
+                removeTree(static_cast<GameObject&>(*o));
+            }
     }
     switchScenes();
 }

@@ -89,6 +89,18 @@ public:
     void requestLoad(int index);
     std::shared_ptr<AsyncLoad> requestLoadAsync(int index);
 
+    // What tools (the script driver) may watch: the root of every spawned copy
+    // once it is whole, every object a destroy removes (just before its hooks
+    // run; objects a scene load replaces are not destroyed), and the moment
+    // the frame's steps are over, before its destroys and scene switch.
+    struct Watcher {
+        std::function<void(GameObject&)> spawned;
+        std::function<void(GameObject&)> destroyed;
+        std::function<void()> beforeEndOfFrame;
+    };
+    void setWatcher(Watcher w);
+    void spawned(GameObject& root);  // spawn's entry point
+
     // Implementation state is the core's business.
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -100,6 +112,7 @@ private:
     void unloadScene();                // every root not kept across loads
     void switchScenes();               // a pending load or a released background load
     std::unique_ptr<Impl> impl_;
+    Watcher watcher_;
 };
 
 }  // namespace fh
