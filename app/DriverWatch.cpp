@@ -112,8 +112,11 @@ void Driver::queryView(std::string_view tag) {
     }
     std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     out_ << "view " << tag << " " << seen.size() << "\n";
+    // To the centimetre: the last bits of a distance worked out through the
+    // view's rotations may differ between C libraries, the web's included.
     for (const Seen& s : seen)
-        out_ << "seen " << text::jsonString(s.name) << " distance " << text::formatFloat(s.distance) << "\n";
+        out_ << "seen " << text::jsonString(s.name) << " distance "
+             << text::formatFloat(float(std::round(double(s.distance) * 100) / 100)) << "\n";
 }
 
 // [SECTION] the loading screen
