@@ -29,6 +29,12 @@
 
 namespace {
 
+// A list query's answer: its header with the count, then one line an entry.
+void printList(std::ostream& out, const std::string& head, const std::vector<std::string>& lines) {
+    out << head << " " << lines.size() << "\n";
+    for (const std::string& l : lines) out << l << "\n";
+}
+
 // The tags found in an object's tree, each once: a target's tag sits on a
 // child of the object that is spawned or destroyed.
 void tagsOf(const fh::GameObject& o, std::set<std::string>& out) {
@@ -68,9 +74,7 @@ void Driver::querySounds(std::string_view args) {
                             (e.kind == fh::AudioEvent::Kind::OneShot ? " oneshot" : " play"));
         }
         soundsSeen_ = history.size();
-        out_ << "sounds started " << lines.size() << "\n";
-        for (const std::string& l : lines) out_ << l << "\n";
-        return;
+        return printList(out_, "sounds started", lines);
     }
     if (!args.empty()) return error("sounds takes nothing, or 'started'");
     // What plays now, source by source in scene order, each voice on its line.
@@ -86,8 +90,7 @@ void Driver::querySounds(std::string_view args) {
                             " muted " + (src->mute ? "true" : "false"));
         }
     }
-    out_ << "sounds " << lines.size() << "\n";
-    for (const std::string& l : lines) out_ << l << "\n";
+    printList(out_, "sounds", lines);
 }
 
 // [SECTION] the shown camera's view
@@ -111,12 +114,13 @@ void Driver::queryView(std::string_view tag) {
         seen.push_back({o->name, fh::distance(middle, eye)});
     }
     std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
-    out_ << "view " << tag << " " << seen.size() << "\n";
     // To the centimetre: the last bits of a distance worked out through the
     // view's rotations may differ between C libraries, the web's included.
+    std::vector<std::string> lines;
     for (const Seen& s : seen)
-        out_ << "seen " << text::jsonString(s.name) << " distance "
-             << text::formatFloat(float(std::round(double(s.distance) * 100) / 100)) << "\n";
+        lines.push_back("seen " + text::jsonString(s.name) + " distance " +
+                        text::formatFloat(float(std::round(double(s.distance) * 100) / 100)));
+    printList(out_, "view " + std::string(tag), lines);
 }
 
 // [SECTION] the loading screen
@@ -138,16 +142,17 @@ void Driver::recordLoadingFrame() {
 }
 
 void Driver::queryLoading() {
-    out_ << "loading " << loadingFrames_.size() << "\n";
-    for (const std::string& l : loadingFrames_) out_ << l << "\n";
+    printList(out_, "loading", loadingFrames_);
     loadingFrames_.clear();
 }
 
 // [SECTION] spawned and destroyed objects
 
 void Driver::queryObjects() {
-    out_ << "objects " << objectCounts_.size() << "\n";
+    std::vector<std::string> lines;
     for (const auto& [tag, n] : objectCounts_)
-        out_ << "tag " << tag << " spawned " << n.spawned << " destroyed " << n.destroyed << "\n";
+        lines.push_back("tag " + tag + " spawned " + std::to_string(n.spawned) + " destroyed " +
+                        std::to_string(n.destroyed));
+    printList(out_, "objects", lines);
     objectCounts_.clear();
 }
