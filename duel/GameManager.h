@@ -1,5 +1,16 @@
 // The match end: the verdict after the opponent's turn, the payout of a won bet,
 // and a few pieces of shared duel state.
+//
+// Owns: the verdict (once per scene load), the stored points reset at the
+// scene's start, the welcome panel's confirmation, the last broken target and
+// the player's fire flag.
+// Reads: inGameUiManager::instance (winscene, losescene, Tiescene,
+// privacypolicy, showPanel), Betscenario::bs (Bet), Shooting::instance (once,
+// TPSView when the opponent's clock ends the match), AdsHandler::AdsInstance
+// (HideBannerAd), "Playerscore", "AIscore", "PlayerPoints".
+// Read by: the turn controller (EndGame), the opponent's gun (FinsihGame), the
+// bullet (DestroyedObj, Playerfire), the player's weapons (Playerfire), the
+// menu controller (thingstooff), the welcome panel's control (okbutton).
 #pragma once
 
 #include <vector>

@@ -1,6 +1,16 @@
 // The flying bullet of every shot, the player's and the opponent's: launched at
 // the shooter's aim point, it breaks and scores the first target it touches and
 // is destroyed on its first contact.
+//
+// Owns: its own flight and its hint flags; nothing outlives it (the hit
+// reaction runs on the menu controller).
+// Reads: LevelManager::Instance (scoreDecider with the kind's points,
+// strikeRate, FireRight, Firewrong), GameManager::instance (DestroyedObj,
+// Playerfire), inGameUiManager::instance (VictoryText, hitshot),
+// UiManager_GamePlay::instance (spawnDestroyedHere), AudioManager::instance
+// (the breaking sound), the stored hint keys.
+// Read by: the shooters that spawn it, to set hitPoint (the player's weapons,
+// the opponent's gun).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,14 @@
 // The computer opponent's gun: fires a real bullet whenever its muzzle ray lies
 // on a target (at most once a second), and ends the opponent's turn when its
 // rounds are spent or its clock runs out.
+//
+// Owns: the opponent's magazine and reserve, its counter text and its
+// end-of-turn view (once per opponent).
+// Reads: LevelManager::Instance (levelAmmo, giveExtraBullet,
+// levelTimer_SecondsAi, runTimer), GameManager::instance (FinsihGame),
+// UiManager_GamePlay::instance (bullet_Template, the fire button and its
+// fill), weaponSystem::instance (audioSrc_GunShot, the shot's sound).
+// Read by: the match end (once, TPSView), the benchmarks.
 #pragma once
 
 #include <cstdint>
