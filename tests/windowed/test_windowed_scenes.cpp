@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "duel/LevelManager.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
@@ -147,7 +148,28 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
         ASSERT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2)) << "shot " << shot;
         player->seconds(1);
     }
-    player->seconds(9);
+    // The hand-over's "Out of Ammo!" is still up and drawn, in red on its plate, a second later.
+    bool noticeChecked = false;
+    for (int step = 0, handedOverAt = -1; step < 90; ++step) {
+        player->seconds(0.1f);
+        if (handedOverAt < 0 && !LevelManager::Instance->player_Turn) handedOverAt = step;
+        if (handedOverAt < 0 || step != handedOverAt + 10) continue;
+        const Text* clock = UiManager_GamePlay::instance->levelTimer_Text.get();
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->text, "Out of Ammo!");
+        const FrameImage& notice = shown();
+        keep(notice, "out_of_ammo");
+        const ScreenRect r = backend().layout().rectOf(&clock->gameObject());
+        int red = 0;
+        for (int y = int(r.y0); y < int(r.y1); ++y)
+            for (int x = int(r.x0); x < int(r.x1); ++x) {
+                const Color c = notice.at(x, y);
+                red += c.r > 0.8f && c.g < 0.3f && c.b < 0.3f;
+            }
+        EXPECT_GT(red, 40);
+        noticeChecked = true;
+    }
+    EXPECT_TRUE(noticeChecked);
     const Camera* cam = Camera::shown();
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->gameObject().name.rfind("AI_", 0), 0u) << cam->gameObject().name;
