@@ -326,8 +326,19 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) takeOut(*b);
     }
 
+    // Bullet's default pools hold 4096 contact manifolds and as many pair
+    // algorithms, made and cleared at start-up (a sixth of a headless
+    // start's instructions); a duel touches a handful of pairs, and past the
+    // pools Bullet takes what it needs from the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     const World& scene;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
