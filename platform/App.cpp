@@ -1,65 +1,48 @@
-// App services, the screen size and the random numbers.
+// App services, the screen size and the random numbers, on the running
+// engine's state.
 #include "platform/App.h"
 
 #include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/EngineState.h"
 
 namespace fh {
 
 namespace {
 
-struct AppState {
-    bool quitRequested = false;
-    std::vector<std::string> urls;
-    std::function<void(const std::string&)> opener;
-    RuntimePlatform platform = RuntimePlatform::Desktop;
-    int width = 1920;
-    int height = 1080;
-};
+AppState& app() { return Engine::current().state().app; }
+RandomState& rng() { return Engine::current().state().random; }
 
-AppState& app() {
-    static AppState s;
-    return s;
-}
-
-// xoshiro128** (Blackman and Vigna), seeded through splitmix64.
-struct Rng {
-    uint32_t s[4] = {1, 2, 3, 4};
-
-    static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-    void seed(uint32_t seed) {
-        uint64_t z = seed;
-        for (int i = 0; i < 4; i += 2) {
-            z += 0x9E3779B97F4A7C15ull;
-            uint64_t v = z;
-            v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
-            v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
-            v ^= v >> 31;
-            s[i] = uint32_t(v);
-            s[i + 1] = uint32_t(v >> 32);
-        }
-        if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
-    }
-
-    uint32_t next() {
-        const uint32_t result = rotl(s[1] * 5, 7) * 9;
-        const uint32_t t = s[1] << 9;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = rotl(s[3], 11);
-        return result;
-    }
-};
-
-Rng& rng() {
-    static Rng r;
-    return r;
-}
+uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
+
+void RandomState::seed(uint32_t seed) {
+    uint64_t z = seed;
+    for (int i = 0; i < 4; i += 2) {
+        z += 0x9E3779B97F4A7C15ull;
+        uint64_t v = z;
+        v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+        v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+        v ^= v >> 31;
+        s[i] = uint32_t(v);
+        s[i + 1] = uint32_t(v >> 32);
+    }
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+}
+
+uint32_t RandomState::next() {
+    const uint32_t result = rotl(s[1] * 5, 7) * 9;
+    const uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = rotl(s[3], 11);
+    return result;
+}
 
 void App::quit() { app().quitRequested = true; }
 bool App::quitRequested() { return app().quitRequested; }
@@ -72,13 +55,6 @@ void App::setUrlOpener(std::function<void(const std::string&)> opener) { app().o
 const std::vector<std::string>& App::openedUrls() { return app().urls; }
 RuntimePlatform App::platform() { return app().platform; }
 void App::setPlatform(RuntimePlatform p) { app().platform = p; }
-
-void App::reset() {
-    AppState& s = app();
-    s.quitRequested = false;
-    s.urls.clear();
-    s.platform = RuntimePlatform::Desktop;
-}
 
 int Screen::width() { return app().width; }
 int Screen::height() { return app().height; }

@@ -1,4 +1,7 @@
 // App services: quit, web pages, platform query, screen size and random numbers.
+// Each acts on the running Engine (a new one starts with no quit asked, no
+// pages opened, its configured screen size and its seed); without one there is
+// nothing to act on, and Engine::current() says so.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +26,9 @@ public:
     static const std::vector<std::string>& openedUrls();
     // The windowed backend hands addresses on to the system browser through it.
     static void setUrlOpener(std::function<void(const std::string&)> opener);
+    // Desktop on a new Engine, so tests set it after creating theirs.
     static RuntimePlatform platform();
     static void setPlatform(RuntimePlatform p);  // tests
-    // Back to the start state: no quit asked, no pages opened, Desktop. A new
-    // Engine calls it, so set the platform after creating the Engine.
-    static void reset();
 };
 
 class Screen {

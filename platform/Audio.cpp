@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/EngineState.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/World.h"
@@ -12,22 +13,9 @@
 namespace fh {
 
 namespace {
-std::vector<AudioEvent>& events() {
-    static std::vector<AudioEvent> e;
-    return e;
-}
-int& vibrations() {
-    static int n = 0;
-    return n;
-}
-// The sources that were given a voice and may still play: advanceVoices()
-// walks these, not every component of the scene, in every frame.
-std::vector<Ref<AudioSource>>& sounding() {
-    static std::vector<Ref<AudioSource>> s;
-    return s;
-}
+AudioState& audio() { return Engine::current().state().audio; }
 void markSounding(AudioSource& src) {
-    auto& list = sounding();
+    auto& list = audio().sounding;
     for (auto& r : list)
         if (r.get() == &src) return;
     list.emplace_back(&src);
@@ -63,13 +51,19 @@ void AudioSource::awake() {
 
 void AudioSource::onDisable() { voices_.clear(); }
 
-const std::vector<AudioEvent>& Audio::history() { return events(); }
-void Audio::clearHistory() { events().clear(); }
-void Audio::record(AudioEvent e) { events().push_back(std::move(e)); }
+const std::vector<AudioEvent>& Audio::history() {
+    static const std::vector<AudioEvent> none;
+    return Engine::exists() ? audio().history : none;
+}
+void Audio::clearHistory() {
+    if (Engine::exists()) audio().history.clear();
+}
+void Audio::record(AudioEvent e) { audio().history.push_back(std::move(e)); }
 
 void Audio::advanceVoices(float realSeconds) {
     if (!Engine::exists() || realSeconds <= 0) return;
-    for (auto& ref : sounding()) {
+    auto& sounding = audio().sounding;
+    for (auto& ref : sounding) {
         AudioSource* src = ref.get();
         if (!src) continue;
         auto& voices = src->voices();
@@ -84,14 +78,13 @@ void Audio::advanceVoices(float realSeconds) {
             return !v.clip || (!v.looping && v.position >= double(v.clip->samples.size()));
         });
     }
-    std::erase_if(sounding(), [](const Ref<AudioSource>& r) {
+    std::erase_if(sounding, [](const Ref<AudioSource>& r) {
         AudioSource* src = r.get();
         return !src || src->voices().empty();
     });
 }
 
-void Vibration::vibrate() { vibrations()++; }
-int Vibration::count() { return vibrations(); }
-void Vibration::reset() { vibrations() = 0; }
+void Vibration::vibrate() { audio().vibrations++; }
+int Vibration::count() { return audio().vibrations; }
 
 }  // namespace fh

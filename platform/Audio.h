@@ -55,7 +55,8 @@ private:
     std::vector<Voice> voices_;
 };
 
-// What was played, in order (headless record; the windowed backend keeps it too).
+// What was played, in order, since the Engine started (headless record; the
+// windowed backend keeps it too).
 struct AudioEvent {
     enum class Kind { Play, OneShot, Stop };
     Kind kind;
@@ -65,6 +66,7 @@ struct AudioEvent {
 
 class Audio {
 public:
+    // Empty without an Engine, and clearing it then does nothing.
     static const std::vector<AudioEvent>& history();
     static void clearHistory();
     static void record(AudioEvent e);
@@ -76,8 +78,7 @@ public:
 class Vibration {
 public:
     static void vibrate();
-    static int count();  // vibrations since start
-    static void reset();  // a new Engine starts from 0
+    static int count();  // vibrations since the Engine started
 };
 
 }  // namespace fh

@@ -3,15 +3,17 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/EngineState.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Prefs.h"
-#include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
@@ -23,6 +25,7 @@ Engine* gCurrent = nullptr;
 
 struct Engine::Impl {
     TimeState time;
+    EngineState state;
     std::unique_ptr<World> world;
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<PhysicsWorld> physics;
@@ -36,13 +39,10 @@ struct Engine::Impl {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
     gCurrent = this;
-    Random::seed(config_.seed);
-    App::reset();
+    // First, so the store's opening lines reach the sink.
+    attachEngineLog(impl_->state.log);
+    impl_->state.random.seed(config_.seed);
     Screen::setSize(config_.screenWidth, config_.screenHeight);
-    Input::reset();
-    Audio::clearHistory();
-    Vibration::reset();
-    RenderSettings::reset();
     impl_->world = std::make_unique<World>();
     impl_->prefs = std::make_unique<PrefsStore>(config_.prefsPath);
     impl_->physics = std::make_unique<PhysicsWorld>(*impl_->world);
@@ -63,10 +63,19 @@ Engine::~Engine() {
     impl_->physics.reset();
     if (impl_->prefs->dirty()) impl_->prefs->commit();
     impl_->prefs.reset();
+    detachEngineLog(impl_->state.log);
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Engine& Engine::current() { return *gCurrent; }
+Engine& Engine::current() {
+    if (!gCurrent) {
+        std::fputs("fh::Engine::current(): no engine is running. Create an fh::Engine first; the engine "
+                   "layer's services (Input, App, Screen, Random, Audio, createObject, ...) act on it.\n",
+                   stderr);
+        std::abort();
+    }
+    return *gCurrent;
+}
 bool Engine::exists() { return gCurrent != nullptr; }
 
 World& Engine::world() { return *impl_->world; }
@@ -75,6 +84,7 @@ PhysicsWorld& Engine::physics() { return *impl_->physics; }
 LocalAdService& Engine::ads() { return *impl_->ads; }
 LocalAnalyticsService& Engine::analytics() { return *impl_->analytics; }
 TimeState& Engine::timeState() { return impl_->time; }
+EngineState& Engine::state() { return impl_->state; }
 bool Engine::quitting() const { return impl_->quit; }
 
 void Engine::startScene(int index) { impl_->world->buildScene(index); }

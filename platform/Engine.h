@@ -40,6 +40,7 @@ namespace fh {
 class World;
 class PrefsStore;
 class PhysicsWorld;
+struct EngineState;
 
 // The clocks behind Time (one set per Engine).
 struct TimeState {
@@ -82,6 +83,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine. Without one it prints what to do and aborts; the
+    // facades with a documented fallback (Time, Prefs, SceneManager, the ad
+    // and analytics services, Camera::shown, Audio::history, Log) check
+    // exists() first.
     static Engine& current();
     static bool exists();
 
@@ -100,6 +105,8 @@ public:
     LocalAdService& ads();
     LocalAnalyticsService& analytics();
     TimeState& timeState();
+    // What the other facades act on (platform/EngineState.h).
+    EngineState& state();
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
 

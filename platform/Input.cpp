@@ -3,20 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
+
+#include "platform/Engine.h"
+#include "platform/EngineState.h"
 
 namespace fh {
 
 namespace {
-struct InputState {
-    std::map<std::string, float, std::less<>> axes;
-    std::vector<Touch> touches;
-};
-InputState& input() {
-    static InputState s;
-    return s;
-}
+InputState& input() { return Engine::current().state().input; }
 }  // namespace
 
 int Input::touchCount() { return int(input().touches.size()); }
@@ -37,10 +32,5 @@ void Input::setAxis(std::string_view name, float value) {
 }
 
 void Input::setTouches(std::vector<Touch> touches) { input().touches = std::move(touches); }
-
-void Input::reset() {
-    input().axes.clear();
-    input().touches.clear();
-}
 
 }  // namespace fh

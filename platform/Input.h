@@ -1,6 +1,7 @@
 // Input: touches (a mouse drag counts as one) and the two named axes
 // "Horizontal" and "Vertical" (arrows and WASD on a desktop). The backend, or
-// the script driver, feeds it before each frame.
+// the script driver, feeds it before each frame. It is the running Engine's: a
+// new one starts with no touches and every axis 0.
 #pragma once
 
 #include <string_view>
@@ -28,8 +29,6 @@ public:
     // Feeding side (backends, driver).
     static void setAxis(std::string_view name, float value);
     static void setTouches(std::vector<Touch> touches);
-    // No touches, every axis 0 (a new Engine starts so).
-    static void reset();
 };
 
 }  // namespace fh

@@ -20,6 +20,10 @@ public:
     // no sink are kept (the first kLineBuffer of them): a sink set with
     // `withEarlier` (the game's output) gets them first; lines no such sink
     // ever took go to standard error when the process ends.
+    // A sink set while an engine runs is that engine's and ends with it. One
+    // set while none runs is the process's: the next engine writes to it from
+    // its first line and hands it back at its end, unless a sink was set while
+    // it ran (so a sink never outlives what it was set for).
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void setSink(Sink sink, bool withEarlier = false);
     static constexpr size_t kLineBuffer = 256;

@@ -12,6 +12,7 @@
 
 #include "platform/App.h"
 #include "platform/Engine.h"
+#include "platform/EngineState.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -227,31 +228,20 @@ void ParticleEffect::update() {
 // [SECTION] render settings
 
 namespace {
-struct Sky {
-    float exposure = 1;
-    Color ambient{0.45f, 0.45f, 0.5f, 1};
-    float ambientIntensity = 1;
-    Color top{0.3f, 0.5f, 0.85f, 1};
-    Color horizon{0.75f, 0.85f, 0.95f, 1};
-};
-Sky& sky() {
-    static Sky s;
-    return s;
-}
+RenderState& sky() { return Engine::current().state().render; }
 }  // namespace
 
-float RenderSettings::skyExposure() { return sky().exposure; }
-void RenderSettings::setSkyExposure(float e) { sky().exposure = e; }
+float RenderSettings::skyExposure() { return sky().skyExposure; }
+void RenderSettings::setSkyExposure(float e) { sky().skyExposure = e; }
 Color RenderSettings::ambientColor() { return sky().ambient; }
 void RenderSettings::setAmbientColor(Color c) { sky().ambient = c; }
 float RenderSettings::ambientIntensity() { return sky().ambientIntensity; }
 void RenderSettings::setAmbientIntensity(float k) { sky().ambientIntensity = k; }
-Color RenderSettings::skyTopColor() { return sky().top; }
-Color RenderSettings::skyHorizonColor() { return sky().horizon; }
+Color RenderSettings::skyTopColor() { return sky().skyTop; }
+Color RenderSettings::skyHorizonColor() { return sky().skyHorizon; }
 void RenderSettings::setSkyColors(Color top, Color horizon) {
-    sky().top = top;
-    sky().horizon = horizon;
+    sky().skyTop = top;
+    sky().skyHorizon = horizon;
 }
-void RenderSettings::reset() { sky() = Sky{}; }
 
 }  // namespace fh

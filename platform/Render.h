@@ -105,7 +105,8 @@ private:
     uint64_t rng_ = 0x9E3779B97F4A7C15ull;
 };
 
-// The sky material's exposure, the sky's colours and the ambient light.
+// The sky material's exposure, the sky's colours and the ambient light, of the
+// running Engine (a new one starts from the defaults).
 class RenderSettings {
 public:
     static float skyExposure();
@@ -118,7 +119,6 @@ public:
     static Color skyTopColor();
     static Color skyHorizonColor();
     static void setSkyColors(Color top, Color horizon);
-    static void reset();  // defaults (a new Engine calls it)
 };
 
 }  // namespace fh

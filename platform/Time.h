@@ -3,6 +3,8 @@
 // Unscaled frame time is the real time of the frame (fixed in headless mode),
 // capped at 1/3 s. Game frame time = unscaled x time scale (0..100, starts at
 // 1). Physics, waits, delayed calls and deltaTime() all run on game time.
+// The clocks are the running Engine's; without one they read zero (scale 1)
+// and the setters do nothing.
 #pragma once
 
 namespace fh {

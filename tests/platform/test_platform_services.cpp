@@ -98,6 +98,7 @@ TEST(AudioVoices, ClipsEndByTimeUnlessLooping) {
 }
 
 TEST(RandomNumbers, SameSeedSameDrawsWithinTheirRanges) {
+    Engine engine;  // the generator is the engine's
     auto draw = [] {
         std::vector<float> out;
         for (int i = 0; i < 200; ++i) {
