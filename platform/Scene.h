@@ -31,7 +31,9 @@ public:
 using SceneBuild = std::function<void(SceneBuilder&)>;
 
 // Registers the scenes of the game (called once at start-up by the app); a
-// second registration of an index replaces the first.
+// second registration of an index replaces the first. The registry is the
+// process's table of builders, not the state of a run: every engine builds
+// from it, before or after it was created.
 void registerScene(int index, std::string name, SceneBuild build);
 bool sceneRegistered(int index);
 const std::string& registeredSceneName(int index);  // "" when none

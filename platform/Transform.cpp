@@ -18,7 +18,8 @@ Quat normalized(Quat q) {
 }
 
 // Versions come from one counter, so the largest version along a parent chain
-// grows whenever any transform on it is written.
+// grows whenever any transform on it is written. The counter is the
+// process's: it only rises, so no version is seen twice, even across engines.
 uint64_t lastVersion = 0;
 
 }  // namespace
