@@ -54,7 +54,6 @@ int Animator::getInteger(std::string_view name) const {
     return it == ints_.end() ? 0 : it->second;
 }
 void Animator::setTrigger(std::string_view name) { triggers_[std::string(name)] = true; }
-void Animator::resetTrigger(std::string_view name) { triggers_[std::string(name)] = false; }
 bool Animator::getTrigger(std::string_view name) const {
     auto it = triggers_.find(name);
     return it != triggers_.end() && it->second;

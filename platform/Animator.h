@@ -55,7 +55,6 @@ public:
     void setInteger(std::string_view name, int v);
     int getInteger(std::string_view name) const;
     void setTrigger(std::string_view name);
-    void resetTrigger(std::string_view name);
     bool getTrigger(std::string_view name) const;
     // Reads and clears a trigger (for rules).
     bool consumeTrigger(std::string_view name);

@@ -20,11 +20,12 @@ public:
     // onAppQuit(), then the store is flushed.
     static void quit();
     static bool quitRequested();
-    // Hands the address to the system browser as data, never through a shell.
-    // Headless: only recorded.
+    // Records the address and hands it to the opener, if any: windowed play
+    // sets one that gives it to the system browser as data, never through a
+    // shell. Headless, scripted and test runs set none: only recorded.
     static void openUrl(std::string_view url);
     static const std::vector<std::string>& openedUrls();
-    // The windowed backend hands addresses on to the system browser through it.
+    // The running Engine's opener (a new one starts with none).
     static void setUrlOpener(std::function<void(const std::string&)> opener);
     // Desktop on a new Engine, so tests set it after creating theirs.
     static RuntimePlatform platform();

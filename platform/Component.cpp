@@ -26,10 +26,6 @@ void Component::stop(SequenceHandle& h) {
     h = SequenceHandle();
 }
 
-void Component::stopAllSequences() {
-    if (owner_) owner_->world().stopSequencesOf(*this);
-}
-
 void Component::warnUnwired(const char* field) {
     for (const char* f : unwired_)
         if (std::string_view(f) == field) return;

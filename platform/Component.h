@@ -76,7 +76,6 @@ public:
     // On a hidden object it does nothing and returns an empty handle.
     SequenceHandle run(Sequence seq);
     void stop(SequenceHandle& h);
-    void stopAllSequences();
 
     // Calls the operation named `op` (from describe()) after `delay` game
     // seconds; every request is its own call.

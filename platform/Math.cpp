@@ -48,14 +48,6 @@ float wrap360(float deg) {
 
 }  // namespace
 
-Quat Quat::axisAngle(Vec3 axis, float degrees) {
-    Vec3 a = normalize(axis);
-    if (a == Vec3::zero()) return identity();
-    const float h = degrees * kDegToRad * 0.5f;
-    const float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
-}
-
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
     const float hx = xDeg * kDegToRad * 0.5f, hy = yDeg * kDegToRad * 0.5f, hz = zDeg * kDegToRad * 0.5f;
     const Quat qx{std::sin(hx), 0, 0, std::cos(hx)};

@@ -62,7 +62,6 @@ struct Quat {
     constexpr Quat() = default;
     constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     static constexpr Quat identity() { return {}; }
-    static Quat axisAngle(Vec3 axis, float degrees);
     // Z, then X, then Y (world axes); degrees.
     static Quat euler(float xDeg, float yDeg, float zDeg);
     static Quat euler(Vec3 deg) { return euler(deg.x, deg.y, deg.z); }

@@ -18,7 +18,6 @@ public:
     static float unscaledDeltaTime();  // real seconds of this frame
     static double time();              // game seconds since start
     static double unscaledTime();      // real seconds since start
-    static float fixedDeltaTime() { return kFixedStep; }
     static float timeScale();
     static void setTimeScale(float s);  // clamped to 0..100
     static int frameCount();

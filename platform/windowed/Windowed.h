@@ -164,7 +164,8 @@ private:
 
 // Plays the game in a window until it quits or the window is closed, paced to
 // Time::targetFrameRate() (as fast as the display lets it when that is -1).
-// The engine's first scene must be started. Returns the exit status.
+// Pages the game opens (App::openUrl) go to the system browser. The engine's
+// first scene must be started. Returns the exit status.
 int runWindowed(Engine& engine, const WindowedOptions& options = {});
 
 }  // namespace fh

@@ -1,6 +1,7 @@
 // Two engines, one after the other in one process: the first plays the main
 // scene (its own components, delayed calls, the store, input, sound, the ad
-// service and the log) and ends; the second starts as clean as the first did.
+// service, the log and a page opener) and ends; the second starts as clean as
+// the first did.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,6 +55,7 @@ TEST(TwoEngines, TheSecondStartsAsCleanAsTheFirst) {
     registerGameScenes();
     std::optional<game_test::LogTap> tap;  // outlives the first engine; its sink must not
     std::vector<float> drawsOfFirst;
+    std::vector<std::string> opened;  // by the first engine's opener
     {
         fh::Engine engine(seeded());
         drawsOfFirst = firstDraws();
@@ -71,7 +73,9 @@ TEST(TwoEngines, TheSecondStartsAsCleanAsTheFirst) {
         fh::Time::setTimeScale(0.25f);
         fh::Time::setTargetFrameRate(30);
         fh::Prefs::setInt("TwoEnginesKey", 5);
+        fh::App::setUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
         fh::App::openUrl("https://example.org/rate");
+        EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/rate"});
         fh::App::setPlatform(fh::RuntimePlatform::IPhone);
         fh::Screen::setSize(640, 480);
         fh::Vibration::vibrate();
@@ -124,6 +128,10 @@ TEST(TwoEngines, TheSecondStartsAsCleanAsTheFirst) {
     const size_t heard = tap->lines.size();
     fh::Log::info("second engine line");
     EXPECT_EQ(tap->lines.size(), heard);
+    // So did its page opener: the address is only recorded.
+    fh::App::openUrl("https://example.org/privacy");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(fh::App::openedUrls(), std::vector<std::string>{"https://example.org/privacy"});
 
     // It plays the same scene from the start, and the calls the first left
     // behind never ring.
