@@ -22,7 +22,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ fh::EngineConfig seeded() {
 
 TEST(TwoEngines, TheSecondStartsAsCleanAsTheFirst) {
     registerGameScenes();
-    std::optional<game_test::LogTap> tap;  // outlives the first engine; its sink must not
+    std::optional<test_support::LogTap> tap;  // outlives the first engine; its sink must not
     std::vector<float> drawsOfFirst;
     std::vector<std::string> opened;  // by the first engine's opener
     {
