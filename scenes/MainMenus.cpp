@@ -112,6 +112,25 @@ std::function<void(const std::string&, fh::Color)> notice(SceneLook& look, fh::G
     };
 }
 
+fh::Image& playerAvatar(fh::GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+    fh::Image& img = ui::image(parent, name, fh::Color::white(), anchor, position, size);
+    auto& pa = img.gameObject().addComponent<PlayerAvatar>();
+    pa.PlayerPic = kPlayerPictures;
+    pa.PlayerImage = &img;
+    return img;
+}
+
+void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> country) {
+    fh::Ref<fh::Image> ref(&flag);
+    look.each.push_back([ref, country = std::move(country)] {
+        if (auto* f = ref.get()) {
+            const std::string c = country();
+            f->sprite = "flag_" + c;
+            f->gameObject().setActive(!c.empty());
+        }
+    });
+}
+
 fh::Text& title(fh::GameObject& panel, const std::string& text) {
     return ui::label(panel, "Title", text, ui::kTop, {0, -90}, {1400, 100}, 64);
 }
@@ -143,10 +162,7 @@ void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
         true;
 
     ui::image(bar, "AvatarRing", ui::kGold, ui::kLeft, {95, 0}, {118, 118}).shape = fh::Image::Shape::Ellipse;
-    fh::Image& avatar = ui::image(bar, "PlayerAvatar", fh::Color::white(), ui::kLeft, {95, 0}, {104, 104});
-    auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
-    pa.PlayerPic = menu::kPlayerPictures;
-    pa.PlayerImage = &avatar;
+    menu::playerAvatar(bar, "PlayerAvatar", ui::kLeft, {95, 0}, {104, 104});
     fh::Text& name = ui::label(bar, "playerName", "", ui::kLeft, {380, 16}, {360, 56}, 40);
     name.align = fh::Text::Align::Left;
     m.names->playerName = &name;

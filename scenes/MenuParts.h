@@ -88,6 +88,13 @@ void greyWhenOff(SceneLook& look, fh::Button& b, fh::Color on);
 std::function<void(const std::string&, fh::Color)> notice(SceneLook& look, fh::GameObject& parent, fh::Vec2 anchor,
                                                           fh::Vec2 position, fh::Vec2 size);
 
+// The player's avatar (a PlayerAvatar on an image of the player's pictures).
+fh::Image& playerAvatar(fh::GameObject& parent, const std::string& name, fh::Vec2 anchor, fh::Vec2 position,
+                        fh::Vec2 size);
+// A flag that follows a country (hidden while it is empty): the stored one,
+// the picker's, or the one an opponent's name gives.
+void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> country);
+
 // A panel title.
 fh::Text& title(fh::GameObject& panel, const std::string& text);
 // A small framed box on a panel, for a dialog's content.

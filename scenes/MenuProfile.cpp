@@ -45,10 +45,7 @@ void buildProfile(MenuParts& m) {
     ui::card(p11, "AvatarCard", ui::kCentre, {-560, 0}, {440, 520});
     ui::card(p11, "EntryCard", ui::kCentre, {170, 0}, {900, 520});
     ui::image(p11, "AvatarRing", ui::kGold, ui::kCentre, {-560, 80}, {336, 336}).shape = fh::Image::Shape::Ellipse;
-    fh::Image& avatar = ui::image(p11, "PlayerAvatar", fh::Color::white(), ui::kCentre, {-560, 80}, {320, 320});
-    auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
-    pa.PlayerPic = menu::kPlayerPictures;
-    pa.PlayerImage = &avatar;
+    menu::playerAvatar(p11, "PlayerAvatar", ui::kCentre, {-560, 80}, {320, 320});
     names.TextDisplay = &ui::label(p11, "TextDisplay", "", ui::kCentre, {-560, -130}, {500, 80}, 48);
 
     // Name entry: typing lights up the OK control, which stores the name.
@@ -82,26 +79,10 @@ void buildProfile(MenuParts& m) {
     ui::label(p11, "CountryShownLabel", "Playing for", ui::kCentre, {80, -150}, {440, 50}, 32, ui::kMuted);
     names.DisplayCountry = &ui::label(p11, "DisplayCountry", "", ui::kCentre, {120, -210}, {520, 70}, 44, kGold);
     // Flags beside the picker's country and the stored one.
-    fh::Image& storedFlag = ui::picture(p11, "StoredFlag", "", ui::kCentre, {-190, -210}, {72, 48});
-    fh::Ref<fh::Text> storedText(names.DisplayCountry.get());
-    fh::Ref<fh::Image> storedRef(&storedFlag);
-    m.look->each.push_back([storedText, storedRef] {
-        if (auto* f = storedRef.get()) {
-            const std::string country = storedText.get() ? storedText->text : "";
-            f->sprite = "flag_" + country;
-            f->gameObject().setActive(!country.empty());
-        }
-    });
-    fh::Image& flag = ui::picture(*m.names->TextDisplay.get()->gameObject().parent(), "Flag", "", ui::kCentre,
-                                  {-560, -200}, {72, 48});
-    fh::Ref<fh::Image> flagRef(&flag);
-    m.look->each.push_back([storedText, flagRef] {
-        if (auto* f = flagRef.get()) {
-            const std::string country = storedText.get() ? storedText->text : "";
-            f->sprite = "flag_" + country;
-            f->gameObject().setActive(!country.empty());
-        }
-    });
+    fh::Ref<fh::Text> stored(names.DisplayCountry.get());
+    auto country = [stored] { return stored.get() ? stored->text : std::string(); };
+    menu::flagFor(*m.look, ui::picture(p11, "StoredFlag", "", ui::kCentre, {-190, -210}, {72, 48}), country);
+    menu::flagFor(*m.look, ui::picture(p11, "Flag", "", ui::kCentre, {-560, -200}, {72, 48}), country);
 
     // The profile hid the main menu: its close control brings the lobby back too.
     fh::Button& close = menu::button(p11, "inGameUiManager.closeProfile", "CLOSE", ui::kBottomRight, {-190, 80},
@@ -163,10 +144,7 @@ void buildRankList(MenuParts& m) {
     // The player's own row: the name, set by the profile.
     fh::GameObject& me = ui::card(p5, "YourRow", ui::kTop, {0, y - 16}, {1240, 78}, fh::Color{0.14f, 0.30f, 0.20f, 1});
     ui::label(me, "rankNum", "YOU", ui::kLeft, {80, 0}, {110, 66}, 34, ui::kGold);
-    fh::Image& myFace = ui::image(me, "Avatar", fh::Color::white(), ui::kLeft, {190, 0}, {64, 64});
-    auto& myAvatar = myFace.gameObject().addComponent<PlayerAvatar>();
-    myAvatar.PlayerPic = menu::kPlayerPictures;
-    myAvatar.PlayerImage = &myFace;
+    menu::playerAvatar(me, "Avatar", ui::kLeft, {190, 0}, {64, 64});
     fh::Text& mine = ui::label(me, "playerName", "", ui::kLeft, {480, 0}, {360, 66}, 40);
     mine.align = fh::Text::Align::Left;
     m.names->TextDisplay4 = &mine;

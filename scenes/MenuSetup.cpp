@@ -157,18 +157,6 @@ fh::Image& sideCard(fh::GameObject& panel, const char* side, float x, fh::Color 
     return ui::image(panel, std::string(side) + "Avatar", fh::Color::white(), ui::kCentre, {x, 80}, {300, 300});
 }
 
-// A flag that follows a country: the stored one, or the one an opponent's name gives.
-void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> country) {
-    fh::Ref<fh::Image> ref(&flag);
-    look.each.push_back([ref, country = std::move(country)] {
-        if (auto* f = ref.get()) {
-            const std::string c = country();
-            f->sprite = "flag_" + c;
-            f->gameObject().setActive(!c.empty());
-        }
-    });
-}
-
 // The made-up opponents' countries, by name.
 std::string opponentCountry(const std::string& name) {
     if (name.empty()) return "";
@@ -186,7 +174,7 @@ void playerCard(MenuParts& m, fh::GameObject& panel, float x, fh::Ref<fh::Text>&
     pa.PlayerImage = &avatar;
     nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 30, -150}, {340, 70}, 46);
     fh::Image& flag = ui::picture(panel, "PlayerFlag", "", ui::kCentre, {x - 170, -150}, {66, 44});
-    flagFor(*m.look, flag, [] { return fh::Prefs::getString("CountryName"); });
+    menu::flagFor(*m.look, flag, [] { return fh::Prefs::getString("CountryName"); });
 }
 
 // Coins standing for a stake: a little stack of three.
@@ -233,7 +221,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
     rp.NameText = &ui::label(p3, "NameText", "", ui::kCentre, {530, -150}, {340, 70}, 46);
     fh::Image& flag = ui::picture(p3, "OpponentFlag", "", ui::kCentre, {330, -150}, {66, 44});
     fh::Ref<fh::Text> opponent(rp.NameText.get());
-    flagFor(*m.look, flag, [opponent] { return opponentCountry(opponent.get() ? opponent->text : ""); });
+    menu::flagFor(*m.look, flag, [opponent] { return opponentCountry(opponent.get() ? opponent->text : ""); });
     // The ring comes with the opponent's picture.
     fh::Ref<fh::Image> aiRef(&ai);
     fh::Ref<fh::GameObject> ringRef = ring.gameObject().ref();
@@ -317,7 +305,7 @@ void buildVersus(MenuParts& m) {
     m.look->each.push_back([found, shown] {
         if (found.get() && shown.get()) shown->text = found->text;
     });
-    flagFor(*m.look, flag, [found] { return opponentCountry(found.get() ? found->text : ""); });
+    menu::flagFor(*m.look, flag, [found] { return opponentCountry(found.get() ? found->text : ""); });
     // The stake, in coins.
     fh::GameObject& pot = ui::rect(p1, "Pot", ui::kBottom, {0, ui::kBannerTop + 70}, {700, 110});
     ui::picture(pot, "CoinIcon", "coin", ui::kCentre, {-170, 0}, {80, 80});
