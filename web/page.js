@@ -159,6 +159,9 @@
       notice('loading', false);
       readyResolve();
     },
+    // A text box of the game was tapped: the browser's own text prompt brings
+    // up the phone's keyboard (a canvas never does). The text, or null.
+    fhAskText(text, placeholder) { return window.prompt(placeholder || 'Fernhollow', text); },
     fhQuit() { saveNow(); },
     fhFailed: failed,
   };

@@ -12,6 +12,8 @@
 #include "app/Driver.h"
 #include "app/Fields.h"
 #include "app/Options.h"
+#include "platform/Component.h"
+#include "platform/Describe.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -140,6 +142,24 @@ fh::Vec3 middleOf(const fh::GameObject& o) {
     return c ? o.transform().transformPoint(c->center) : o.transform().position();
 }
 
+// The object a component's field names: a scene-object field, or the object
+// of a component field (a text box, a button).
+fh::GameObject* fieldObject(fh::Component& c, std::string_view member) {
+    if (fh::GameObject* o = driver::objectField(c, member)) return o;
+    struct Find : fh::Describe {
+        std::string_view name;
+        fh::Component* found = nullptr;
+        void fieldPtr(const char* n, fh::FieldPtr f) override {
+            if (n == name)
+                if (auto* ref = std::get_if<fh::ComponentRefField>(&f)) found = ref->get();
+        }
+        void operation(const char*, fh::Operation) override {}
+    } find;
+    find.name = member;
+    c.describe(find);
+    return find.found ? &find.found->gameObject() : nullptr;
+}
+
 // The rect of what `what` names in the last drawn frame (see fh_where).
 bool whereIs(std::string_view what, fh::ScreenRect& r) {
     const fh::UiLayout& layout = game.backend->layout();
@@ -197,7 +217,7 @@ bool whereIs(std::string_view what, fh::ScreenRect& r) {
         std::string error;
         if (!driver::parseAddress(what, a, error)) return false;
         fh::Component* c = driver::resolve(a, error);
-        fh::GameObject* o = c ? driver::objectField(*c, a.member) : nullptr;
+        fh::GameObject* o = c ? fieldObject(*c, a.member) : nullptr;
         if (!o || !o->activeInHierarchy()) return false;
         r = layout.rectOf(o);
         fh::Vec2 at;

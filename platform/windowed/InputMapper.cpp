@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/Ads.h"
 #include "platform/GameObject.h"
@@ -57,7 +62,23 @@ void InputMapper::focus(InputField* f) {
     focus_ = Ref<InputField>(f);
     if (f) {
         f->focused = true;
+#ifdef __EMSCRIPTEN__
+        // A phone shows its keyboard for the page's own text boxes, never for
+        // a canvas: the page asks for the text, and the box takes it at once.
+        char* typed = reinterpret_cast<char*>(EM_ASM_INT(
+            {
+                const t = Module.fhAskText ? Module.fhAskText(UTF8ToString($0), UTF8ToString($1)) : null;
+                return t === null || t === undefined ? 0 : allocateUTF8(String(t));
+            },
+            f->text.c_str(), f->placeholder.c_str()));
+        if (typed) {
+            f->setText(typed);
+            std::free(typed);
+        }
+        focus(nullptr);
+#else
         SDL_StartTextInput();
+#endif
     } else {
         SDL_StopTextInput();
     }

@@ -4,7 +4,8 @@
 // control first (UiLayout::hitTest): a press on a shown, interactable button
 // presses it, its release releases it and, over the same button, clicks it; a
 // press on a slider sets its value from the pointer and follows the drag; a
-// press on a text entry box focuses it (typing, Backspace, Enter to finish).
+// press on a text entry box focuses it (typing, Backspace, Enter to finish;
+// in a web page the page asks for the text instead, Module.fhAskText).
 // A pointer that starts on no control is a touch on the 3D view: Input gets
 // its phase (began, moved, stationary, ended) and its movement in pixels
 // every frame. While the full-screen test ad is up it takes every pointer:

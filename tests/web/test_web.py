@@ -225,6 +225,31 @@ class WebGame(unittest.TestCase):
         self.assertEqual(g.coins_shown(), str(paid), "the payout in the coin display")
         self.no_console_errors(p)
 
+    def test_the_name_is_typed_by_touch(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        g.tap("inGameUiManager.profile")
+        box = until(lambda: g.where("NameTransfer.inputFeild"), 20, "the name box")
+        # The tap brings up the browser's own text prompt (the phone's keyboard).
+        p.touch("touchStart", [(0, (box["x"], box["y"]))])
+        p.touch("touchEnd", [])
+        alert = until(lambda: self.alert(p), 20, "the text prompt")
+        alert.send_keys("Zoë")
+        alert.accept()
+        g.tap("NameTransfer.StoreName")
+        self.assertEqual(g.pref("PlayerName"), '"Zoë"')
+        self.no_console_errors(p)
+
+    @staticmethod
+    def alert(p):
+        try:
+            a = p.driver.switch_to.alert
+            a.text  # raises while there is none
+            return a
+        except Exception:
+            return None
+
     # ---- saves ---------------------------------------------------------------
     def store_problems(self, phone):
         return [l for l in phone.logs() if "Preferences store" in l]
