@@ -129,7 +129,7 @@ void Driver::queryView(std::string_view tag) {
 // that the loading screen released switches scenes: the values the frame left
 // on the loading screen, the last frame's included.
 void Driver::recordLoadingFrame() {
-    for (fh::Component* c : engine_.world().componentsOfClass("SliderBar")) {
+    for (fh::Component* c : engine_.world().componentsOfClassNow("SliderBar")) {
         if (fh::World::removing(c->gameObject()) || !c->gameObject().activeInHierarchy()) continue;
         fh::GameObject* screen = driver::objectField(*c, "loadingscreenObj");
         if (!screen || !screen->activeInHierarchy()) continue;

@@ -1,6 +1,8 @@
 #include "economy/totalCoins.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "platform/Prefs.h"
 
@@ -26,11 +28,15 @@ void totalCoins::start() {
 // Refreshing only at creation and after an exchange left the menu showing a
 // balance from before the last daily claim, stake or win.
 void totalCoins::update() {
-    auto stale = [](const fh::Ref<fh::Text>& t, const std::string& key) {
-        return t.get() && t->text != std::to_string(fh::Prefs::getInt(key));
+    // Compared as digits in place: no string is made while the balance stands.
+    auto stale = [](const fh::Ref<fh::Text>& t, int32_t value) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return t.get() && t->text != std::string_view(digits, size_t(end - digits));
     };
-    if (stale(CoinCounter, "PlayerPoints") || stale(ShopCoinCounter, "PlayerPoints")) ShowCoins();
-    if (stale(gemsCounter, "Diamond") || stale(ShopgemsCounter, "Diamond")) ShowGems();
+    const int32_t coins = fh::Prefs::getInt("PlayerPoints"), gems = fh::Prefs::getInt("Diamond");
+    if (stale(CoinCounter, coins) || stale(ShopCoinCounter, coins)) ShowCoins();
+    if (stale(gemsCounter, gems) || stale(ShopgemsCounter, gems)) ShowGems();
 }
 
 void totalCoins::ShowCoins() {

@@ -120,6 +120,9 @@ public:
     T* getComponentInChildren(bool includeHidden = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeHidden = false) const;
+    // The same into `out` (cleared first), reusing its room: for every frame.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
@@ -133,6 +136,8 @@ private:
     friend class World;
     GameObject(World& world, std::string name);
     Component& attach(std::shared_ptr<Component> c);
+    template <class T>
+    void appendComponentsInChildren(std::vector<T*>& out, bool includeHidden) const;
 
     World* world_;
     Transform transform_{*this};
@@ -187,16 +192,24 @@ T* GameObject::getComponentInChildren(bool includeHidden) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::getComponentsInChildren(bool includeHidden) const {
-    std::vector<T*> out;
-    if (!includeHidden && !activeInHierarchy()) return out;
+void GameObject::appendComponentsInChildren(std::vector<T*>& out, bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy()) return;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) {
-        auto sub = ch->getComponentsInChildren<T>(includeHidden);
-        out.insert(out.end(), sub.begin(), sub.end());
-    }
+    for (auto& ch : children_) ch->appendComponentsInChildren<T>(out, includeHidden);
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeHidden) const {
+    std::vector<T*> out;
+    appendComponentsInChildren<T>(out, includeHidden);
     return out;
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeHidden) const {
+    out.clear();
+    appendComponentsInChildren<T>(out, includeHidden);
 }
 
 // Shows or hides the object a reference points to; an empty reference does

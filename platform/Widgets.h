@@ -96,6 +96,11 @@ public:
     Color color = Color::white();
     float fontSize = 36;  // reference pixels
     Align align = Align::Center;
+    // Writes `s` only where it differs: a label set every frame to the value it
+    // already shows costs a compare, not a copy.
+    void setText(std::string_view s) {
+        if (text != s) text.assign(s);
+    }
 };
 
 class Image : public Component {

@@ -10,9 +10,11 @@
 // [SECTION] pause flows
 // [SECTION] notices and small panels
 // [SECTION] controller
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "duel/GameManager.h"
 #include "economy/NameTransfer.h"
@@ -125,7 +127,10 @@ void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> coun
     look.each.push_back([ref, country = std::move(country)] {
         if (auto* f = ref.get()) {
             const std::string c = country();
-            f->sprite = "flag_" + c;
+            constexpr std::string_view kPrefix = "flag_";
+            const std::string_view now = f->sprite;
+            if (!(now.size() == kPrefix.size() + c.size() && now.starts_with(kPrefix) && now.ends_with(c)))
+                f->sprite.assign(kPrefix).append(c);
             f->gameObject().setActive(!c.empty());
         }
     });
@@ -335,7 +340,10 @@ void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look,
             if (!sl || !t) return;
             const float range = sl->maxValue - sl->minValue;
             const int percent = int(std::lround(range > 0 ? (sl->value() - sl->minValue) / range * 100 : 0));
-            t->text = std::to_string(percent) + "%";
+            char shown[16];
+            char* end = std::to_chars(shown, shown + sizeof shown - 1, percent).ptr;
+            *end++ = '%';
+            t->setText(std::string_view(shown, size_t(end - shown)));
         });
     }
 }

@@ -1,5 +1,7 @@
 #include "scenes/MatchSummary.h"
 
+#include <string_view>
+
 #include "frontend/Betscenario.h"
 #include "frontend/RandomPlayers.h"
 #include "platform/Math.h"
@@ -23,8 +25,14 @@ void TextFrom::update() {
     auto* from = source.get();
     auto* to = gameObject().getComponent<fh::Text>();
     if (!from || !to || from->text.empty()) return;
-    std::string want = prefix + from->text + suffix;
-    if (to->text != want) to->text = std::move(want);
+    // Compared piece by piece: the label is rewritten only when it changes.
+    const std::string_view t = to->text;
+    const size_t n = prefix.size() + from->text.size() + suffix.size();
+    if (t.size() == n && t.starts_with(prefix) && t.substr(prefix.size(), from->text.size()) == from->text &&
+        t.ends_with(suffix))
+        return;
+    to->text.clear();
+    to->text.append(prefix).append(from->text).append(suffix);
 }
 
 void ResultSummary::onEnable() {

@@ -1,6 +1,7 @@
 // The profile and economy panels of scene 1: the profile with name entry and
 // country picker (11), the rank list (5), the shop (16), and the daily coins
 // with the missions (14).
+#include <charconv>
 #include <memory>
 #include <string>
 
@@ -304,8 +305,13 @@ void buildDailyAndMissions(MenuParts& m) {
     fh::GameObject& goldRow = ui::rect(missions, "Gold", ui::kBottom, {0, 45}, {800, 56});
     fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {800, 56}, 32, ui::kMuted);
     look.each.push_back([goldRef = fh::Ref<fh::Text>(&gold)] {
-        if (auto* t = goldRef.get())
-            t->text = "Each claim pays 500 gold. Your gold: " + std::to_string(fh::Prefs::getInt("Gold"));
+        if (auto* t = goldRef.get()) {
+            constexpr std::string_view kLine = "Each claim pays 500 gold. Your gold: ";
+            char line[64];
+            kLine.copy(line, kLine.size());
+            char* end = std::to_chars(line + kLine.size(), line + sizeof line, fh::Prefs::getInt("Gold")).ptr;
+            t->setText(std::string_view(line, size_t(end - line)));
+        }
     });
     auto& mh = missions.addComponent<missionHandler>();
     // The watermelon mission is claimable from the fourth melon on; the

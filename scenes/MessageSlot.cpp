@@ -6,6 +6,7 @@
 #include "flow/offObjSelf.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ constexpr float kFadeIn = 0.1f;      // real seconds
 constexpr float kFadeOut = 0.2f;
 constexpr float kPlateAlpha = 0.55f;
 
-std::string textOf(const fh::GameObject& o) {
+std::string_view textOf(const fh::GameObject& o) {
     auto* t = o.getComponent<fh::Text>();
-    return t ? t->text : std::string();
+    return t ? std::string_view(t->text) : std::string_view();
 }
 
 }  // namespace
@@ -48,10 +49,17 @@ const fh::GameObject* MessageSlot::current() const {
 void MessageSlot::apply(Member& m) {
     auto* o = m.object.get();
     if (!o) return;
+    // Its images and texts, looked up again only when the tree has changed.
+    const uint64_t tree = o->world().treeVersion();
+    if (m.tree != tree) {
+        o->getComponentsInChildren(m.images, true);
+        o->getComponentsInChildren(m.texts, true);
+        m.tree = tree;
+    }
     size_t i = 0;
-    for (auto* img : o->getComponentsInChildren<fh::Image>(true))
+    for (auto* img : m.images)
         if (i < m.baseAlpha.size()) img->color.a = m.baseAlpha[i++] * m.alpha;
-    for (auto* t : o->getComponentsInChildren<fh::Text>(true))
+    for (auto* t : m.texts)
         if (i < m.baseAlpha.size()) t->color.a = m.baseAlpha[i++] * m.alpha;
 }
 
@@ -66,12 +74,13 @@ void MessageSlot::update() {
     for (Member& m : members_) {
         auto* o = m.object.get();
         const bool shown = o && o->activeInHierarchy();
-        if (shown && (!m.shown || textOf(*o) != m.text)) {
+        const std::string_view text = o ? textOf(*o) : std::string_view(m.text);
+        if (shown && (!m.shown || text != m.text)) {
             m.since = now;
             m.alpha = 0;
         }
         m.shown = shown;
-        if (o) m.text = textOf(*o);
+        if (text != m.text) m.text = text;
         // A hint still up when the turn ends closes itself.
         if (turnEnded && m.hint && shown)
             if (auto* self = o->getComponent<offObjSelf>()) self->DisableSelf();

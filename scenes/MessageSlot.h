@@ -8,7 +8,9 @@
 // closes itself (its offObjSelf) and hints stay faded out until a new turn.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -40,6 +42,9 @@ private:
         double since = -1;
         float alpha = 0;
         std::vector<float> baseAlpha;  // of its images and texts, as built
+        std::vector<fh::Image*> images;  // its images and texts as of `tree`
+        std::vector<fh::Text*> texts;
+        uint64_t tree = ~uint64_t(0);
     };
     void apply(Member& m);
     std::vector<Member> members_;

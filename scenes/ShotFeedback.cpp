@@ -77,7 +77,8 @@ void ShotFeedback::update() {
         if (!o) continue;
         if (auto* r = o->getComponent<fh::UiRect>()) r->position.y = kRise * std::min(1.0f, p.age / kPopupLife);
         const float a = alphaAt(p.age);
-        for (auto* t : o->getComponentsInChildren<fh::Text>()) t->color.a = t->gameObject().name == "Shade" ? 0.6f * a : a;
+        o->getComponentsInChildren(texts_);
+        for (auto* t : texts_) t->color.a = t->gameObject().name == "Shade" ? 0.6f * a : a;
     }
     std::erase_if(popups_, [](Popup& p) {
         if (p.age < kPopupLife) return false;

@@ -47,6 +47,7 @@ private:
     };
     void place(fh::Vec2 anchor, const std::string& text, fh::Color color, float size);
     std::vector<Popup> popups_;
+    std::vector<fh::Text*> texts_;  // update()'s list, kept for its room
     int flashFrames_ = 0;
 };
 
