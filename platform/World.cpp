@@ -138,10 +138,12 @@ const std::vector<Component*>& World::componentsOfClassNow(std::string_view clas
     Impl::ClassList& list = it->second;
     if (list.version != impl_->treeVersion) {
         list.components.clear();
-        forEachObject([&](GameObject& o) {
-            for (auto& c : o.components())
+        std::vector<GameObject*>& all = impl_->classWalk;
+        all.clear();
+        for (auto& r : impl_->roots) collectAll(*r, all);
+        for (auto* o : all)
+            for (auto& c : o->components())
                 if (className == c->className()) list.components.push_back(c.get());
-        });
         list.version = impl_->treeVersion;
     }
     return list.components;

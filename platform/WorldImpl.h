@@ -74,6 +74,7 @@ struct World::Impl {
         std::vector<Component*> components;
     };
     std::map<std::string, ClassList, std::less<>> classLists;
+    std::vector<GameObject*> classWalk;  // the objects a class list was refreshed from, kept for its room
     uint64_t liveVersion = ~uint64_t(0);
     std::vector<GameObject*> live;
     uint64_t liveComponentsVersion = ~uint64_t(0);

@@ -15,11 +15,6 @@ constexpr float kFadeIn = 0.1f;      // real seconds
 constexpr float kFadeOut = 0.2f;
 constexpr float kPlateAlpha = 0.55f;
 
-std::string_view textOf(const fh::GameObject& o) {
-    auto* t = o.getComponent<fh::Text>();
-    return t ? std::string_view(t->text) : std::string_view();
-}
-
 }  // namespace
 
 void MessageSlot::place(fh::GameObject& object) {
@@ -46,16 +41,20 @@ const fh::GameObject* MessageSlot::current() const {
     return best ? best->object.get() : nullptr;
 }
 
+// Its own text, images and texts, looked up again only when the tree has changed.
+void MessageSlot::refreshLists(Member& m, const fh::GameObject& o) {
+    const uint64_t tree = o.world().treeVersion();
+    if (m.tree == tree) return;
+    m.label = o.getComponent<fh::Text>();
+    o.getComponentsInChildren(m.images, true);
+    o.getComponentsInChildren(m.texts, true);
+    m.tree = tree;
+}
+
 void MessageSlot::apply(Member& m) {
     auto* o = m.object.get();
     if (!o) return;
-    // Its images and texts, looked up again only when the tree has changed.
-    const uint64_t tree = o->world().treeVersion();
-    if (m.tree != tree) {
-        o->getComponentsInChildren(m.images, true);
-        o->getComponentsInChildren(m.texts, true);
-        m.tree = tree;
-    }
+    refreshLists(m, *o);
     size_t i = 0;
     for (auto* img : m.images)
         if (i < m.baseAlpha.size()) img->color.a = m.baseAlpha[i++] * m.alpha;
@@ -74,7 +73,8 @@ void MessageSlot::update() {
     for (Member& m : members_) {
         auto* o = m.object.get();
         const bool shown = o && o->activeInHierarchy();
-        const std::string_view text = o ? textOf(*o) : std::string_view(m.text);
+        if (o) refreshLists(m, *o);
+        const std::string_view text = !o ? std::string_view(m.text) : m.label ? std::string_view(m.label->text) : "";
         if (shown && (!m.shown || text != m.text)) {
             m.since = now;
             m.alpha = 0;

@@ -42,10 +42,12 @@ private:
         double since = -1;
         float alpha = 0;
         std::vector<float> baseAlpha;  // of its images and texts, as built
-        std::vector<fh::Image*> images;  // its images and texts as of `tree`
+        const fh::Text* label = nullptr;  // its own text, images and texts as of `tree`
+        std::vector<fh::Image*> images;
         std::vector<fh::Text*> texts;
         uint64_t tree = ~uint64_t(0);
     };
+    static void refreshLists(Member& m, const fh::GameObject& o);
     void apply(Member& m);
     std::vector<Member> members_;
     bool turnWasOn_ = true;
