@@ -100,10 +100,11 @@ TEST_P(SceneWiring, LeavesNoReferenceEmptyButThoseEmptyByDesign) {
     const std::vector<std::string> empty = emptyReferences(scene);
     for (const std::string& r : empty) EXPECT_TRUE(allowed(scene, r)) << "scene " << scene << ": " << r << " is empty";
     // The allow-list stays true too: an entry whose reference is now set goes.
-    for (const Allowed& a : kEmptyByDesign)
-        if (a.scene == scene)
-            EXPECT_NE(std::find(empty.begin(), empty.end(), a.reference), empty.end())
-                << "scene " << scene << ": " << a.reference << " is set now; take it off the list";
+    for (const Allowed& a : kEmptyByDesign) {
+        if (a.scene != scene) continue;
+        EXPECT_NE(std::find(empty.begin(), empty.end(), a.reference), empty.end())
+            << "scene " << scene << ": " << a.reference << " is set now; take it off the list";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneWiring, ::testing::Values(0, 1, 2, 3),

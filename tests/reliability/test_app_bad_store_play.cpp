@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ const BadStore kStores[] = {
       {"PlayerDifficulty", lots(100000, 'D')},
       {"Difficult\xff", "\xff"}}},
 };
+
+// Names the case in test listings (gtest would print the struct's bytes).
+void PrintTo(const BadStore& store, std::ostream* os) { *os << store.name; }
 
 class BadStorePlay : public ::testing::TestWithParam<BadStore> {};
 
