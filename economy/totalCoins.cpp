@@ -34,9 +34,13 @@ void totalCoins::update() {
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         return t.get() && t->text != std::string_view(digits, size_t(end - digits));
     };
-    const int32_t coins = fh::Prefs::getInt("PlayerPoints"), gems = fh::Prefs::getInt("Diamond");
-    if (stale(CoinCounter, coins) || stale(ShopCoinCounter, coins)) ShowCoins();
-    if (stale(gemsCounter, gems) || stale(ShopgemsCounter, gems)) ShowGems();
+    if (const uint64_t changes = fh::Prefs::changes(); changes != prefsSeen_) {
+        prefsSeen_ = changes;
+        coins_ = fh::Prefs::getInt("PlayerPoints");
+        gems_ = fh::Prefs::getInt("Diamond");
+    }
+    if (stale(CoinCounter, coins_) || stale(ShopCoinCounter, coins_)) ShowCoins();
+    if (stale(gemsCounter, gems_) || stale(ShopgemsCounter, gems_)) ShowGems();
 }
 
 void totalCoins::ShowCoins() {

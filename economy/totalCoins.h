@@ -4,6 +4,8 @@
 // purchase shows at once wherever coins are shown.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Widgets.h"
@@ -22,4 +24,9 @@ public:
 
     void ShowCoins();
     void ShowGems();
+
+private:
+    // The balances as last read, and Prefs::changes() then.
+    uint64_t prefsSeen_ = ~uint64_t(0);
+    int32_t coins_ = 0, gems_ = 0;
 };

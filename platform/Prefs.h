@@ -40,6 +40,9 @@ public:
     static void deleteAll();
     // False while the store cannot save what the game writes.
     static bool saving();
+    // Counts every write to any store of this process (and every store opened):
+    // a reader made every frame reads again only when it has moved.
+    static uint64_t changes();
 };
 
 enum class SaveStatus {
@@ -59,6 +62,7 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     int32_t getInt(std::string_view key) const;
+    // Writes, deleteAll() and opening a store move Prefs::changes().
     void setInt(std::string_view key, int32_t value);
     std::string getString(std::string_view key) const;
     void setString(std::string_view key, std::string_view value);

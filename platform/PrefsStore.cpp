@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -884,9 +885,16 @@ struct PrefsStore::Impl {
     }
 };
 
+namespace {
+std::atomic<uint64_t> gChanges{0};
+}  // namespace
+
+uint64_t Prefs::changes() { return gChanges.load(std::memory_order_relaxed); }
+
 PrefsStore::PrefsStore(std::string path) : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(path);
     impl_->openOrRecover();
+    gChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 PrefsStore::~PrefsStore() { impl_->commit(true); }
@@ -901,6 +909,7 @@ int32_t PrefsStore::getInt(std::string_view key) const {
 void PrefsStore::setInt(std::string_view key, int32_t value) {
     impl_->values.insert_or_assign(std::string(key), value);
     impl_->changed.emplace(key);
+    gChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string PrefsStore::getString(std::string_view key) const {
@@ -913,6 +922,7 @@ std::string PrefsStore::getString(std::string_view key) const {
 void PrefsStore::setString(std::string_view key, std::string_view value) {
     impl_->values.insert_or_assign(std::string(key), std::string(value));
     impl_->changed.emplace(key);
+    gChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool PrefsStore::hasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
@@ -926,14 +936,20 @@ void PrefsStore::deleteAll() {
     impl_->values.clear();
     impl_->changed.clear();
     impl_->clearAll = true;
+    gChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
+// A commit may read the file again (while recovering), so it moves the count too.
 void PrefsStore::commit() {
-    if (dirty()) impl_->commit(true);
+    if (!dirty()) return;
+    impl_->commit(true);
+    gChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void PrefsStore::commitFrame() {
-    if (dirty()) impl_->commit(false);
+    if (!dirty()) return;
+    impl_->commit(false);
+    gChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool PrefsStore::dirty() const { return impl_->clearAll || !impl_->changed.empty(); }

@@ -212,8 +212,12 @@ void buildShop(MenuParts& m) {
         fh::Ref<fh::Image> img(card.getComponent<fh::Image>());
         std::vector<fh::Ref<fh::Text>> texts;
         for (fh::Text* t : card.getComponentsInChildren<fh::Text>(true)) texts.emplace_back(t);
-        look.each.push_back([img, texts, gems] {
-            const bool affordable = fh::Prefs::getInt("Diamond") >= gems;
+        look.each.push_back([img, texts, gems, seen = ~uint64_t(0), diamonds = int32_t(0)]() mutable {
+            if (const uint64_t changes = fh::Prefs::changes(); changes != seen) {
+                seen = changes;
+                diamonds = fh::Prefs::getInt("Diamond");
+            }
+            const bool affordable = diamonds >= gems;
             if (auto* i = img.get()) i->color = affordable ? ui::kSecondary : ui::kDisabled;
             for (auto& t : texts)
                 if (auto* x = t.get()) x->color.a = affordable ? 1.0f : 0.45f;
