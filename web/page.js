@@ -56,11 +56,19 @@
     reachable(handler) { return Module.ccall('fh_reachable', 'number', ['string'], [String(handler)]) === 1; },
     firstFrameAt: 0,  // performance.now() when the first frame was drawn
     saves: 0,         // saves of the store into IndexedDB, finished
+    saving() { return saving || timer !== 0; },  // a save running or to come
     soundStarted: false,
     sound: [],        // what the sound did on each hide and show: 'stopped', 'playing'
   };
 
   // ---- the store in IndexedDB --------------------------------------------
+  // A save is on the disk when it reports done (the browser's default lets it
+  // wait in memory, and a killed browser loses it): every write is strict.
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (stores, mode, options) {
+    if (mode === 'readwrite') options = Object.assign({ durability: 'strict' }, options);
+    return transaction.call(this, stores, mode, options);
+  };
   let saving = false, again = false, timer = 0, lastSave = -1e9;
   const kSaveGap = 250;  // ms between two saves at the most
   function save() {

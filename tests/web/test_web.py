@@ -281,8 +281,10 @@ class WebGame(unittest.TestCase):
             g = Game(p)
             g.to_menu(self.url())
             self.assertEqual(self.bet(g), 1500)
-            # Mid-duel, a moment after the stake went: no page gets to finish anything.
-            time.sleep(1.2)
+            # Mid-duel, once the page has saved the stake (a few times a second
+            # at the most): the browser dies, no page gets to finish anything.
+            until(lambda: not p.js("return fernhollow.saving();"), 5, "the stake to be saved")
+            time.sleep(2)
             self.phones.remove(p)
             p.kill()
             q = self.phone(profile)
