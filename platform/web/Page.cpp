@@ -2,7 +2,12 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -24,11 +29,15 @@ struct Loop {
 };
 Loop loop;
 
+// What tells one committed store from the next: SQLite's file change counter
+// (bytes 24..27 of the header, raised by every commit in rollback-journal
+// mode), with the file's identity and size. The page's file times count
+// whole seconds only, too coarse for commits a frame apart.
 struct StoreMark {
     bool known = false;
     ino_t ino = 0;
     off_t size = 0;
-    long long mtimeNs = 0;
+    unsigned char counter[4] = {};
     bool operator==(const StoreMark&) const = default;
 };
 StoreMark savedMark;
@@ -100,7 +109,11 @@ void noteStore(const std::string& path) {
         mark.known = true;
         mark.ino = st.st_ino;
         mark.size = st.st_size;
-        mark.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+        if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            if (::pread(fd, mark.counter, sizeof mark.counter, 24) != ssize_t(sizeof mark.counter))
+                std::fill(std::begin(mark.counter), std::end(mark.counter), 0);
+            ::close(fd);
+        }
     }
     if (mark == savedMark) return;
     savedMark = mark;

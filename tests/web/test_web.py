@@ -284,7 +284,6 @@ class WebGame(unittest.TestCase):
             # Mid-duel, once the page has saved the stake (a few times a second
             # at the most): the browser dies, no page gets to finish anything.
             until(lambda: not p.js("return fernhollow.saving();"), 5, "the stake to be saved")
-            time.sleep(2)
             self.phones.remove(p)
             p.kill()
             q = self.phone(profile)
