@@ -357,7 +357,7 @@ class WebGame(unittest.TestCase):
         p.driver.switch_to.window(game)
         # Back on the game's tab: while it was hidden the duel paused and the sound stopped.
         until(lambda: p.run("timescale") == ["timescale 0"], 10, "the duel to pause")
-        self.assertIsNotNone(g.where("inGameUiManager.RESUMEButton"), "the pause panel is up")
+        until(lambda: g.where("inGameUiManager.RESUMEButton"), 10, "the pause panel")
         until(lambda: p.js("return document.visibilityState;") == "visible", 10, "the page to show again")
         until(lambda: p.js("return fernhollow.sound.join(' ');") == "stopped playing", 10,
               "the sound to stop while hidden and play again")
