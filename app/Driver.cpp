@@ -107,7 +107,7 @@ bool Driver::runLine(std::string_view raw) {
     else if (cmd == "sounds") querySounds(rest);
     else if (cmd == "view") queryView(rest);
     else if (cmd == "loading") queryLoading();
-    else if (cmd == "objects") queryObjects();
+    else if (cmd == "objects") queryObjects(rest);
     else if (cmd == "scene") out_ << "scene " << engine_.world().activeSceneIndex() << "\n";
     else if (cmd == "timescale") out_ << "timescale " << text::formatFloat(fh::Time::timeScale()) << "\n";
     else if (cmd == "time") out_ << "time " << text::formatFloat(float(fh::Time::unscaledTime())) << "\n";

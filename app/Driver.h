@@ -62,7 +62,7 @@ private:
     void querySounds(std::string_view args);
     void queryView(std::string_view tag);
     void queryLoading();
-    void queryObjects();
+    void queryObjects(std::string_view args);
     void watch();
     void recordLoadingFrame();
 

@@ -148,7 +148,16 @@ void Driver::queryLoading() {
 
 // [SECTION] spawned and destroyed objects
 
-void Driver::queryObjects() {
+void Driver::queryObjects(std::string_view args) {
+    if (args == "live") {
+        // Every object in the scene now, shown or hidden: what a long session
+        // keeps in memory and walks.
+        size_t n = 0;
+        engine_.world().forEachObject([&n](fh::GameObject& o) { n += fh::World::removing(o) ? 0 : 1; });
+        out_ << "objects live " << n << "\n";
+        return;
+    }
+    if (!args.empty()) return error("objects takes nothing, or 'live'");
     std::vector<std::string> lines;
     for (const auto& [tag, n] : objectCounts_)
         lines.push_back("tag " + tag + " spawned " + std::to_string(n.spawned) + " destroyed " +

@@ -1,5 +1,7 @@
 #include "scenes/Effects.h"
 
+#include <deque>
+
 #include "duel/MoveBullet.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -41,7 +43,9 @@ fh::Template muzzleFlashTemplate() {
         // The bright core lasts three frames; the cue also reports the shot.
         fh::GameObject& core = meshes::part(root, "Core", fh::Mesh::sphere(flashCoreRadius, 4, 8), flashColours[0]);
         core.getComponent<fh::MeshRenderer>()->unlit = true;
-        root.addComponent<ShotCue>().core = core.ref();
+        auto& cue = root.addComponent<ShotCue>();
+        cue.core = core.ref();
+        cue.sparks = &fx;
     });
 }
 
@@ -56,5 +60,18 @@ fh::Template bulletHoleTemplate() {
         dust.lifetime = dustLifetime;
         dust.speed = dustSpeed;
         dust.size = dustSize;
+        root.addComponent<HoleMark>();
     });
+}
+
+namespace {
+// The marks standing, oldest first (a scene load takes its own away).
+std::deque<fh::Ref<fh::GameObject>> holesStanding;
+}  // namespace
+
+void HoleMark::start() {
+    std::erase_if(holesStanding, [](const fh::Ref<fh::GameObject>& h) { return !h; });
+    holesStanding.push_back(gameObject().ref());
+    for (; holesStanding.size() > size_t(tuning::effects::holesKept); holesStanding.pop_front())
+        fh::destroy(holesStanding.front());
 }

@@ -89,12 +89,17 @@ void ShotFeedback::update() {
 
 void ShotCue::start() {
     auto* f = ShotFeedback::instance.get();
-    if (f && f->shotAt(transform().position())) gameObject().setActive(false);
+    if (f && f->shotAt(transform().position())) {
+        gameObject().setActive(false);
+        fh::destroy(&gameObject());
+    }
 }
 
 void ShotCue::update() {
     if (++frames_ == kFlashFrames)
         if (auto* c = core.get()) c->setActive(false);
+    const auto* fx = sparks.get();
+    if (frames_ >= kFlashFrames && (!fx || fx->particles().empty())) fh::destroy(&gameObject());
 }
 
 void ScorePopup::start() {

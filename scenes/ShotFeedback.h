@@ -18,6 +18,10 @@
 #include "platform/Ref.h"
 #include "platform/Widgets.h"
 
+namespace fh {
+class ParticleEffect;
+}
+
 class ShotFeedback : public fh::Component {
     FH_COMPONENT(ShotFeedback)
 public:
@@ -52,11 +56,13 @@ private:
 };
 
 // On the muzzle-flash template: a bright core for three frames, and the
-// report of the shot.
+// report of the shot. The flash is destroyed once its core is out and its
+// last spark has died.
 class ShotCue : public fh::Component {
     FH_COMPONENT(ShotCue)
 public:
     fh::Ref<fh::GameObject> core;
+    fh::Ref<fh::ParticleEffect> sparks;
     void start() override;
     void update() override;
 

@@ -113,6 +113,7 @@ constexpr int dustCount = 10;
 constexpr float dustLifetime = 0.5f;
 constexpr float dustSpeed = 1.2f;
 constexpr float dustSize = 0.02f;
+constexpr int holesKept = 32;  // more than a duel's shots
 }  // namespace effects
 
 // Broken targets.

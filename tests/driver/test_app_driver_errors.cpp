@@ -49,6 +49,7 @@ const ErrorCase kCases[] = {
     {"ScreenshotHeadless", "screenshot out.png", "needs the window"},
     {"NoPanelEntry", "panel 99", "no such entry"},
     {"AimGivesUp", "aim NoSuchTag", "nothing tagged NoSuchTag"},
+    {"ObjectsOfWhat", "objects standing", "objects takes nothing, or 'live'"},
     // Untrusted numbers: out of range, not finite, negative where a count is meant.
     {"NanWait", "wait nan", "wait needs a number"},
     {"InfiniteWait", "wait inf", "wait needs a number"},

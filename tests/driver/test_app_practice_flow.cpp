@@ -91,6 +91,25 @@ TEST(PracticeFlow, MenuFlowsAreTheSameWhateverTheAdServiceDoes) {
     }
 }
 
+int liveCount(const std::string& line) { return std::stoi(line.substr(std::string("objects live ").size())); }
+
+// Shot effects do not outlive what a player sees of them: a flash goes with
+// its sparks, and the oldest marks go once enough stand, so a long session
+// does not keep (and walk) an object for every shot it ever fired.
+TEST(PracticeFlow, ALongSessionKeepsNoMoreObjectsThanItsFirstBurst) {
+    const auto r = runScript("--scene 1", "practice_burst.txt", "prac_burst");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(gamerun::linesStartingWith(r, "practiseweapon.availableAmmo = "),
+              (std::vector<std::string>{"practiseweapon.availableAmmo = 240", "practiseweapon.availableAmmo = 140"}));
+    EXPECT_EQ(gamerun::linesStartingWith(r, "LevelManager.Points_Player = "),
+              std::vector<std::string>{"LevelManager.Points_Player = 0"})
+        << "the bursts went into the ground, not at targets";
+    const auto counts = gamerun::linesStartingWith(r, "objects live ");
+    ASSERT_EQ(counts.size(), 3u) << r.out;
+    EXPECT_GT(liveCount(counts[1]), liveCount(counts[0])) << "the first burst's last marks stand";
+    EXPECT_EQ(liveCount(counts[2]), liveCount(counts[1])) << "a hundred more shots keep nothing more";
+}
+
 TEST(PracticeFlow, AWatchedRewardedAdPaysFiveHundredCoinsAndASkippedOneNothing) {
     const auto r = runScript("--scene 1", "practice_rewarded.txt", "rewarded");
     EXPECT_EQ(r.status, 0) << r.out;
