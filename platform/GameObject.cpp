@@ -23,7 +23,11 @@ void GameObject::setActive(bool active) {
     const bool was = activeInHierarchy();
     activeSelf_ = active;
     const bool now = activeInHierarchy();
-    if (was != now && !removed_) world_->activeChanged(*this, now);
+    if (removed_) return;
+    if (was != now)
+        world_->activeChanged(*this, now);
+    else
+        world_->activeSelfChanged();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {

@@ -272,6 +272,8 @@ void World::attached(Component& c) {
     wake(c);
 }
 
+void World::activeSelfChanged() { impl_->treeVersion++; }
+
 void World::activeChanged(GameObject& obj, bool nowActive) {
     impl_->treeVersion++;
     if (obj.removed_) return;

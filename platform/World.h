@@ -64,6 +64,9 @@ public:
     void beginBuild();
     void endBuild();
     void activeChanged(GameObject& obj, bool nowActive);
+    // An object's own flag flipped under a hidden parent: no lifecycle, but a
+    // change of the tree all the same.
+    void activeSelfChanged();
     void attached(Component& c);
     void reparent(GameObject& obj, GameObject* parent);
     void keepAcrossLoads(GameObject& obj);

@@ -75,7 +75,7 @@ void buildLaunchScene(fh::SceneBuilder& b) {
     fh::Text& label = ui::label(card, "Loading", "Loading the range... 0%", ui::kBottom, {0, 210}, {900, 50}, 34);
     auto& look = canvasObj.addComponent<SceneLook>();
     auto waited = std::make_shared<float>(0);
-    look.each.push_back([waited, fillRef = fh::Ref<fh::Image>(&fill), labelRef = fh::Ref<fh::Text>(&label)] {
+    look.always([waited, fillRef = fh::Ref<fh::Image>(&fill), labelRef = fh::Ref<fh::Text>(&label)] {
         *waited += fh::Time::deltaTime();
         const float done = std::clamp(*waited / kLaunchWait, 0.0f, 1.0f);
         if (auto* f = fillRef.get()) f->setFillAmount(done);

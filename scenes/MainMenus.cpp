@@ -80,7 +80,7 @@ void greyWhenOff(SceneLook& look, fh::Button& b, fh::Color on) {
     fh::Ref<fh::Image> image(b.gameObject().getComponent<fh::Image>());
     std::vector<fh::Ref<fh::Text>> captions;
     for (fh::Text* t : b.gameObject().getComponentsInChildren<fh::Text>(true)) captions.emplace_back(t);
-    look.each.push_back([button, image, captions, on] {
+    look.add(b.gameObject(), [button, image, captions, on] {
         const bool can = button.get() && button->interactable;
         if (auto* i = image.get()) i->color = can ? on : ui::kDisabled;
         for (auto& c : captions)
@@ -97,7 +97,7 @@ std::function<void(const std::string&, fh::Color)> notice(SceneLook& look, fh::G
     strip.setActive(false);
     auto since = std::make_shared<double>(-1);
     fh::Ref<fh::GameObject> stripRef = strip.ref();
-    look.each.push_back([stripRef, since] {
+    look.add(strip, [stripRef, since] {
         if (*since >= 0 && fh::Time::unscaledTime() - *since > kShownFor) {
             *since = -1;
             if (auto* o = stripRef.get()) o->setActive(false);
@@ -124,7 +124,7 @@ fh::Image& playerAvatar(fh::GameObject& parent, const std::string& name, Vec2 an
 
 void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> country) {
     fh::Ref<fh::Image> ref(&flag);
-    look.each.push_back([ref, country = std::move(country)] {
+    auto dress = [ref, country = std::move(country)] {
         if (auto* f = ref.get()) {
             const std::string c = country();
             constexpr std::string_view kPrefix = "flag_";
@@ -133,7 +133,12 @@ void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> coun
                 f->sprite.assign(kPrefix).append(c);
             f->gameObject().setActive(!c.empty());
         }
-    });
+    };
+    // It shows and hides the flag, so it runs while the flag's holder is shown.
+    if (fh::GameObject* holder = flag.gameObject().parent())
+        look.add(*holder, std::move(dress));
+    else
+        look.always(std::move(dress));
 }
 
 fh::Text& title(fh::GameObject& panel, const std::string& text) {
@@ -194,7 +199,7 @@ void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
                      Panel::Rate, Panel::Welcome, Panel::Privacy})
         menuPanels.push_back(m.panel(id).ref());
     fh::Ref<fh::GameObject> barRef = bar.ref();
-    look.each.push_back([menuPanels, barRef] {
+    look.onTreeChange([menuPanels, barRef] {
         bool shown = false;
         for (auto& p : menuPanels)
             if (auto* o = p.get()) shown = shown || o->activeSelf();
@@ -214,7 +219,7 @@ fh::Button& modeTile(MenuParts& m, SceneLook& look, const char* handler, const c
     fh::Image& tick = ui::picture(tile.gameObject(), "Tick", "marker_highlight", ui::kTopRight, {-34, -34}, {52, 52});
     fh::Ref<IG> menus(&m.menus);
     fh::Ref<fh::Image> frameRef(&frame), tickRef(&tick), tileImg(tile.gameObject().getComponent<fh::Image>());
-    look.each.push_back([menus, frameRef, tickRef, tileImg, chosen] {
+    look.add(p0, [menus, frameRef, tickRef, tileImg, chosen] {
         const IG* g = menus.get();
         const bool on = g && g->*chosen;
         if (auto* f = frameRef.get()) f->gameObject().setActive(on);
@@ -246,7 +251,7 @@ void buildMainMenu(MenuParts& m, SceneLook& look) {
     menu::greyWhenOff(look, playBtn, ui::kGoColour);
     fh::Ref<fh::Button> playRef(&playBtn);
     fh::Ref<fh::Text> hintRef(&hint);
-    look.each.push_back([playRef, hintRef] {
+    look.add(p0, [playRef, hintRef] {
         if (auto* h = hintRef.get()) h->gameObject().setActive(!(playRef.get() && playRef->interactable));
     });
     menu::button(p0, "inGameUiManager.PractiseScene", "PRACTICE RANGE", ui::kCentre, {0, -315}, {420, 86}, g,
@@ -334,7 +339,7 @@ void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look,
                                     {sr->position.x + sr->size.x / 2 + 90, sr->position.y}, {130, 56}, 38, ui::kGold);
         fh::Ref<fh::Slider> slider(s);
         fh::Ref<fh::Text> text(&value);
-        look.each.push_back([slider, text] {
+        look.add(value.gameObject(), [slider, text] {
             const fh::Slider* sl = slider.get();
             fh::Text* t = text.get();
             if (!sl || !t) return;
@@ -402,7 +407,7 @@ void buildSettings(MenuParts& m, SceneLook& look) {
     // whichever of the two in-play settings panels is shown.
     if (fh::GameObject* group = m.p.duelSettingsSliders) {
         fh::Ref<fh::GameObject> sliders = group->ref(), duel = p20.ref(), practice = p27.ref();
-        look.each.push_back([sliders, duel, practice] {
+        look.onTreeChange([sliders, duel, practice] {
             fh::GameObject* g = sliders.get();
             if (!g) return;
             for (const fh::Ref<fh::GameObject>& p : {practice, duel})

@@ -109,7 +109,7 @@ void buildMainServices(MainSceneParts& p) {
     ui::label(button.gameObject(), "Gives", "+500 ad bonus points", ui::kCentre, {0, -28}, {440, 40}, 28);
     fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {300, 215}, {460, 50}, 30, ui::kMuted);
     if (auto* look = p.menusObject ? p.menusObject->getComponent<SceneLook>() : nullptr)
-        look->each.push_back([bonusRef = fh::Ref<fh::Text>(&bonus)] {
+        look->add(bonus.gameObject(), [bonusRef = fh::Ref<fh::Text>(&bonus)] {
             if (auto* t = bonusRef.get()) t->text = "Ad bonus: " + std::to_string(fh::Prefs::getInt("Coins"));
         });
     menu::clickSound(button);

@@ -212,7 +212,7 @@ void buildShop(MenuParts& m) {
         fh::Ref<fh::Image> img(card.getComponent<fh::Image>());
         std::vector<fh::Ref<fh::Text>> texts;
         for (fh::Text* t : card.getComponentsInChildren<fh::Text>(true)) texts.emplace_back(t);
-        look.each.push_back([img, texts, gems, seen = ~uint64_t(0), diamonds = int32_t(0)]() mutable {
+        look.add(card, [img, texts, gems, seen = ~uint64_t(0), diamonds = int32_t(0)]() mutable {
             if (const uint64_t changes = fh::Prefs::changes(); changes != seen) {
                 seen = changes;
                 diamonds = fh::Prefs::getInt("Diamond");
@@ -281,7 +281,7 @@ void buildDailyAndMissions(MenuParts& m) {
         fh::Ref<fh::Button> c(&claim);
         fh::Ref<fh::Text> nextRef(&next), timerRef(reward.timerText1.get()), readyRef(&ready), rewardText(reward.Reward.get());
         fh::Ref<fh::GameObject> paidRef = paid.ref();
-        look.each.push_back([c, nextRef, timerRef, readyRef, rewardText, paidRef] {
+        look.add(daily, [c, nextRef, timerRef, readyRef, rewardText, paidRef] {
             const bool on = c.get() && c->interactable;
             if (auto* t = nextRef.get()) t->gameObject().setActive(!on);
             if (auto* t = timerRef.get()) t->gameObject().setActive(!on);
@@ -308,7 +308,7 @@ void buildDailyAndMissions(MenuParts& m) {
     // Missions pay gold, a counter of its own.
     fh::GameObject& goldRow = ui::rect(missions, "Gold", ui::kBottom, {0, 45}, {800, 56});
     fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {800, 56}, 32, ui::kMuted);
-    look.each.push_back([goldRef = fh::Ref<fh::Text>(&gold)] {
+    look.add(gold.gameObject(), [goldRef = fh::Ref<fh::Text>(&gold)] {
         if (auto* t = goldRef.get()) {
             constexpr std::string_view kLine = "Each claim pays 500 gold. Your gold: ";
             char line[64];
@@ -337,7 +337,7 @@ void buildDailyAndMissions(MenuParts& m) {
                                 {90, 80}, 40, ui::kGold);
     level.align = fh::Text::Align::Right;
     sixty.progress->text = "0";
-    look.each.push_back([levelRef = fh::Ref<fh::Text>(&level)] {
+    look.add(level.gameObject(), [levelRef = fh::Ref<fh::Text>(&level)] {
         if (auto* t = levelRef.get()) t->text = std::to_string(fh::Prefs::getInt("currentLevel"));
     });
     mh.Play5MatchesClaim = matches.claim->ref();

@@ -225,7 +225,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
     // The ring comes with the opponent's picture.
     fh::Ref<fh::Image> aiRef(&ai);
     fh::Ref<fh::GameObject> ringRef = ring.gameObject().ref();
-    m.look->each.push_back([aiRef, ringRef] {
+    m.look->add(p3, [aiRef, ringRef] {
         if (auto* r = ringRef.get()) r->setActive(aiRef.get() && aiRef->gameObject().activeSelf());
     });
 
@@ -266,13 +266,10 @@ void screenConfetti(SceneLook& look, fh::GameObject& confetti) {
     }
     fh::Ref<fh::GameObject> ref = confetti.ref();
     auto was = std::make_shared<bool>(false);
-    look.each.push_back([ref, pieces, was] {
-        const fh::GameObject* c = ref.get();
-        const bool on = c && c->activeInHierarchy();
-        if (!on) {
-            *was = false;
-            return;
-        }
+    look.onTreeChange([ref, was] {
+        if (const fh::GameObject* c = ref.get(); !c || !c->activeInHierarchy()) *was = false;
+    });
+    look.add(confetti, [pieces, was] {
         const float dt = fh::Time::deltaTime();
         const float t = float(fh::Time::time());
         if (!*was) {  // each burst starts above the screen
@@ -302,7 +299,7 @@ void buildVersus(MenuParts& m) {
     fh::Text& name = ui::label(p1, "OpponentName", "", ui::kCentre, {550, -150}, {340, 70}, 46);
     fh::Image& flag = ui::picture(p1, "OpponentFlag", "", ui::kCentre, {350, -150}, {66, 44});
     fh::Ref<fh::Text> found(m.randomPlayers->NameText.get()), shown(&name);
-    m.look->each.push_back([found, shown] {
+    m.look->add(name.gameObject(), [found, shown] {
         if (found.get() && shown.get()) shown->text = found->text;
     });
     menu::flagFor(*m.look, flag, [found] { return opponentCountry(found.get() ? found->text : ""); });
@@ -311,7 +308,7 @@ void buildVersus(MenuParts& m) {
     ui::picture(pot, "CoinIcon", "coin", ui::kCentre, {-170, 0}, {80, 80});
     fh::Text& stake = ui::label(pot, "Stake", "", ui::kCentre, {60, 0}, {360, 90}, 64, kGold);
     fh::Ref<fh::Text> bet(m.panel(Panel::Bet).getComponent<Betscenario>()->CoinsBet.get()), stakeRef(&stake);
-    m.look->each.push_back([bet, stakeRef] {
+    m.look->add(stake.gameObject(), [bet, stakeRef] {
         if (bet.get() && stakeRef.get()) stakeRef->text = bet->text;
     });
 
