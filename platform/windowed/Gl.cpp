@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/Log.h"
+#include "platform/windowed/ProgramCache.h"
 
 namespace fh::gl {
 
@@ -45,6 +46,9 @@ GLuint compile(GLenum kind, const char* body, bool es) {
 }  // namespace
 
 GLuint program(const char* vertexBody, const char* fragmentBody, bool es) {
+    ProgramCache* cache = programCache();
+    if (cache)
+        if (GLuint p = cache->load(vertexBody, fragmentBody, es)) return p;
     GLuint vs = compile(GL_VERTEX_SHADER, vertexBody, es);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentBody, es);
     if (!vs || !fs) {
@@ -55,6 +59,7 @@ GLuint program(const char* vertexBody, const char* fragmentBody, bool es) {
     GLuint p = CreateProgram();
     AttachShader(p, vs);
     AttachShader(p, fs);
+    if (cache) cache->beforeLink(p);
     LinkProgram(p);
     DeleteShader(vs);
     DeleteShader(fs);
@@ -67,6 +72,7 @@ GLuint program(const char* vertexBody, const char* fragmentBody, bool es) {
         DeleteProgram(p);
         return 0;
     }
+    if (cache) cache->store(vertexBody, fragmentBody, es, p);
     return p;
 }
 

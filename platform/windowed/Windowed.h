@@ -81,6 +81,11 @@ struct WindowedOptions {
     bool soundOnTap = false;
     // Seconds the full-screen test ad plays before its Close control shows.
     float adLength = 5;
+    // The file that keeps the linked shader programs between runs, as the GL
+    // driver's binaries (the user's cache folder; "" keeps none). A page has none.
+    std::string programCache = defaultProgramCache();
+
+    static std::string defaultProgramCache();
 };
 
 // A drawn frame: RGBA bytes, top row first.
