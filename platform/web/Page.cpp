@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <string_view>
 
+#include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -45,6 +48,22 @@ StoreMark savedMark;
 // The page's own test, the one that shows its "turn your phone" screen.
 bool pageIsPortrait() {
     return EM_ASM_INT({ return window.matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
+}
+
+// Pages the game opens go to a new tab, within the activation of the tap that
+// led to them. Only web addresses: anything else (javascript:, data:) would
+// run with the game's page as its opener or in it.
+void openPage(const std::string& url) {
+    const auto starts = [&url](std::string_view scheme) {
+        return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+                   return a == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    if (!starts("http://") && !starts("https://")) {
+        Log::warning("page: not opened, not a web address: " + url);
+        return;
+    }
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
 }
 
 // The pause of a hidden or turned page: the duel's own pause control.
@@ -99,6 +118,7 @@ void runPlayLoop(Engine& engine, WindowedBackend& backend) {
     loop.engine = &engine;
     loop.backend = &backend;
     loop.portrait = pageIsPortrait();
+    App::setUrlOpener(openPage);
     emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
 }
 

@@ -20,6 +20,9 @@
 // the page saves it at once, and the page stops the sound. Coming back
 // starts no time jump: the next frame is one frame long.
 //
+// Pages the game opens (App::openUrl) open in a new tab, http(s) addresses
+// only; a driven page only records them, as a headless run does.
+//
 // Store: the page mounts its IndexedDB at kStoreFolder (emscripten's IDBFS)
 // before the game starts. After any frame in which the store's file changed
 // (every commit rewrites it), Module.fhStoreChanged() asks the page to save;

@@ -6,10 +6,13 @@ build/app/fernhollow) for the driver scripts' headless output.
 
     /usr/bin/python3 -m unittest discover -s tests/web -v
 """
+import http.server
+import json
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -125,6 +128,37 @@ class Game:
         self.p.frames(2)
         assert self.p.value("get weaponSystem.bulletLefts_Megazine") != before, "FIRE did not fire"
         return aimed, view
+
+
+class PageSite:
+    """The site the game's page links lead to, on 127.0.0.1: a plain page at
+    every address, and the addresses asked for."""
+
+    def __enter__(self):
+        site = self
+
+        class Answer(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                site.asked.append(self.path)
+                body = b"<!doctype html><link rel=icon href=data:,><title>page</title>"
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.asked = []
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Answer)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 class WebGame(unittest.TestCase):
@@ -367,6 +401,43 @@ class WebGame(unittest.TestCase):
         g.skip_ads()
         g.tap("inGameUiManager.RESUMEButton")
         until(lambda: p.run("timescale") == ["timescale 1"], 10, "the duel to go on")
+        self.no_console_errors(p)
+
+    def test_a_page_link_opens_its_address_in_a_new_tab_and_only_web_addresses(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        game = p.driver.current_window_handle
+        g.tap("inGameUiManager.SettingMain")
+        with PageSite() as site:
+            # (site address, the address of the tab the PRIVACY control opens; None: none opens)
+            cases = [(site.url + "policy", site.url + "policy/?page_id=1101"),
+                     ("javascript:document.title='opened'//", None),
+                     ("data:text/html,opened", None)]
+            for address, opened in cases:
+                with self.subTest(address=address):
+                    p.run("set inGameUiManager.siteAddress " + json.dumps(address))
+                    # The tap as a finger makes it; the tab opens with the release's
+                    # frame, and the game's page is then hidden behind it.
+                    r = g.where("inGameUiManager.privacyweb")
+                    p.touch("touchStart", [(0, (r["x"], r["y"]))])
+                    p.frames(2)
+                    p.touch("touchEnd", [])
+                    if opened:
+                        until(lambda: len(p.driver.window_handles) == 2, 20, "a new tab")
+                        p.driver.switch_to.window([h for h in p.driver.window_handles if h != game][0])
+                        until(lambda: p.driver.current_url == opened, 20, "the tab at " + opened)
+                        self.assertIsNone(p.js("return window.opener;"), "the game's page is not its opener")
+                        p.driver.close()
+                        p.driver.switch_to.window(game)
+                        until(lambda: p.js("return document.visibilityState;") == "visible", 10, "the game again")
+                    else:
+                        p.frames(10)
+                        self.assertEqual(p.driver.window_handles, [game], "nothing opened")
+                        self.assertNotEqual(p.driver.title, "opened")
+                        until(lambda: any("page: not opened, not a web address: " + address in l for l in p.logs()),
+                              10, "the refusal in the log")
+            self.assertEqual(site.asked, ["/policy/?page_id=1101"])
         self.no_console_errors(p)
 
     # ---- installed, offline -------------------------------------------------------
