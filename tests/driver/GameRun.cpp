@@ -18,15 +18,6 @@ std::vector<std::string> Result::lines() const {
     return v;
 }
 
-std::string freshFolder(const std::string& name) {
-    // One folder per process: other runs of the suite may share the temporary folder.
-    auto dir = std::filesystem::path(::testing::TempDir()) / ("fh_driver_" + name + "_" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
-    return dir.string();
-}
-
 namespace {
 
 Result runCommand(const std::string& cmd) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"  // each test's store folder
+
 namespace gamerun {
 
 struct Result {
@@ -12,8 +14,6 @@ struct Result {
     std::vector<std::string> lines() const;
 };
 
-// A fresh, empty folder for one test's store.
-std::string freshFolder(const std::string& name);
 // `args` go after --headless; the script is given as text (run through a file).
 Result run(const std::string& args, const std::string& script, const std::string& folder);
 // Runs the binary with `args` alone (no --headless, no store, no script).

@@ -21,7 +21,7 @@ class DriverErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(DriverErrors, PrintsTheReasonGoesOnAndFails) {
     const ErrorCase& c = GetParam();
-    const std::string folder = gamerun::freshFolder(std::string("errors_") + c.name);
+    const test_support::TempFolder folder(std::string("errors_") + c.name);
     gamerun::Result r = gamerun::run("--scene 1", std::string("frames 1\n") + c.line + "\nscene\n", folder);
     auto errors = gamerun::linesStartingWith(r, "error: ");
     ASSERT_EQ(errors.size(), 1u) << r.out;
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DriverErrors, testing::ValuesIn(kCases),
 // Any bytes at all: NUL bytes, a very long line, binary noise. Each bad line
 // is one error; nothing crashes, and the lines after it still run.
 TEST(DriverInput, AnyBytesGiveErrorsAndTheScriptGoesOn) {
-    const std::string folder = gamerun::freshFolder("any_bytes");
+    const test_support::TempFolder folder("any_bytes");
     std::string script = "frames 1\n";
     script += std::string("wait\0 1\n", 8);
     script += std::string("get LevelManager.levelAmmo\0[2]\n", 31);
@@ -104,7 +104,7 @@ TEST(DriverInput, AnyBytesGiveErrorsAndTheScriptGoesOn) {
 }
 
 TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
-    const std::string folder = gamerun::freshFolder("options");
+    const test_support::TempFolder folder("options");
     const std::string bin = FH_BINARY;
     struct {
         const char* args;
@@ -128,7 +128,7 @@ TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
         {"--headless --script x --analytics sometimes", "--analytics needs ok, failing or slow"},
     };
     for (auto& c : cases) {
-        std::string cmd = "'" + bin + "' --prefs '" + folder + "/p.db' " + c.args + " 2>&1";
+        std::string cmd = "'" + bin + "' --prefs '" + (folder / "p.db") + "' " + c.args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;
@@ -141,7 +141,7 @@ TEST(DriverOptions, BadOptionsAndMissingScriptExitWithStatus1) {
 }
 
 TEST(DriverOptions, ACleanScriptExitsWith0AndQuitEndsIt) {
-    const std::string folder = gamerun::freshFolder("clean");
+    const test_support::TempFolder folder("clean");
     gamerun::Result r = gamerun::run("--scene 1", "frames 2\nscene\nquit\nscene\n", folder);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(gamerun::linesStartingWith(r, "scene ").size(), 1u) << "nothing runs after quit\n" << r.out;

@@ -24,7 +24,7 @@ TEST(DriverSetup, TallScreensGetTheWidthFollowingLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        const std::string folder = gamerun::freshFolder(std::string("screen_") + c.screen);
+        const test_support::TempFolder folder(std::string("screen_") + c.screen);
         gamerun::Result r = gamerun::run(std::string("--scene 0 --screen ") + c.screen,
                                          "get Canvas.matchWidthOrHeight\nframes 1\nget Canvas.matchWidthOrHeight\n",
                                          folder);
@@ -34,7 +34,7 @@ TEST(DriverSetup, TallScreensGetTheWidthFollowingLayout) {
         EXPECT_EQ(r.status, 0) << r.out;
     }
     // Without --screen the run sees 1920 x 1080, as before.
-    const std::string folder = gamerun::freshFolder("screen_default");
+    const test_support::TempFolder folder("screen_default");
     gamerun::Result r = gamerun::run("--scene 0", "frames 1\nget Canvas.matchWidthOrHeight\n", folder);
     EXPECT_EQ(gamerun::linesStartingWith(r, "Canvas."),
               std::vector<std::string>{"Canvas.matchWidthOrHeight = 0.5"})
@@ -67,7 +67,7 @@ TEST(DriverSetup, TheAnalyticsOutcomeIsChosenOnTheCommandLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        const std::string folder = gamerun::freshFolder(std::string("analytics_") + c.mode);
+        const test_support::TempFolder folder(std::string("analytics_") + c.mode);
         gamerun::Result r = gamerun::run(std::string("--scene 1 --analytics ") + c.mode, script, folder);
         std::vector<std::string> got;
         for (const std::string& l : r.lines())

@@ -59,7 +59,7 @@ get NameTransfer.inputFeild
 )";
 
 TEST(DriverValues, EveryKindPrintsInItsFormat) {
-    const std::string folder = gamerun::freshFolder("values");
+    const test_support::TempFolder folder("values");
     gamerun::Result r = gamerun::run("--scene 1", kScript, folder);
     const std::vector<std::string> expected = {
         "LevelManager.runTimer = true",
@@ -110,7 +110,7 @@ TEST(DriverValues, EveryKindPrintsInItsFormat) {
 // Strings by their bytes: JSON escapes in and out, UTF-8 as it is, bytes that
 // are not UTF-8 as U+FFFD; the text of `type` as typed; floats at the edges.
 TEST(DriverValues, StringsAndNumbersAtTheirEdges) {
-    const std::string folder = gamerun::freshFolder("edges");
+    const test_support::TempFolder folder("edges");
     const std::string script = std::string(
         "frames 1\n"
         "setpref Quote \"a\\\"b\\\\c\\n\\u0001\\u00e9\\ud83d\\ude00\\/\"\n"
@@ -150,7 +150,7 @@ TEST(DriverValues, StringsAndNumbersAtTheirEdges) {
 }
 
 TEST(DriverValues, TimeCountsRealSecondsOfFixedFrames) {
-    const std::string folder = gamerun::freshFolder("time");
+    const test_support::TempFolder folder("time");
     gamerun::Result r = gamerun::run("--scene 1 --fps 50", "wait 2\ntime\nframes 25\ntime\n", folder);
     auto t = gamerun::linesStartingWith(r, "time ");
     ASSERT_EQ(t.size(), 2u) << r.out;

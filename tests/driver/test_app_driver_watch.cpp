@@ -41,7 +41,7 @@ std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const
 float distanceOf(const std::string& seen) { return std::strtof(seen.substr(seen.rfind(' ') + 1).c_str(), nullptr); }
 
 TEST(DriverWatch, SoundsStartedByAHitAndWhatTheCamerasSee) {
-    const std::string folder = gamerun::freshFolder("watch_duel");
+    const test_support::TempFolder folder("watch_duel");
     const gamerun::Result r =
         gamerun::runScriptFile("--scene 1", std::string(FH_SCRIPTS) + "/watch_duel.txt", folder);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -104,8 +104,8 @@ TEST(DriverWatch, TheQueriesChangeNothingElseInTheOutput) {
         if (command != "sounds" && command != "view" && command != "loading" && command != "objects")
             without += line + "\n";
     }
-    const gamerun::Result a = gamerun::run("--scene 1", withQueries, gamerun::freshFolder("watch_keep_a"));
-    const gamerun::Result b = gamerun::run("--scene 1", without, gamerun::freshFolder("watch_keep_b"));
+    const gamerun::Result a = gamerun::run("--scene 1", withQueries, test_support::TempFolder("watch_keep_a"));
+    const gamerun::Result b = gamerun::run("--scene 1", without, test_support::TempFolder("watch_keep_b"));
     std::vector<std::string> stripped;
     const std::vector<std::string> lines = a.lines();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -127,7 +127,7 @@ TEST(DriverWatch, TheQueriesChangeNothingElseInTheOutput) {
 }
 
 TEST(DriverWatch, TheMusicChangeAndTheSlidersShowInTheSoundQueries) {
-    const std::string folder = gamerun::freshFolder("watch_music");
+    const test_support::TempFolder folder("watch_music");
     const gamerun::Result r = gamerun::run("--scene 1",
                                            "frames 1\n"
                                            "call AudioManager.changeMusic hit thunder\n"
@@ -177,7 +177,7 @@ TEST(DriverWatch, TheMusicChangeAndTheSlidersShowInTheSoundQueries) {
 }
 
 TEST(DriverWatch, TheLoadingScreenFrameByFrameUpToTheSwitch) {
-    const std::string folder = gamerun::freshFolder("watch_loading");
+    const test_support::TempFolder folder("watch_loading");
     const gamerun::Result r = gamerun::run("--scene 1",
                                            "frames 2\n"
                                            "loading\n"
@@ -221,7 +221,7 @@ TEST(DriverWatch, TheAdLinesComeOncePerChangeOfState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        const std::string folder = gamerun::freshFolder(std::string("watch_ads_") + c.mode);
+        const test_support::TempFolder folder(std::string("watch_ads_") + c.mode);
         const gamerun::Result r = gamerun::run(std::string("--scene 1 --ads ") + c.mode, "wait 5\n", folder);
         std::vector<std::string> got;
         for (const std::string& l : gamerun::linesStartingWith(r, "log info: "))

@@ -57,7 +57,7 @@ TEST_P(DriverDuel, TheVerdictFollowsTheStoredPointsAndTheStake) {
     std::string script = replaceAll(readDuel(), "click inGameUiManager.Easy", std::string("click inGameUiManager.") + c.difficulty);
     script = replaceAll(script, "aim Chalk", std::string("aim ") + c.second);
     script = replaceAll(script, "aim FireStick", std::string("aim ") + c.third);
-    const std::string folder = gamerun::freshFolder(std::string("duel_") + c.name);
+    const test_support::TempFolder folder(std::string("duel_") + c.name);
     gamerun::Result r = gamerun::run("--scene 1 --seed 7", script, folder);
     ASSERT_TRUE(gamerun::linesStartingWith(r, "error: ").empty()) << r.out;
     EXPECT_EQ(r.status, 0);
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Duels, DriverDuel, testing::ValuesIn(kDuels),
                          [](const testing::TestParamInfo<DuelCase>& i) { return std::string(i.param.name); });
 
 TEST(DriverDuelRuns, TheSameSeedAndScriptGiveTheSameOutput) {
-    gamerun::Result first = gamerun::runScriptFile("--scene 1 --seed 11", kDuel, gamerun::freshFolder("duel_once"));
-    gamerun::Result second = gamerun::runScriptFile("--scene 1 --seed 11", kDuel, gamerun::freshFolder("duel_twice"));
+    gamerun::Result first = gamerun::runScriptFile("--scene 1 --seed 11", kDuel, test_support::TempFolder("duel_once"));
+    gamerun::Result second = gamerun::runScriptFile("--scene 1 --seed 11", kDuel, test_support::TempFolder("duel_twice"));
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_FALSE(first.out.empty());
     EXPECT_EQ(first.out, second.out);
@@ -132,7 +132,7 @@ TEST(DriverDuelRuns, TheVerdictComes7SecondsAfterTheOpponentsTurnEnds) {
     const int kPolls = 600;  // 30 s
     for (int i = 0; i < kPolls; ++i) script << "frames 3\nget Shooting.once\n";
 
-    gamerun::Result r = gamerun::run("--scene 1 --seed 7", script.str(), gamerun::freshFolder("duel_timing"));
+    gamerun::Result r = gamerun::run("--scene 1 --seed 7", script.str(), test_support::TempFolder("duel_timing"));
     int poll = 0, endedAt = -1, verdictAt = -1;
     for (auto& l : r.lines()) {
         if (l.rfind("Shooting.once = ", 0) == 0) {

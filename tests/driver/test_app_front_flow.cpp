@@ -58,13 +58,13 @@ int count(const gamerun::Result& r, const std::string& line) {
 }
 
 TEST(FrontFlow, FirstRunFromLaunchToAWonDuelAndARematchOnTheBetPanel) {
-    const std::string folder = gamerun::freshFolder("front_firstrun");
+    const test_support::TempFolder folder("front_firstrun");
     gamerun::Result r = play("front_firstrun.txt", folder);
     EXPECT_EQ(count(r, "log info: Tie") + count(r, "log info: Loose"), 0) << r.out;
 }
 
 TEST(FrontFlow, ASecondDuelAfterTheLobbyRunsToItsVerdictAndPays) {
-    const std::string folder = gamerun::freshFolder("front_lobby");
+    const test_support::TempFolder folder("front_lobby");
     gamerun::Result r = play("front_lobby.txt", folder);
     // Two verdicts, two payouts of twice the stake.
     EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 2u) << r.out;
@@ -73,21 +73,21 @@ TEST(FrontFlow, ASecondDuelAfterTheLobbyRunsToItsVerdictAndPays) {
 // Fault mended: the opponent's clock of a device's first duel ran out after
 // the verdict and gave it again, the loss screen over the main menu.
 TEST(FrontFlow, TheFirstDuelHasOneVerdictAndNoResultOverTheLobby) {
-    const std::string folder = gamerun::freshFolder("front_lobby_wait");
+    const test_support::TempFolder folder("front_lobby_wait");
     gamerun::Result r = play("front_lobby_wait.txt", folder);
     EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 1u) << r.out;
     EXPECT_EQ(count(r, "log info: Loose") + count(r, "log info: Tie"), 0) << r.out;
 }
 
 TEST(FrontFlow, PracticeFromTheLobbyAfterADuelStartsFreshAndShoots) {
-    const std::string folder = gamerun::freshFolder("front_lobby_practice");
+    const test_support::TempFolder folder("front_lobby_practice");
     gamerun::Result r = play("front_lobby_practice.txt", folder);
     // One verdict only: the practice that follows has none.
     EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Win").size(), 1u) << r.out;
 }
 
 TEST(FrontFlow, LogOutMakesTheNextStartAFirstRunAgain) {
-    const std::string folder = gamerun::freshFolder("front_logout");
+    const test_support::TempFolder folder("front_logout");
     play("front_logout.txt", folder);
     play("front_rerun.txt", folder);
 }

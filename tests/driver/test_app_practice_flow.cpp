@@ -10,7 +10,7 @@
 namespace {
 
 gamerun::Result runScript(const std::string& args, const std::string& name, const std::string& folder) {
-    return gamerun::runScriptFile(args, std::string(FH_SCRIPTS) + "/" + name, gamerun::freshFolder(folder));
+    return gamerun::runScriptFile(args, std::string(FH_SCRIPTS) + "/" + name, test_support::TempFolder(folder));
 }
 
 std::vector<std::string> answers(const gamerun::Result& r) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(DriverRange, EveryTargetBreaksWhenAimedAtAndShot) {
     gamerun::Result r = gamerun::runScriptFile("--scene 1", std::string(FH_SCRIPTS) + "/range.txt",
-                                               gamerun::freshFolder("range"));
+                                               test_support::TempFolder("range"));
     ASSERT_TRUE(gamerun::linesStartingWith(r, "error: ").empty()) << r.out;
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(gamerun::linesStartingWith(r, "log info: Success: its Watermelon").size(), 4u);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/reliability/StoreFiles.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +68,8 @@ class BadStorePlay : public ::testing::TestWithParam<BadStore> {};
 
 TEST_P(BadStorePlay, IsPlayedThroughWithTheRulesKept) {
     const BadStore& store = GetParam();
-    // One folder per process: other runs of the suite may share the temporary folder.
-    const fs::path dir =
-        fs::path(::testing::TempDir()) / ("fh-badplay-" + std::string(store.name) + "-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    const std::string path = (dir / "prefs.sqlite3").string();
+    const test_support::TempFolder folder(std::string("badplay-") + store.name);
+    const std::string path = folder / "prefs.sqlite3";
     ASSERT_EQ(storefiles::create(path, store.rows), "");
     for (const auto& [key, value] : store.byteValues) ASSERT_EQ(storefiles::putBytes(path, key, value), "");
 
@@ -91,7 +87,6 @@ TEST_P(BadStorePlay, IsPlayedThroughWithTheRulesKept) {
     const std::regex summary("bot: duels " + std::to_string(kDuels) +
                              ", wins [0-9]+, losses [0-9]+, ties [0-9]+, broken 0\n$");
     EXPECT_TRUE(std::regex_search(out, summary)) << out;
-    fs::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BadStorePlay, ::testing::ValuesIn(kStores),

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "tests/reliability/StorePattern.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,8 @@ bool readReport(int fd, int32_t& gen) {
 }
 
 TEST(StoreCrash, SurvivesTwoHundredKillsWhileWriting) {
-    std::string tmpl = (fs::path(::testing::TempDir()) / "fh-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const test_support::TempFolder folder("crash");
+    const fs::path dir = folder.path();
     const std::string store = (dir / "prefs.sqlite3").string();
     std::vector<std::string> errors;
     fh::Log::setSink([&](fh::LogLevel level, std::string_view text) {
@@ -117,7 +117,6 @@ TEST(StoreCrash, SurvivesTwoHundredKillsWhileWriting) {
     EXPECT_GT(committed, kKills);
     EXPECT_GT(killsMidRun, kKills / 2);
     fh::Log::setSink({});
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

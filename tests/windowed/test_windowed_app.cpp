@@ -17,6 +17,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,9 +35,8 @@ int runCommand(const std::string& cmd, std::string& output) {
 }
 
 TEST(App, AScriptedRunInAWindowPlaysAndSavesItsLastFrame) {
-    char pattern[] = "/tmp/fh-app-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const test_support::TempFolder temp("app");
+    const fs::path folder = temp.path();
     std::ofstream(folder / "script.txt") << "frames 30\nscene\n";
     const fs::path shot = folder / "shot.png";
     std::string output;
@@ -53,7 +54,6 @@ TEST(App, AScriptedRunInAWindowPlaysAndSavesItsLastFrame) {
     char magic[8] = {};
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    fs::remove_all(folder, ec);
 }
 
 std::string slurp(const fs::path& p) {

@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 TEST(WindowedLog, APlainRunWritesItsLogToStandardError) {
-    std::string tmpl = (fs::path(::testing::TempDir()) / "fh-winlog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const std::string store = tmpl + "/prefs.sqlite3";
+    const test_support::TempFolder folder("winlog");
+    const std::string store = folder / "prefs.sqlite3";
     std::error_code ec;
     fs::create_directories(store + "-wal", ec);  // a save it cannot write: said at start-up
     int err[2];
@@ -47,5 +48,4 @@ TEST(WindowedLog, APlainRunWritesItsLogToStandardError) {
     waitpid(child, &status, 0);
     EXPECT_EQ(text.rfind("log error: Preferences store " + store + " cannot save", 0), 0u) << text;
     EXPECT_NE(text.find("log info: Screen Adjusting....\n"), std::string::npos) << text;
-    fs::remove_all(tmpl, ec);
 }
