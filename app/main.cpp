@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/Bot.h"
 #include "app/Driver.h"
@@ -89,29 +90,36 @@ int runInWindow(const Options& o) {
         fh::Log::setSink([](fh::LogLevel level, std::string_view text) {
             std::cerr << "log " << fh::logLevelName(level) << ": " << text << std::endl;
         }, true);
-        fh::Engine engine(configFor(o));
-        engine.startScene(o.scene);
-        return fh::runWindowed(engine, window);
     }
-    fh::Engine engine(configFor(o));
-    engine.startScene(o.scene);
-
-    // A scripted windowed run: the driver steps the fixed frame time, and every
-    // frame is drawn through the backend.
+    // The engine and its first scene are built while the window opens.
+    std::optional<fh::Engine> engine;
     auto backend = std::make_unique<fh::WindowedBackend>(window);
-    if (!backend->open()) {
+    const bool opened = backend->openWhile([&] {
+        engine.emplace(configFor(o));
+        engine->startScene(o.scene);
+    });
+    if (!opened) {
         std::cout << "error: no window could be opened\n";
         return 1;
     }
-    engine.setBackend(backend.get());
-    Driver driver(engine, std::cout);
+    if (!o.script) {
+        const int status = fh::runWindowed(*engine, *backend);
+        backend.reset();
+        return status;
+    }
+
+    // A scripted windowed run: the driver steps the fixed frame time, and every
+    // frame is drawn through the backend.
+    engine->setBackend(backend.get());
+    Driver driver(*engine, std::cout);
     driver.setScreenshot([&](const std::string& path) { return backend->saveScreenshot(path); });
     int status = runScript(o, driver);
     if (o.screenshot && !backend->saveScreenshot(*o.screenshot)) {
         std::cout << "error: cannot write " << *o.screenshot << "\n";
         status = 1;
     }
-    engine.setBackend(nullptr);
+    engine->setBackend(nullptr);
+    backend.reset();
     return status;
 }
 #endif

@@ -1,6 +1,7 @@
 // The windowed game's start-up to its first drawn frame, as the game starts:
-// the scenes registered, the engine with its store, the window (SDL, OpenGL,
-// sound), scene 1 built, one frame run and drawn, the GPU waited for. With a
+// the scenes registered, the window (SDL, OpenGL, sound) opened while the
+// engine with its store and scene 1 are built, one frame run and drawn, the
+// GPU waited for. With a
 // script, the script runs in the window instead (every frame drawn), for the
 // windowed game's peak memory over a whole duel.
 //
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -31,10 +33,14 @@ int main(int argc, char** argv) {
     registerGameScenes();
     fh::EngineConfig config;
     config.prefsPath = prefs;
-    fh::Engine engine(config);
-    engine.startScene(1);
+    std::optional<fh::Engine> built;
     fh::WindowedBackend window;
-    if (!window.open()) return 1;
+    if (!window.openWhile([&] {
+            built.emplace(config);
+            built->startScene(1);
+        }))
+        return 1;
+    fh::Engine& engine = *built;
     engine.setBackend(&window);
     int status = 0;
     if (script.empty()) {

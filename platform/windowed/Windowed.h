@@ -49,6 +49,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,12 @@ public:
     // Opens the window, the GL context and the sound device; false (logged at
     // error level) when no window can be made. Sound and haptics are optional.
     bool open();
+    // open() while `build` runs on a thread of its own: the engine and its
+    // first scene, which need nothing from the window, are made while the
+    // GL driver loads and sets up (most of a start on a software GL). The
+    // window meets the engine (Screen's size) once both are done; `build`'s
+    // exception, if any, is thrown here. In a page, one after the other.
+    bool openWhile(const std::function<void()>& build);
     bool isOpen() const;
 
     bool pollInput() override;
@@ -162,6 +169,8 @@ public:
     const std::string& rendererName() const;
 
 private:
+    void meetEngine();
+
     WindowedOptions options_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -172,5 +181,7 @@ private:
 // Pages the game opens (App::openUrl) go to the system browser. The engine's
 // first scene must be started. Returns the exit status.
 int runWindowed(Engine& engine, const WindowedOptions& options = {});
+// The same in a window already open.
+int runWindowed(Engine& engine, WindowedBackend& backend);
 
 }  // namespace fh
