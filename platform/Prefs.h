@@ -40,8 +40,9 @@ public:
     static void deleteAll();
     // False while the store cannot save what the game writes.
     static bool saving();
-    // Counts every write to any store of this process (and every store opened):
-    // a reader made every frame reads again only when it has moved.
+    // Counts every change to any store of this process (and every store opened
+    // or committed): a reader made every frame reads again only when it has
+    // moved. Writing the value a key already holds is no change.
     static uint64_t changes();
 };
 
@@ -62,7 +63,8 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     int32_t getInt(std::string_view key) const;
-    // Writes, deleteAll() and opening a store move Prefs::changes().
+    // Writes, deleteAll() and opening a store move Prefs::changes(); writing
+    // the value the key already holds (same type) changes nothing.
     void setInt(std::string_view key, int32_t value);
     std::string getString(std::string_view key) const;
     void setString(std::string_view key, std::string_view value);

@@ -906,8 +906,16 @@ int32_t PrefsStore::getInt(std::string_view key) const {
     return v ? *v : 0;
 }
 
+// A write of the value already held (of the same type) changes nothing: there
+// is nothing to commit and Prefs::changes() stands. The game writes some flags
+// over and over, and each write would otherwise cost a commit's worth of work.
 void PrefsStore::setInt(std::string_view key, int32_t value) {
-    impl_->values.insert_or_assign(std::string(key), value);
+    if (auto it = impl_->values.find(key); it != impl_->values.end()) {
+        if (auto* held = std::get_if<int32_t>(&it->second); held && *held == value) return;
+        it->second = value;
+    } else {
+        impl_->values.emplace(std::string(key), value);
+    }
     impl_->changed.emplace(key);
     gChanges.fetch_add(1, std::memory_order_relaxed);
 }
@@ -920,7 +928,12 @@ std::string PrefsStore::getString(std::string_view key) const {
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
-    impl_->values.insert_or_assign(std::string(key), std::string(value));
+    if (auto it = impl_->values.find(key); it != impl_->values.end()) {
+        if (auto* held = std::get_if<std::string>(&it->second); held && *held == value) return;
+        it->second = std::string(value);
+    } else {
+        impl_->values.emplace(std::string(key), std::string(value));
+    }
     impl_->changed.emplace(key);
     gChanges.fetch_add(1, std::memory_order_relaxed);
 }

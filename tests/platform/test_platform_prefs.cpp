@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +150,64 @@ TEST_F(PrefsTest, MemoryStoreKeepsNothingOnDisk) {
     EXPECT_FALSE(fs::exists(":memory:", ec));
     fh::PrefsStore again(":memory:");
     EXPECT_FALSE(again.hasKey("BC"));
+}
+
+// A write of what a key already holds is no change: nothing to commit and the
+// change count stands; a new value, a new type or a new key is one.
+TEST_F(PrefsTest, WritingTheValueHeldChangesNothing) {
+    struct Row {
+        const char* name;
+        std::function<void(fh::PrefsStore&)> write;
+        bool change;
+        std::function<bool(const fh::PrefsStore&)> reopened;  // the file as the write left it
+    };
+    using S = fh::PrefsStore;
+    const Row rows[] = {
+        {"same int", [](S& s) { s.setInt("Flag", 1); }, false, [](const S& s) { return s.getInt("Flag") == 1; }},
+        {"other int", [](S& s) { s.setInt("Flag", 2); }, true, [](const S& s) { return s.getInt("Flag") == 2; }},
+        {"same string", [](S& s) { s.setString("Name", "Ana"); }, false,
+         [](const S& s) { return s.getString("Name") == "Ana"; }},
+        {"other string", [](S& s) { s.setString("Name", "Bo"); }, true,
+         [](const S& s) { return s.getString("Name") == "Bo"; }},
+        {"int over a string", [](S& s) { s.setInt("Digit", 1); }, true,
+         [](const S& s) { return !s.isString("Digit") && s.getInt("Digit") == 1; }},
+        {"string over an int", [](S& s) { s.setString("Flag", "1"); }, true,
+         [](const S& s) { return s.getString("Flag") == "1"; }},
+        {"zero for an absent key", [](S& s) { s.setInt("Absent", 0); }, true,
+         [](const S& s) { return s.hasKey("Absent"); }},
+        {"empty string for an absent key", [](S& s) { s.setString("Blank", ""); }, true,
+         [](const S& s) { return s.isString("Blank"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(path);
+        {
+            S s(path);
+            s.setInt("Flag", 1);
+            s.setString("Name", "Ana");
+            s.setString("Digit", "1");
+            s.commit();
+            ASSERT_FALSE(s.dirty());
+            const uint64_t before = fh::Prefs::changes();
+            row.write(s);
+            EXPECT_EQ(s.dirty(), row.change);
+            EXPECT_EQ(fh::Prefs::changes() != before, row.change);
+            s.commit();
+        }
+        EXPECT_TRUE(row.reopened(S(path)));
+    }
+    // After a clear, the value held before it is a change again.
+    {
+        S s(path);
+        s.setInt("Kept", 3);
+        s.commit();
+        s.deleteAll();
+        s.commit();
+        s.setInt("Kept", 3);
+        EXPECT_TRUE(s.dirty());
+        s.commit();
+    }
+    EXPECT_EQ(S(path).getInt("Kept"), 3);
 }
 
 TEST_F(PrefsTest, DeleteAllClearsTheFileToo) {
