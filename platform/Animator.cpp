@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -43,25 +44,42 @@ void write(Transform& t, AnimTrack::Property p, Vec3 v) {
 
 }  // namespace
 
-void Animator::setBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
+Animator::Animator() { params_.reserve(8); }
+
+const int* Animator::param(Kind kind, std::string_view name) const {
+    for (const Param& p : params_)
+        if (p.kind == kind && p.name == name) return &p.value;
+    return nullptr;
+}
+int* Animator::param(Kind kind, std::string_view name) {
+    return const_cast<int*>(std::as_const(*this).param(kind, name));
+}
+void Animator::set(Kind kind, std::string_view name, int value) {
+    if (int* v = param(kind, name))
+        *v = value;
+    else
+        params_.push_back({std::string(name), kind, value});
+}
+
+void Animator::setBool(std::string_view name, bool v) { set(Kind::Bool, name, v); }
 bool Animator::getBool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    const int* v = param(Kind::Bool, name);
+    return v && *v;
 }
-void Animator::setInteger(std::string_view name, int v) { ints_[std::string(name)] = v; }
+void Animator::setInteger(std::string_view name, int v) { set(Kind::Int, name, v); }
 int Animator::getInteger(std::string_view name) const {
-    auto it = ints_.find(name);
-    return it == ints_.end() ? 0 : it->second;
+    const int* v = param(Kind::Int, name);
+    return v ? *v : 0;
 }
-void Animator::setTrigger(std::string_view name) { triggers_[std::string(name)] = true; }
+void Animator::setTrigger(std::string_view name) { set(Kind::Trigger, name, 1); }
 bool Animator::getTrigger(std::string_view name) const {
-    auto it = triggers_.find(name);
-    return it != triggers_.end() && it->second;
+    const int* v = param(Kind::Trigger, name);
+    return v && *v;
 }
 bool Animator::consumeTrigger(std::string_view name) {
-    auto it = triggers_.find(name);
-    if (it == triggers_.end() || !it->second) return false;
-    it->second = false;
+    int* v = param(Kind::Trigger, name);
+    if (!v || !*v) return false;
+    *v = 0;
     return true;
 }
 
@@ -94,6 +112,13 @@ void Animator::play(std::string_view clip) {
 
 void Animator::advance(float dt) {
     if (!enabled) return;
+    // Room for the blends of the largest clip is made at the animator's first
+    // frame (the one it is made or shown in), not at its first blend.
+    if (blendFrom_.capacity() == 0 && !clips.empty()) {
+        size_t most = 0;
+        for (auto& c : clips) most = std::max(most, c.tracks.size());
+        blendFrom_.reserve(most);
+    }
     if (rule) {
         std::string next = rule(*this);
         if (!next.empty() && next != current_) {

@@ -11,7 +11,7 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +43,7 @@ struct AnimClip {
 class Animator : public Component {
     FH_COMPONENT(Animator)
 public:
+    Animator();
     bool enabled = true;
     float speed = 1;
     float blend = 0.2f;
@@ -67,9 +68,18 @@ public:
     void advance(float dt);
 
 private:
-    std::map<std::string, bool, std::less<>> bools_;
-    std::map<std::string, int, std::less<>> ints_;
-    std::map<std::string, bool, std::less<>> triggers_;
+    // The parameters, a few to an animator, in one list with room kept from
+    // the start: setting one, new or not, allocates nothing in a frame.
+    enum class Kind : uint8_t { Bool, Int, Trigger };
+    struct Param {
+        std::string name;
+        Kind kind;
+        int value;
+    };
+    std::vector<Param> params_;
+    int* param(Kind kind, std::string_view name);
+    const int* param(Kind kind, std::string_view name) const;
+    void set(Kind kind, std::string_view name, int value);
     struct BlendFrom {
         Ref<GameObject> object;
         AnimTrack::Property property;

@@ -834,6 +834,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     rec->rb = &b;
     rec->go = &b.gameObject();
     rec->goRef = Ref<GameObject>(rec->go);
+    rec->parts.reserve(4);  // its colliders join at a later sync, which then allocates nothing
     m.bodyIndex[&b] = rec.get();
     m.bodyOfObject.emplace(rec->go, rec.get());  // the first body of an object is the one
     m.bodies.push_back(std::move(rec));

@@ -41,6 +41,7 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/KeptBlocks.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -57,7 +58,10 @@ constexpr size_t kHeaderSize = 100;
 constexpr int kRetryEvery = 30;
 
 using Value = std::variant<int32_t, std::string>;
-using ValueMap = std::map<std::string, Value, std::less<>>;
+// Entries are kept blocks, so that a frame that writes a new key (or the first
+// change after a commit) makes no heap allocation.
+using ValueMap = std::map<std::string, Value, std::less<>, kept::Allocator<std::pair<const std::string, Value>>>;
+using KeySet = std::set<std::string, std::less<>, kept::Allocator<std::string>>;
 
 bool isDamage(int rc) {
     int primary = rc & 0xff;
@@ -424,7 +428,7 @@ struct PrefsStore::Impl {
     std::string lock;  // the lock file held, "" if none
     sqlite3* db = nullptr;
     ValueMap values;
-    std::set<std::string, std::less<>> changed;
+    KeySet changed;
     bool clearAll = false;  // deleteAll() since the last commit
     SaveStatus status = SaveStatus::Saving;
     std::string problem;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/KeptBlocks.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/WorldImpl.h"
@@ -53,14 +54,28 @@ bool waitOver(const Sequence::promise_type& p, int frame, double now) {
 
 // [SECTION] sequences
 
+void* Sequence::promise_type::operator new(std::size_t size) { return kept::take(size); }
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept { kept::give(frame, size); }
+
 uint64_t World::startSequence(Component& owner, Sequence::Handle h) {
-    auto entry = std::make_unique<SequenceEntry>();
+    std::unique_ptr<SequenceEntry> entry;
+    if (auto& spare = impl_->spareSequences; !spare.empty()) {
+        entry = std::move(spare.back());
+        spare.pop_back();
+        *entry = SequenceEntry{};
+    } else {
+        entry = std::make_unique<SequenceEntry>();
+    }
     entry->id = impl_->nextId++;
     entry->owner = owner.shared_from_this();
     entry->ownerRaw = &owner;
     entry->handle = h;
     SequenceEntry* e = entry.get();
     impl_->sequences.push_back(std::move(entry));
+    // Room for every entry among the spares, so that an ending never allocates.
+    auto& spare = impl_->spareSequences;
+    if (const size_t all = impl_->sequences.size() + spare.size(); spare.capacity() < all) spare.reserve(2 * all);
     resumeEntry(*e);
     return e->dead ? 0 : e->id;
 }
@@ -101,7 +116,17 @@ void World::runSequences() {
         }
         resumeEntry(e);
     }
-    std::erase_if(list, [](auto& e) { return e->dead && !e->executing; });
+    // Ended entries move to the spares, the rest keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->dead && !list[i]->executing) {
+            list[i]->owner.reset();
+            impl_->spareSequences.push_back(std::move(list[i]));
+        } else if (kept++ != i) {
+            list[kept - 1] = std::move(list[i]);
+        }
+    }
+    list.resize(kept);
 }
 
 // [SECTION] delayed and repeating calls

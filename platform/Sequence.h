@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/Coroutine.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -39,6 +40,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // Frames are kept blocks (KeptBlocks.h): starting a sequence makes no
+        // heap allocation.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

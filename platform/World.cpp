@@ -94,6 +94,24 @@ private:
     std::vector<Component*> own_;
 };
 
+// An empty object list from the world's kept ones, given back at the end of its scope.
+class ObjectList {
+public:
+    explicit ObjectList(World::Impl& w) : world_(w) {
+        if (w.objectListsInUse == w.objectLists.size()) w.objectLists.emplace_back();
+        objects = &w.objectLists[w.objectListsInUse++];
+        objects->clear();
+    }
+    ~ObjectList() { world_.objectListsInUse--; }
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+
+    std::vector<GameObject*>* objects;
+
+private:
+    World::Impl& world_;
+};
+
 // Whether `o` still takes calls in a walk whose list was made at tree
 // version `version`: while the tree is unchanged every listed object does.
 bool stillLive(const World::Impl& w, uint64_t version, const GameObject& o) {
@@ -277,7 +295,8 @@ void World::activeSelfChanged() { impl_->treeVersion++; }
 void World::activeChanged(GameObject& obj, bool nowActive) {
     impl_->treeVersion++;
     if (obj.removed_) return;
-    std::vector<GameObject*> objs;
+    ObjectList list(*impl_);
+    std::vector<GameObject*>& objs = *list.objects;
     if (nowActive) {
         collectActive(obj, objs);
         for (auto* o : objs)
@@ -376,7 +395,8 @@ void World::removeTree(GameObject& obj) {
         obj.activeSelf_ = false;  // the hooks below see it leaving
         activeChanged(obj, false);
     }
-    std::vector<GameObject*> all;
+    ObjectList list(*impl_);
+    std::vector<GameObject*>& all = *list.objects;
     collectAll(obj, all);
     for (auto* o : all) o->removed_ = true;
     for (auto* o : all)

@@ -57,6 +57,7 @@ struct World::Impl {
     std::vector<DelayedDestroy> delayedDestroys;
 
     std::vector<std::unique_ptr<SequenceEntry>> sequences;
+    std::vector<std::unique_ptr<SequenceEntry>> spareSequences;  // ended ones, kept for the next
     std::vector<InvokeEntry> invokes;
     uint64_t nextId = 1;
 
@@ -86,6 +87,10 @@ struct World::Impl {
     // allocates nothing; a walk started while one runs uses a list of its own.
     std::vector<Component*> walkComponents;
     bool walking = false;
+    // The object lists of showing, hiding and removing, one for each depth of
+    // nesting (their hooks may show or hide more), kept for their room.
+    std::deque<std::vector<GameObject*>> objectLists;
+    size_t objectListsInUse = 0;
 };
 
 // Depth first, scene order, objects active in hierarchy below (and with) `o`.

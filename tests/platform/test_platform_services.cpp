@@ -151,6 +151,27 @@ TEST(Animators, ClipsMoveTheTreeLinearlyAndLoop) {
     EXPECT_FALSE(anim.getTrigger("shoot"));
 }
 
+// A name is a parameter of each kind on its own; past the room made at the
+// start, more of them still read back.
+TEST(Animators, ParametersOfEachKindStandApart) {
+    Engine engine;
+    Animator& anim = createObject("Rig").addComponent<Animator>();
+    anim.setBool("x", true);
+    anim.setInteger("x", 7);
+    EXPECT_FALSE(anim.getTrigger("x"));
+    anim.setTrigger("x");
+    anim.setBool("x", false);
+    EXPECT_FALSE(anim.getBool("x"));
+    EXPECT_EQ(anim.getInteger("x"), 7);
+    EXPECT_TRUE(anim.consumeTrigger("x"));
+    EXPECT_FALSE(anim.consumeTrigger("x"));
+    EXPECT_EQ(anim.getInteger("absent"), 0);
+    EXPECT_FALSE(anim.consumeTrigger("absent"));
+    for (int i = 0; i < 40; ++i) anim.setInteger("n" + std::to_string(i), i * 3);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(anim.getInteger("n" + std::to_string(i)), i * 3);
+    EXPECT_EQ(anim.getInteger("x"), 7);
+}
+
 TEST(Meshes, EveryShapeHasUnitNormalsAndValidTriangles) {
     for (auto mesh : {Mesh::box({1, 2, 3}), Mesh::sphere(0.5f), Mesh::cylinder(0.5f, 2), Mesh::capsule(0.3f, 2),
                       Mesh::plane(4, 4), Mesh::cone(0.5f, 1)}) {
