@@ -67,8 +67,8 @@ enum class PracticePanel : size_t {
     Difficulty = 17,  // the range choice a round opens on
     Start = 18,
     Back = 19,
-    SettingsInPlay = 20,
-    ControlsInPlay = 21,
+    SettingsInGame = 20,
+    ControlsInGame = 21,
 };
 inline constexpr size_t kPracticePanelCount = 22;
 

@@ -48,6 +48,7 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.field("storeAddress", storeAddress);
     d.field("lobbyAfterMatch", lobbyAfterMatch);
 
+    describeNavigation(d);
     d.op("SetValues", [this] { SetValues(); });
     d.op("SetValuesprivacy", [this] { SetValuesprivacy(); });
     d.op("Welcomepanel", [this] { Welcomepanel(); });
@@ -58,31 +59,16 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.op("MultiClick", [this] { MultiClick(); });
     d.op("PraticeClick", [this] { PraticeClick(); });
     d.op("play", [this] { play(); });
-    d.op("Lobby", [this] { Lobby(); });
-    d.op("profile", [this] { profile(); });
-    d.op("Rank", [this] { Rank(); });
-    d.op("dailycoins", [this] { dailycoins(); });
-    d.op("comingsoon", [this] { comingsoon(); });
-    d.op("shop", [this] { shop(); });
     d.op("plusCoins", [this] { plusCoins(); });
     d.op("plusdiamond", [this] { plusdiamond(); });
-    d.op("BackBtn", [this] { BackBtn(); });
     d.op("RateBtn", [this] { RateBtn(); });
     d.op("SettingMain", [this] { SettingMain(); });
-    d.op("SettingMainBB", [this] { SettingMainBB(); });
     d.op("Controls", [this] { Controls(); });
-    d.op("Continue", [this] { Continue(); });
-    d.op("ControlBack", [this] { ControlBack(); });
     d.op("ControlsIngame", [this] { ControlsIngame(); });
-    d.op("ControlBackInGame", [this] { ControlBackInGame(); });
-    d.op("tutorial", [this] { tutorial(); });
-    d.op("Resume", [this] { Resume(); });
     d.op("LEftpanel", [this] { LEftpanel(); });
     d.op("RIGHTpanel", [this] { RIGHTpanel(); });
     d.op("PauseButton", [this] { PauseButton(); });
-    d.op("RESUMEButton", [this] { RESUMEButton(); });
     d.op("SETTINGInGame", [this] { SETTINGInGame(); });
-    d.op("SETTINGInGameBB", [this] { SETTINGInGameBB(); });
     d.op("RESTARTButton", [this] { RESTARTButton(); });
     d.op("MainMenu", [this] { MainMenu(); });
     d.op("REQUITButtonNo", [this] { REQUITButtonNo(); });
@@ -119,10 +105,7 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.op("losescene", [this] { losescene(); });
     d.op("Tiescene", [this] { Tiescene(); });
     d.op("WinRematch", [this] { WinRematch(); });
-    d.op("winlosepanelRematch", [this] { winlosepanelRematch(); });
     d.op("winlosepanellobby", [this] { winlosepanellobby(); });
-    d.opInt("VictoryText", [this](int32_t no) { VictoryText(no); });
-    d.opInt("HideText", [this](int32_t no) { run(HideText(no)); });
     d.op("hitshot", [this] { run(hitshot()); });
 }
 
@@ -155,16 +138,6 @@ fh::Sequence inGameUiManager::startPractice() {
     co_await fh::nextFrame();
     PraticeClick();
     play();
-}
-
-void inGameUiManager::showPanel(Panel panel, bool shown) {
-    if (panelIndex(panel) < Gamepannel.size()) show(Gamepannel[panelIndex(panel)], shown);
-}
-
-bool inGameUiManager::panelShown(Panel panel) const {
-    if (panelIndex(panel) >= Gamepannel.size()) return false;
-    auto* p = Gamepannel[panelIndex(panel)].get();
-    return p && p->activeInHierarchy();
 }
 
 void inGameUiManager::adBreak() {
@@ -259,18 +232,6 @@ void inGameUiManager::play() {
 
 // ---------------------------------------------------------------- [SECTION] navigation
 
-void inGameUiManager::Lobby() { showPanel(Panel::MainMenu, true); }
-
-void inGameUiManager::profile() {
-    showPanel(Panel::Profile, true);
-    showPanel(Panel::MainMenu, false);
-}
-
-void inGameUiManager::Rank() { showPanel(Panel::RankList, true); }
-void inGameUiManager::dailycoins() { showPanel(Panel::DailyCoins, true); }
-void inGameUiManager::comingsoon() { showPanel(Panel::ComingSoon, true); }
-void inGameUiManager::shop() { showPanel(Panel::Shop, true); }
-
 void inGameUiManager::plusCoins() {
     showPanel(Panel::Shop, true);
     showPanel(Panel::Bet, false);
@@ -281,7 +242,6 @@ void inGameUiManager::plusdiamond() {
     showPanel(Panel::Bet, false);
 }
 
-void inGameUiManager::BackBtn() { showPanel(Panel::Back, true); }
 void inGameUiManager::RateBtn() { showPanel(Panel::Rate, true); }
 
 void inGameUiManager::SettingMain() {
@@ -290,40 +250,14 @@ void inGameUiManager::SettingMain() {
     showPanel(Panel::MainMenu, false);
 }
 
-void inGameUiManager::SettingMainBB() {
-    showPanel(Panel::MainMenu, true);
-    showPanel(Panel::Settings, false);
-}
-
 void inGameUiManager::Controls() {
     showPanel(Panel::Controls, true);
     showPanel(Panel::Settings, false);
 }
 
-void inGameUiManager::Continue() { showPanel(Panel::Controls, true); }
-
-void inGameUiManager::ControlBack() {
-    showPanel(Panel::Settings, true);
-    showPanel(Panel::Controls, false);
-    showPanel(Panel::Tutorial, false);
-}
-
 void inGameUiManager::ControlsIngame() {
     showPanel(Panel::ControlsInGame, true);
     showPanel(Panel::SettingsInGame, false);
-}
-
-void inGameUiManager::ControlBackInGame() {
-    showPanel(Panel::SettingsInGame, true);
-    showPanel(Panel::ControlsInGame, false);
-    showPanel(Panel::Tutorial, false);
-}
-
-void inGameUiManager::tutorial() { showPanel(Panel::Tutorial, true); }
-
-void inGameUiManager::Resume() {
-    fh::Time::setTimeScale(1);
-    showPanel(Panel::Tutorial, false);
 }
 
 void inGameUiManager::LEftpanel() {
@@ -348,21 +282,11 @@ void inGameUiManager::PauseButton() {
     showPanel(Panel::Pause, true);
 }
 
-void inGameUiManager::RESUMEButton() {
-    fh::Time::setTimeScale(1);
-    showPanel(Panel::Pause, false);
-}
-
 void inGameUiManager::SETTINGInGame() {
     adBreak();
     fh::Time::setTimeScale(1);
     showPanel(Panel::SettingsInGame, true);
     showPanel(Panel::Pause, false);
-}
-
-void inGameUiManager::SETTINGInGameBB() {
-    showPanel(Panel::Pause, true);
-    showPanel(Panel::SettingsInGame, false);
 }
 
 void inGameUiManager::RESTARTButton() {
@@ -562,12 +486,6 @@ void inGameUiManager::WinRematch() {
     fh::Time::setTimeScale(1);
 }
 
-void inGameUiManager::winlosepanelRematch() {
-    showPanel(Panel::Win, false);
-    showPanel(Panel::Lose, false);
-    fh::SceneManager::load(fh::SceneManager::activeName());
-}
-
 void inGameUiManager::winlosepanellobby() {
     showPanel(Panel::MainMenu, true);
     showPanel(Panel::Win, false);
@@ -577,19 +495,7 @@ void inGameUiManager::winlosepanellobby() {
     lobbyAfterMatch = true;
 }
 
-// ---------------------------------------------------------------- [SECTION] hit comments
-
-void inGameUiManager::VictoryText(int32_t no) {
-    if (no < 0 || static_cast<size_t>(no) >= comments.size()) return;
-    if (auto* t = comments[no].get()) t->gameObject().setActive(true);
-    run(HideText(no));
-}
-
-fh::Sequence inGameUiManager::HideText(int32_t no) {
-    co_await fh::wait(3.0f);
-    if (no < 0 || static_cast<size_t>(no) >= comments.size()) co_return;
-    if (auto* t = comments[no].get()) t->gameObject().setActive(false);
-}
+// ---------------------------------------------------------------- [SECTION] hit reaction
 
 fh::Sequence inGameUiManager::hitshot() {
     if (auto* p = wired(pathan, "pathan"))

@@ -1,7 +1,9 @@
 // The menu and panel controller of the main scene: the fixed panel list
 // `Gamepannel` addressed by `Panel` (frontend/Panels.h), the first-run
 // notices, navigation, the pause flows, the match set-up sequences, the result
-// screens and the hit comments.
+// screens and the hit comments. The panel list, the hit comments and the
+// navigation it shares with the practice scene's controller are
+// MenuNavigation's.
 //
 // Reads: AdsHandler::AdsInstance (ad breaks, banner), weaponSystem::instance
 // (Timestopper), LevelManager::Instance (runTimer), GameManager::instance
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/MenuNavigation.h"
 #include "frontend/Panels.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -24,7 +27,7 @@
 
 class OneShotMusic;
 
-class inGameUiManager : public fh::Component {
+class inGameUiManager : public MenuNavigation<Panel> {
     FH_COMPONENT(inGameUiManager)
 public:
     static fh::Live<inGameUiManager> instance;
@@ -42,8 +45,6 @@ public:
     fh::Ref<fh::GameObject> TpsCamera_base;
     fh::Ref<fh::GameObject> CanvasObj;
     fh::Ref<fh::GameObject> FxCamera;
-    std::vector<fh::Ref<fh::GameObject>> Gamepannel;
-    std::vector<fh::Ref<fh::Text>> comments;
     std::vector<fh::Ref<fh::GameObject>> Origionals;
     fh::Ref<fh::GameObject> CutScene;
     bool matchingFinished = false;
@@ -84,33 +85,18 @@ public:
     void MultiClick();
     void PraticeClick();
     void play();
-    void Lobby();
-    void profile();
-    void Rank();
-    void dailycoins();
-    void comingsoon();
-    void shop();
     void plusCoins();
     void plusdiamond();
-    void BackBtn();
     void RateBtn();
     void SettingMain();
-    void SettingMainBB();
     void Controls();
-    void Continue();
-    void ControlBack();
     void ControlsIngame();
-    void ControlBackInGame();
-    void tutorial();
-    void Resume();
     void LEftpanel();
     void RIGHTpanel();
 
     // Pause flow of a duel.
     void PauseButton();
-    void RESUMEButton();
     void SETTINGInGame();
-    void SETTINGInGameBB();
     void RESTARTButton();
     void MainMenu();
     void REQUITButtonNo();
@@ -159,18 +145,11 @@ public:
     void Tiescene();
     // Result-screen handlers.
     void WinRematch();
-    void winlosepanelRematch();
     void winlosepanellobby();
 
     // Called by the bullet on each target hit.
-    void VictoryText(int32_t no);
-    fh::Sequence HideText(int32_t no);
     fh::Sequence hitshot();
 
-    // Show or hide one entry of Gamepannel; a list too short for it is a
-    // wiring fault and does nothing.
-    void showPanel(Panel panel, bool shown);
-    bool panelShown(Panel panel) const;
 
 private:
     void adBreak();

@@ -33,30 +33,16 @@ void inGameUiManagerPr::describe(fh::Describe& d) {
     d.field("newsprite", newsprite);
     d.field("oldsprite", oldsprite);
 
-    d.op("Lobby", [this] { Lobby(); });
-    d.op("profile", [this] { profile(); });
-    d.op("Rank", [this] { Rank(); });
-    d.op("dailycoins", [this] { dailycoins(); });
-    d.op("comingsoon", [this] { comingsoon(); });
-    d.op("shop", [this] { shop(); });
-    d.op("BackBtn", [this] { BackBtn(); });
+    describeNavigation(d);
     d.op("SettingMain", [this] { SettingMain(); });
-    d.op("SettingMainBB", [this] { SettingMainBB(); });
     d.op("Controls", [this] { Controls(); });
-    d.op("Continue", [this] { Continue(); });
-    d.op("ControlBack", [this] { ControlBack(); });
     d.op("ControlsIngameBB", [this] { ControlsIngameBB(); });
-    d.op("ControlBackInGame", [this] { ControlBackInGame(); });
-    d.op("tutorial", [this] { tutorial(); });
-    d.op("Resume", [this] { Resume(); });
     d.op("LEftpanel", [this] { LEftpanel(); });
     d.op("RIGHTpanel", [this] { RIGHTpanel(); });
     d.op("play", [this] { play(); });
     d.op("QuitGame", [this] { QuitGame(); });
     d.op("PauseButton", [this] { PauseButton(); });
-    d.op("RESUMEButton", [this] { RESUMEButton(); });
     d.op("SETTINGInGame", [this] { SETTINGInGame(); });
-    d.op("SETTINGInGameBB", [this] { SETTINGInGameBB(); });
     d.op("RESTARTButton", [this] { RESTARTButton(); });
     d.op("MainMenu", [this] { MainMenu(); });
     d.op("PauseButtonpractice", [this] { PauseButtonpractice(); });
@@ -72,55 +58,18 @@ void inGameUiManagerPr::describe(fh::Describe& d) {
     d.op("VanishObj", [this] { run(VanishObj()); });
     d.op("winscene", [this] { winscene(); });
     d.op("losescene", [this] { losescene(); });
-    d.op("winlosepanelRematch", [this] { winlosepanelRematch(); });
     d.op("winlosepanellobby", [this] { winlosepanellobby(); });
-    d.opInt("VictoryText", [this](int32_t no) { VictoryText(no); });
-    d.opInt("HideText", [this](int32_t no) { run(HideText(no)); });
 }
 
 void inGameUiManagerPr::awake() { instance = this; }
 
-void inGameUiManagerPr::showPanel(PracticePanel panel, bool shown) {
-    if (panelIndex(panel) < Gamepannel.size()) show(Gamepannel[panelIndex(panel)], shown);
-}
-
 // Navigation.
-void inGameUiManagerPr::Lobby() { showPanel(PracticePanel::MainMenu, true); }
-void inGameUiManagerPr::profile() {
-    showPanel(PracticePanel::Profile, true);
-    showPanel(PracticePanel::MainMenu, false);
-}
-void inGameUiManagerPr::Rank() { showPanel(PracticePanel::RankList, true); }
-void inGameUiManagerPr::dailycoins() { showPanel(PracticePanel::DailyCoins, true); }
-void inGameUiManagerPr::comingsoon() { showPanel(PracticePanel::ComingSoon, true); }
-void inGameUiManagerPr::shop() { showPanel(PracticePanel::Shop, true); }
-void inGameUiManagerPr::BackBtn() { showPanel(PracticePanel::Back, true); }
 void inGameUiManagerPr::SettingMain() {
     showPanel(PracticePanel::Settings, true);
     showPanel(PracticePanel::MainMenu, false);
 }
-void inGameUiManagerPr::SettingMainBB() {
-    showPanel(PracticePanel::MainMenu, true);
-    showPanel(PracticePanel::Settings, false);
-}
 void inGameUiManagerPr::Controls() { showPanel(PracticePanel::Controls, true); }
-void inGameUiManagerPr::Continue() { showPanel(PracticePanel::Controls, true); }
-void inGameUiManagerPr::ControlBack() {
-    showPanel(PracticePanel::Settings, true);
-    showPanel(PracticePanel::Controls, false);
-    showPanel(PracticePanel::Tutorial, false);
-}
-void inGameUiManagerPr::ControlsIngameBB() { showPanel(PracticePanel::ControlsInPlay, true); }
-void inGameUiManagerPr::ControlBackInGame() {
-    showPanel(PracticePanel::SettingsInPlay, true);
-    showPanel(PracticePanel::ControlsInPlay, false);
-    showPanel(PracticePanel::Tutorial, false);
-}
-void inGameUiManagerPr::tutorial() { showPanel(PracticePanel::Tutorial, true); }
-void inGameUiManagerPr::Resume() {
-    fh::Time::setTimeScale(1);
-    showPanel(PracticePanel::Tutorial, false);
-}
+void inGameUiManagerPr::ControlsIngameBB() { showPanel(PracticePanel::ControlsInGame, true); }
 void inGameUiManagerPr::LEftpanel() {
     showPanel(PracticePanel::LeftLayout, true);
     showPanel(PracticePanel::RightLayout, false);
@@ -144,17 +93,9 @@ void inGameUiManagerPr::PauseButton() {
     fh::Time::setTimeScale(0);
     showPanel(PracticePanel::Pause, true);
 }
-void inGameUiManagerPr::RESUMEButton() {
-    fh::Time::setTimeScale(1);
-    showPanel(PracticePanel::Pause, false);
-}
 void inGameUiManagerPr::SETTINGInGame() {
-    showPanel(PracticePanel::SettingsInPlay, true);
+    showPanel(PracticePanel::SettingsInGame, true);
     showPanel(PracticePanel::Pause, false);
-}
-void inGameUiManagerPr::SETTINGInGameBB() {
-    showPanel(PracticePanel::Pause, true);
-    showPanel(PracticePanel::SettingsInPlay, false);
 }
 void inGameUiManagerPr::RESTARTButton() {
     showPanel(PracticePanel::Pause, false);
@@ -239,27 +180,9 @@ void inGameUiManagerPr::losescene() {
     setPicture(spriterendererwinLosePanel, oldsprite);
     setPicture(spriterendererloseLosePanel, newsprite);
 }
-void inGameUiManagerPr::winlosepanelRematch() {
-    showPanel(PracticePanel::Win, false);
-    showPanel(PracticePanel::Lose, false);
-    fh::SceneManager::load(fh::SceneManager::activeName());
-}
 void inGameUiManagerPr::winlosepanellobby() {
     showPanel(PracticePanel::MainMenu, true);
     showPanel(PracticePanel::Win, false);
     showPanel(PracticePanel::Lose, false);
 }
 
-// A comment number outside the list shows nothing.
-void inGameUiManagerPr::showComment(int32_t no, bool shown) {
-    if (no < 0 || static_cast<size_t>(no) >= comments.size()) return;
-    if (auto* t = comments[static_cast<size_t>(no)].get()) t->gameObject().setActive(shown);
-}
-void inGameUiManagerPr::VictoryText(int32_t no) {
-    showComment(no, true);
-    run(HideText(no));
-}
-fh::Sequence inGameUiManagerPr::HideText(int32_t no) {
-    co_await fh::wait(3.0f);
-    showComment(no, false);
-}

@@ -1,8 +1,9 @@
 // The menu and panel controller of the practice scene: a reduced copy of the
 // main scene's menus with the same panel numbers (`PracticePanel`; its main
 // menu doubles as the practice pause overlay), no advertising, no first-run
-// notices, no bet and a shorter set-up. Every public operation is a control handler; nothing in
-// the game calls this component.
+// notices, no bet and a shorter set-up. The navigation it shares with the
+// main scene's controller is MenuNavigation's. Every public operation is a
+// control handler; nothing in the game calls this component.
 //
 // Reads: LevelManagerPractise (runTimer, started by showGame).
 #pragma once
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/MenuNavigation.h"
 #include "frontend/Panels.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -19,13 +21,11 @@
 #include "platform/Sequence.h"
 #include "platform/Widgets.h"
 
-class inGameUiManagerPr : public fh::Component {
+class inGameUiManagerPr : public MenuNavigation<PracticePanel> {
     FH_COMPONENT(inGameUiManagerPr)
 public:
     static fh::Live<inGameUiManagerPr> instance;
 
-    std::vector<fh::Ref<fh::GameObject>> Gamepannel;   // by PracticePanel
-    std::vector<fh::Ref<fh::Text>> comments;           // 0 watermelon, 1 chalk, 2 fire stick
     std::vector<fh::Ref<fh::GameObject>> Origionals;   // range variants: 0 easy, 1 normal, 2 difficult
     fh::Ref<fh::Image> spriterendererwin;
     fh::Ref<fh::Image> spriterendererlose;
@@ -38,23 +38,10 @@ public:
     void describe(fh::Describe& d) override;
     void awake() override;
 
-    // Navigation.
-    void Lobby();
-    void profile();
-    void Rank();
-    void dailycoins();
-    void comingsoon();
-    void shop();
-    void BackBtn();
+    // Navigation (besides MenuNavigation's).
     void SettingMain();
-    void SettingMainBB();
     void Controls();
-    void Continue();
-    void ControlBack();
     void ControlsIngameBB();
-    void ControlBackInGame();
-    void tutorial();
-    void Resume();
     void LEftpanel();
     void RIGHTpanel();
     void play();
@@ -62,9 +49,7 @@ public:
 
     // Pause flow.
     void PauseButton();
-    void RESUMEButton();
     void SETTINGInGame();
-    void SETTINGInGameBB();
     void RESTARTButton();
     void MainMenu();
     void PauseButtonpractice();
@@ -84,17 +69,11 @@ public:
     // Results.
     void winscene();
     void losescene();
-    void winlosepanelRematch();
     void winlosepanellobby();
-    void VictoryText(int32_t no);
-    fh::Sequence HideText(int32_t no);
 
-    // Show or hide one entry of Gamepannel; a list too short for it does nothing.
-    void showPanel(PracticePanel panel, bool shown);
 
 private:
     static constexpr size_t kVanishCount = 6;
     void chooseVariant(size_t variant);
     void showVanish(bool shown);
-    void showComment(int32_t no, bool shown);
 };

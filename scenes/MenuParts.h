@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frontend/Panels.h"
@@ -52,8 +53,9 @@ namespace menu {
 
 // Adds one listener to a control: `op` of `target` under the handler name
 // "Class.op"; the target is looked up when the control is used.
+// (The operation may be the target's own or one it inherits.)
 template <class T>
-void bind(fh::Button& b, const std::string& handler, T& target, void (T::*op)()) {
+void bind(fh::Button& b, const std::string& handler, T& target, void (std::type_identity_t<T>::*op)()) {
     fh::Ref<T> ref(&target);
     ui::onClick(b, handler, [ref, op] {
         if (auto* t = ref.get()) (t->*op)();
@@ -71,7 +73,7 @@ void clickSound(fh::Button& b);
 // A caption button on `parent` bound to `op` of `target`, with the click sound.
 template <class T>
 fh::Button& button(fh::GameObject& parent, const std::string& handler, const std::string& caption, fh::Vec2 anchor,
-                   fh::Vec2 position, fh::Vec2 size, T& target, void (T::*op)(),
+                   fh::Vec2 position, fh::Vec2 size, T& target, void (std::type_identity_t<T>::*op)(),
                    fh::Color colour = ui::kButtonColour) {
     fh::Button& b = ui::button(parent, handler, caption, anchor, position, size, colour);
     bind(b, handler, target, op);
