@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -79,13 +80,16 @@ struct ShapeKey {
 
 // A collider's own fields as the last sync read them; compared on every sync
 // because game code may write them at any time.
+// Compared as bytes (no padding): one check of every collider in every
+// sync costs a couple of loads and compares.
 struct Fields {
     Vec3 size{};  // box: size; others: radius, height, 0
     Vec3 center{};
-    bool trigger = false;
+    uint32_t trigger = 0;
     int layer = 0;  // the object's, which ray casts filter by
-    bool operator==(const Fields&) const = default;
+    bool operator==(const Fields& o) const { return std::memcmp(this, &o, sizeof(Fields)) == 0; }
 };
+static_assert(sizeof(Fields) == 8 * sizeof(float), "Fields are compared as bytes");
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 float atLeast(float v) { return std::max(v, kMinDimension); }
@@ -102,8 +106,9 @@ ColliderClass classOf(const Collider& c) {
     return ColliderClass::Other;
 }
 
-Fields fieldsOf(const Collider& c, ColliderClass cls) {
-    Fields f{{}, c.center, c.isTrigger, c.gameObject().layer};
+// Inline: every sync checks every collider with it.
+[[gnu::always_inline]] inline Fields fieldsOf(const Collider& c, ColliderClass cls) {
+    Fields f{{}, c.center, c.isTrigger ? 1u : 0u, c.gameObject().layer};
     switch (cls) {
         case ColliderClass::Box: f.size = static_cast<const BoxCollider&>(c).size; break;
         case ColliderClass::Sphere: f.size = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
@@ -206,6 +211,9 @@ struct ColRec {
     ColliderClass cls = ColliderClass::Other;
     // Set once a sync has brought it in line; then only changes make it look again.
     bool settled = false;
+    // Its object was in the scene at that sync. One that was not can change
+    // nothing in the world until it shows, and showing is a change of the tree.
+    bool shown = false;
     Fields fields;
     uint64_t scaleStamp = 0, poseStamp = 0;
     ShapeKey key;
@@ -416,9 +424,14 @@ struct PhysicsWorld::Impl {
     }
 
     void sync();
+    bool anyBodyInWorld() const {
+        return std::any_of(bodies.begin(), bodies.end(), [](const std::unique_ptr<BodyRec>& b) { return b->inWorld; });
+    }
     // Whether nothing a collider's sync reads has changed since its last one.
     static bool upToDate(ColRec& c, bool sameTree, bool samePoses) {
-        if (!sameTree || !c.settled || !(fieldsOf(*c.c, c.cls) == c.fields)) return false;
+        if (!sameTree || !c.settled) return false;
+        if (!c.shown) return true;
+        if (!(fieldsOf(*c.c, c.cls) == c.fields)) return false;
         if (samePoses) return true;
         const uint64_t stamp = c.go->transform().changeStamp();
         return stamp == c.poseStamp && stamp == c.scaleStamp;
@@ -464,14 +477,16 @@ void PhysicsWorld::Impl::sync() {
             b->active = active;
         }
     }
-    bool changed = !sameTree || !bodies.empty();
+    bool changed = !sameTree || anyBodyInWorld();
     for (auto& c : colliders)
         if (!upToDate(*c, sameTree, samePoses)) {
             syncCollider(*c);
             changed = true;
         }
     for (auto& b : bodies) syncBody(*b);
-    if (changed) rayEpoch++;
+    // Rays cast since the last change keep their answers while no body is in
+    // the world to move under them.
+    if (changed || anyBodyInWorld()) rayEpoch++;
     retired.clear();
     synced = true;
     syncedTree = scene.treeVersion();
@@ -483,6 +498,7 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
     c.fields = fieldsOf(*c.c, c.cls);
     c.settled = true;
     bool active = activeInScene(*c.go);
+    c.shown = active;
     BodyRec* above = active ? bodyAbove(c.go) : nullptr;
     BodyRec* owner = c.c->isTrigger ? nullptr : above;
     bool follower = c.c->isTrigger && above;
@@ -715,7 +731,7 @@ void PhysicsWorld::Impl::step(float dt) {
     sync();
     for (auto& b : bodies) applyPending(*b, dt);
     if (dt > 0) world.stepSimulation(dt, 0, dt);
-    if (!bodies.empty()) rayEpoch++;
+    if (anyBodyInWorld()) rayEpoch++;
     for (auto& b : bodies) writeBack(*b);
     collectContacts();
 }

@@ -65,6 +65,58 @@ TEST(PhysicsSyncTest, EveryMoveOfAStaticColliderReachesTheNextRayCast) {
     }
 }
 
+// The same ray cast again gives the world's answer as it is now: a change of a
+// collider's own fields between two casts (no transform written, no frame run)
+// reaches the second, also while a hidden body stands in the scene and for a
+// collider changed while hidden and then shown.
+TEST(PhysicsSyncTest, TheSameRayCastAgainSeesEveryFieldChange) {
+    struct Case {
+        const char* what;
+        Vec3 from;  // cast along +z
+        const char* before;
+        std::function<void(GameObject& door, BoxCollider& box)> change;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"grown", {2.6f, 0, 0}, "none", [](GameObject&, BoxCollider& b) { b.size = {2, 2, 2}; }, "Door"},
+        {"shrunk", {2.2f, 0, 0}, "Door", [](GameObject&, BoxCollider& b) { b.size = {0.1f, 0.1f, 0.1f}; }, "none"},
+        {"centre moved", {2.6f, 0, 0}, "none", [](GameObject&, BoxCollider& b) { b.center = {0.6f, 0, 0}; }, "Door"},
+        {"layer no ray sees", {2, 0, 0}, "Door", [](GameObject& d, BoxCollider&) { d.layer = kIgnoreRaycastLayer; },
+         "none"},
+        {"grown while hidden, then shown", {2.6f, 0, 0}, "none",
+         [](GameObject& d, BoxCollider& b) {
+             d.setActive(false);
+             (void)Physics::raycast({2.6f, 0, 0}, {0, 0, 1});
+             b.size = {2, 2, 2};
+             (void)Physics::raycast({2.6f, 0, 0}, {0, 0, 1});
+             d.setActive(true);
+         },
+         "Door"},
+    };
+    if (!sceneRegistered(kSyncRange)) registerScene(kSyncRange, "SyncRange", [](SceneBuilder&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.startScene(kSyncRange);
+        GameObject& crate = createObject("Crate");  // a body out of the world
+        crate.addComponent<Rigidbody>();
+        crate.addComponent<BoxCollider>();
+        crate.transform().setPosition({-20, 0, 5});
+        crate.setActive(false);
+        GameObject& door = createObject("Door");
+        door.transform().setPosition({2, 0, 5});
+        BoxCollider& box = door.addComponent<BoxCollider>();
+        box.size = {0.5f, 0.5f, 0.5f};
+        engine.frame(0.02f);
+        ASSERT_EQ(hitName(Physics::raycast(c.from, {0, 0, 1})), c.before);
+        ASSERT_EQ(hitName(Physics::raycast(c.from, {0, 0, 1})), c.before);
+        c.change(door, box);
+        EXPECT_EQ(hitName(Physics::raycast(c.from, {0, 0, 1})), c.after);
+        engine.frame(0.02f);
+        EXPECT_EQ(hitName(Physics::raycast(c.from, {0, 0, 1})), c.after);
+    }
+}
+
 // The change stamp moves with every write that changes a pose or scale, and
 // only then: a still range is not looked at again.
 TEST(PhysicsSyncTest, OnlyWritesThatChangeSomethingMoveTheStamp) {
