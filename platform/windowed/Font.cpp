@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -68,7 +69,12 @@ constexpr int kSizes[] = {10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48
 constexpr int kSolid = 4;  // the full-coverage block in the top-left corner
 }  // namespace
 
-Font::Font() : impl_(std::make_unique<Impl>()), atlas_(size_t(kAtlasSize) * kAtlasSize, 0) { clearAtlas(); }
+Font::Font()
+    : impl_(std::make_unique<Impl>()),
+      atlas_(static_cast<uint8_t*>(std::calloc(size_t(kAtlasSize) * kAtlasSize, 1))) {
+    if (!atlas_) throw std::bad_alloc();
+    clearAtlas();
+}
 Font::~Font() = default;
 
 bool Font::load(const std::string& path) {
@@ -109,14 +115,16 @@ int Font::bakedSize(float pixels) {
 }
 
 void Font::clearAtlas() {
-    std::fill(atlas_.begin(), atlas_.end(), 0);
+    // The rows written since the last fresh start go back to blank, here and
+    // (as dirty rows) in the texture.
+    std::fill_n(atlas_.get(), size_t(used_) * kAtlasSize, uint8_t(0));
     for (int y = 0; y < kSolid; ++y)
         for (int x = 0; x < kSolid; ++x) atlas_[size_t(y) * kAtlasSize + size_t(x)] = 255;
+    dirty0_ = 0;
+    used_ = dirty1_ = std::max(used_, kSolid + 1);
     shelfX_ = kSolid + 1;
     shelfY_ = 0;
     shelfH_ = kSolid;
-    dirty0_ = 0;
-    dirty1_ = kAtlasSize;
     full_ = false;
 }
 
@@ -169,8 +177,10 @@ const Font::Glyph& Font::glyph(uint32_t codePoint, int size) {
         g.u1 = float(shelfX_ + gw) / kAtlasSize;
         g.v1 = float(shelfY_ + gh) / kAtlasSize;
         g.drawn = true;
+        const int below = std::min(kAtlasSize, shelfY_ + gh + 1);  // and the blank row a filtered edge reads
         dirty0_ = std::min(dirty0_, shelfY_);
-        dirty1_ = std::max(dirty1_, shelfY_ + gh);
+        dirty1_ = std::max(dirty1_, below);
+        used_ = std::max(used_, below);
         shelfX_ += gw + 1;
         shelfH_ = std::max(shelfH_, gh);
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +52,10 @@ public:
     float measure(std::string_view utf8, float pixels);
 
     // Atlas coverage, kAtlasSize x kAtlasSize bytes; the dirty rows since the
-    // last takeDirty().
-    const std::vector<uint8_t>& atlas() const { return atlas_; }
+    // last takeDirty(). Only the rows glyphs have reached (and the row under
+    // each, which a filtered edge reads) are ever written or dirty: the rest
+    // of the atlas takes no memory, here or in the texture it is copied to.
+    const uint8_t* atlas() const { return atlas_.get(); }
     bool takeDirty(int& row0, int& row1);
     // UV of the full-coverage block.
     float solidU() const { return 1.0f / kAtlasSize; }
@@ -64,7 +67,11 @@ private:
     void clearAtlas();
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::vector<uint8_t> atlas_;
+    struct FreeBytes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> atlas_;  // calloc'd: untouched rows stay unmapped zero pages
+    int used_ = 0;  // rows [0, used_) have been written since the atlas was made
     std::unordered_map<uint64_t, Glyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     int dirty0_ = 0, dirty1_ = 0;

@@ -112,15 +112,12 @@ bool UiRenderer::init(bool es, Font& font) {
     gl::BindVertexArray(0);
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   font.atlas().data());
+    // Storage only: the atlas's rows are copied in as glyphs reach them (flush()).
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    int r0, r1;
-    font.takeDirty(r0, r1);
     vertices_.reserve(4096);
     runs_.reserve(64);
     opaque_.reserve(256);
@@ -154,7 +151,7 @@ void UiRenderer::flush(int w, int h) {
     if (font_->takeDirty(r0, r1)) {
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, r0, Font::kAtlasSize, r1 - r0, GL_RED, GL_UNSIGNED_BYTE,
-                          font_->atlas().data() + size_t(r0) * Font::kAtlasSize);
+                          font_->atlas() + size_t(r0) * Font::kAtlasSize);
     }
     gl::UseProgram(shapeProgram_);
     gl::Uniform2f(uShapeScreen_, float(w), float(h));

@@ -1,4 +1,5 @@
 // The interface drawn offscreen and laid out like a phone's canvas.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -154,6 +155,57 @@ TEST(Utf8, DecodesCodePointsAndReplacesMalformedBytes) {
         {"\x80z", {0xFFFD, 'z'}},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.points) << c.text;
+}
+
+// The atlas copies to its texture only the rows glyphs have reached, and when
+// it fills up it starts again blank on exactly those rows.
+TEST(FontAtlas, StartsAfreshBlankOnTheRowsItHadWrittenAndSaysSo) {
+    Font font;
+    ASSERT_TRUE(font.load(WindowedOptions().fontPath));
+    constexpr int kSize = Font::kAtlasSize;
+    auto rowBlank = [&](int y, int from) {
+        const uint8_t* row = font.atlas() + size_t(y) * kSize;
+        for (int x = from; x < kSize; ++x)
+            if (row[x] != 0) return false;
+        return true;
+    };
+    int r0 = 0, r1 = 0;
+    ASSERT_TRUE(font.takeDirty(r0, r1));
+    EXPECT_EQ(r0, 0);
+    EXPECT_LT(r1, 16) << "a fresh atlas sends its solid block, not its whole height";
+    EXPECT_EQ(font.atlas()[0], 255);
+
+    const Font::Glyph first = font.glyph('W', 160);
+    ASSERT_TRUE(first.drawn);
+    ASSERT_TRUE(font.takeDirty(r0, r1));
+    const int glyphBottom = int(std::lround(first.v1 * kSize));
+    EXPECT_EQ(r1, glyphBottom + 1) << "the glyph's rows and the blank row under its edge";
+    const std::vector<uint8_t> firstRows(font.atlas(), font.atlas() + size_t(r1) * kSize);
+
+    // Large glyphs until one no longer fits.
+    int used = r1;
+    bool filled = false;
+    for (int size : {160, 128, 112, 96}) {
+        for (uint32_t c = 33; c < 127 && !filled; ++c) {
+            filled = !font.glyph(c, size).drawn;
+            if (font.takeDirty(r0, r1)) used = std::max(used, r1);
+        }
+        if (filled) break;
+    }
+    ASSERT_TRUE(filled);
+    ASSERT_GT(used, kSize / 2);
+    for (int y = used; y < kSize; ++y) ASSERT_TRUE(rowBlank(y, 0)) << "row " << y << " was never written";
+
+    font.beginFrame();
+    ASSERT_TRUE(font.takeDirty(r0, r1));
+    EXPECT_EQ(r0, 0);
+    EXPECT_EQ(r1, used) << "every row that held glyphs goes to the texture blank";
+    for (int y = 0; y < used; ++y) ASSERT_TRUE(rowBlank(y, y < 4 ? 4 : 0)) << "row " << y;
+
+    const Font::Glyph again = font.glyph('W', 160);
+    ASSERT_TRUE(again.drawn);
+    EXPECT_EQ(again.v1, first.v1);
+    EXPECT_TRUE(std::equal(firstRows.begin(), firstRows.end(), font.atlas())) << "the same glyph, baked afresh";
 }
 
 TEST_F(Ui, SlidersShowTheirValueAndEntryBoxesTheirText) {
