@@ -144,18 +144,59 @@
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
   // ---- the game ---------------------------------------------------------------
+  // The game's code compiles from the page's first moment, beside the wait
+  // for the store's lock and the game script (emscripten takes the compiled
+  // module through instantiateWasm). A server that sends the wasm under
+  // another type gets it compiled from its bytes.
+  const wasmUrl = 'fernhollow.wasm';
+  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(wasmUrl)) : Promise.reject())
+    .catch(() => fetch(wasmUrl).then((r) => {
+      if (!r.ok) throw new Error(wasmUrl + ': ' + r.status);
+      return r.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes)));
+  compiled.catch(() => {});  // reported when the game asks for it
+
+  // The store's database opens at the same time, as IDBFS opens it (its
+  // name, version and layout); IDBFS takes the open database from its cache.
+  const storeDb = { name: '/save', version: 21, files: 'FILE_DATA' };
+  const storeOpen = new Promise((resolve) => {
+    let request;
+    try {
+      request = indexedDB.open(storeDb.name, storeDb.version);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => {
+      const files = request.result.objectStoreNames.contains(storeDb.files)
+        ? request.transaction.objectStore(storeDb.files) : request.result.createObjectStore(storeDb.files);
+      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = (e) => { e.preventDefault(); resolve(null); };  // IDBFS tries again and says why
+  });
+
   const Module = window.Module = {
     arguments: args,
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    instantiateWasm(imports, done) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => done(instance), (e) => failed('the game could not be loaded: ' + e));
+      return {};
+    },
     preRun: [() => {
-      FS.mkdir('/save');
-      FS.mount(IDBFS, {}, '/save');
+      FS.mkdir(storeDb.name);
+      FS.mount(IDBFS, {}, storeDb.name);
       addRunDependency('fernhollow-store');
-      FS.syncfs(true, (err) => {
-        if (err) console.warn('fernhollow: the stored game could not be read', err);
-        removeRunDependency('fernhollow-store');
+      storeOpen.then((db) => {
+        if (db && IDBFS.DB_VERSION === storeDb.version && IDBFS.DB_STORE_NAME === storeDb.files) IDBFS.dbs[storeDb.name] = db;
+        else if (db) db.close();
+        FS.syncfs(true, (err) => {
+          if (err) console.warn('fernhollow: the stored game could not be read', err);
+          removeRunDependency('fernhollow-store');
+        });
       });
     }],
     onRuntimeInitialized() {

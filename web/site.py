@@ -16,7 +16,10 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME_FILES = ["fernhollow.js", "fernhollow.wasm", "fernhollow.data"]
-PAGE_FILES = ["index.html", "page.js", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "manifest.webmanifest"]
+# The page's script goes into the page itself: it runs as soon as the page
+# is parsed, with no request of its own to wait for, and starts the game's.
+PAGE_SCRIPT = "page.js"
 ICONS = {"icon-192.png": (192, False), "icon-512.png": (512, False), "icon-maskable-512.png": (512, True)}
 
 GREEN = (0x1D, 0x3B, 0x2A)
@@ -85,6 +88,16 @@ def main():
         shutil.copyfile(os.path.join(game, name), os.path.join(site, name))
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(HERE, name), os.path.join(site, name))
+    with open(os.path.join(HERE, PAGE_SCRIPT)) as f:
+        script = f.read()
+    with open(os.path.join(site, "index.html")) as f:
+        page = f.read()
+    tag = f'<script src="{PAGE_SCRIPT}"></script>'
+    assert tag in page and "</script" not in script and "<!--" not in script, "the page's script cannot go into the page"
+    with open(os.path.join(site, "index.html"), "w") as f:
+        f.write(page.replace(tag, "<script>\n" + script + "</script>"))
+    if os.path.exists(os.path.join(site, PAGE_SCRIPT)):
+        os.remove(os.path.join(site, PAGE_SCRIPT))
     me = os.path.getmtime(os.path.abspath(__file__))
     for name, (size, maskable) in ICONS.items():
         path = os.path.join(site, name)
