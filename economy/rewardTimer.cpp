@@ -1,7 +1,9 @@
 #include "economy/rewardTimer.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/Math.h"
 #include "platform/Prefs.h"
@@ -32,18 +34,28 @@ fh::Sequence rewardTimer::Timer1() {
     } while (timer1 > 0);
 }
 
+// Runs every frame of the countdown: the text is made in place and written
+// only where it differs.
 void rewardTimer::FormatText1() {
     const int hours = static_cast<int>(timer1 / 3600) % 24;
     const int minutes = static_cast<int>(timer1 / 60) % 60;
     const int seconds = static_cast<int>(std::fmod(timer1, 60.0f));
     // No lead text ahead of the parts: a run-out countdown shows an empty label
     // while the claim button lights up.
-    std::string text;
-    if (hours > 0) text += std::to_string(hours) + "h ";
-    if (minutes > 0) text += std::to_string(minutes) + "m ";
-    if (seconds > 0) text += std::to_string(seconds) + "s ";
-    if (auto* t = timerText1.get()) t->text = text;
-    if (auto* t = timerText2.get()) t->text = text;
+    char text[48];
+    char* end = text;
+    auto part = [&](int value, char unit) {
+        if (value <= 0) return;
+        end = std::to_chars(end, text + sizeof text - 2, value).ptr;
+        *end++ = unit;
+        *end++ = ' ';
+    };
+    part(hours, 'h');
+    part(minutes, 'm');
+    part(seconds, 's');
+    const std::string_view now(text, size_t(end - text));
+    for (auto* ref : {&timerText1, &timerText2})
+        if (auto* t = ref->get(); t && t->text != now) t->text.assign(now);
 }
 
 void rewardTimer::update() {

@@ -69,6 +69,9 @@ void MessageSlot::update() {
     const bool turnOn = !lm || lm->player_Turn;
     const bool turnEnded = turnWasOn_ && !turnOn;
     turnWasOn_ = turnOn;
+    // Showing a member changes the tree; with none shown, nothing fades.
+    if (!turnEnded && gameObject().world().treeVersion() == quietTree_) return;
+    quietTree_ = ~uint64_t(0);
 
     for (Member& m : members_) {
         auto* o = m.object.get();
@@ -98,4 +101,5 @@ void MessageSlot::update() {
         p->color.a = kPlateAlpha * plateAlpha;
         p->gameObject().setActive(plateAlpha > 0);
     }
+    if (!seen && plateAlpha == 0) quietTree_ = gameObject().world().treeVersion();
 }

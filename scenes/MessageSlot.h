@@ -51,4 +51,7 @@ private:
     void apply(Member& m);
     std::vector<Member> members_;
     bool turnWasOn_ = true;
+    // The tree as of an update that left nothing shown and nothing fading:
+    // while it stands and the turn goes on, there is nothing to do.
+    uint64_t quietTree_ = ~uint64_t(0);
 };
