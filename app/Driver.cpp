@@ -253,17 +253,6 @@ bool onTag(const fh::Vec3& origin, const fh::Vec3& dir, std::string_view tag) {
     return obj && obj->tag == tag;
 }
 
-// The muzzle of the weapon in use: the shown one of the duel weapon, the
-// practice weapon and the second weapon variant. Shots fly along its forward axis.
-fh::GameObject* activeMuzzle() {
-    for (const char* weapon : {"weaponSystem", "practiseweapon", "weaponSystem1"}) {
-        fh::Component* w = fh::liveInstance(weapon);
-        if (w && w->gameObject().activeInHierarchy())
-            if (fh::GameObject* muzzle = driver::objectField(*w, "attackPoint")) return muzzle;
-    }
-    return nullptr;
-}
-
 // Degrees the view turns per frame for an axis value of 1.
 float lookDivisor() {
     float sens = 1;
@@ -278,7 +267,7 @@ void Driver::cmdAim(std::string_view tag) {
     const double start = fh::Time::time();
     const int maxFrames = int(600 / engine_.config().fixedFrameTime);  // a paused game never gets its 5 s
     for (int i = 0; i <= maxFrames && !quit_; ++i) {
-        fh::GameObject* muzzle = activeMuzzle();
+        fh::GameObject* muzzle = driver::activeMuzzle();
         if (!muzzle) break;
         const fh::Vec3 origin = muzzle->transform().position();
         const fh::Vec3 dir = muzzle->transform().forward();
@@ -309,7 +298,7 @@ void Driver::cmdAim(std::string_view tag) {
     }
     fh::Input::setAxis("Horizontal", 0);
     fh::Input::setAxis("Vertical", 0);
-    if (!activeMuzzle()) return error("aim: no weapon in use in this scene");
+    if (!driver::activeMuzzle()) return error("aim: no weapon in use in this scene");
     error("aim: nothing tagged " + std::string(tag) + " came under the weapon's aim within 5 s");
 }
 

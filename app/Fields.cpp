@@ -392,4 +392,13 @@ fh::Vec3 middleOf(fh::GameObject& o) {
     return o.transform().position();
 }
 
+fh::GameObject* activeMuzzle() {
+    for (const char* weapon : {"weaponSystem", "practiseweapon", "weaponSystem1"}) {
+        fh::Component* w = fh::liveInstance(weapon);
+        if (w && w->gameObject().activeInHierarchy())
+            if (fh::GameObject* muzzle = objectField(*w, "attackPoint")) return muzzle;
+    }
+    return nullptr;
+}
+
 }  // namespace driver

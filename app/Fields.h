@@ -50,5 +50,9 @@ fh::GameObject* objectField(fh::Component& c, std::string_view member);
 bool floatField(fh::Component& c, std::string_view member, float& out);
 // The middle of an object's collider, or its position: what `aim` steers to.
 fh::Vec3 middleOf(fh::GameObject& o);
+// The muzzle of the weapon in use: the shown one of the duel weapon, the
+// practice weapon and the second weapon variant (nullptr when none is shown).
+// Shots fly along its forward axis.
+fh::GameObject* activeMuzzle();
 
 }  // namespace driver

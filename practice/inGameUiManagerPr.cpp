@@ -156,11 +156,12 @@ fh::Sequence inGameUiManagerPr::showGame() {
 
 // Each use of Hard starts one more loop; loops run side by side until the scene ends.
 fh::Sequence inGameUiManagerPr::VanishObj() {
-    showVanish(false);
-    co_await fh::wait(2.0f);
-    showVanish(true);
-    co_await fh::wait(3.0f);
-    run(VanishObj());
+    for (;;) {
+        showVanish(false);
+        co_await fh::wait(2.0f);
+        showVanish(true);
+        co_await fh::wait(3.0f);
+    }
 }
 
 void inGameUiManagerPr::showVanish(bool shown) {

@@ -18,7 +18,6 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
-#include "platform/Registry.h"
 #include "platform/Widgets.h"
 #include "platform/windowed/UiLayout.h"
 #include "platform/web/Page.h"
@@ -117,29 +116,14 @@ EMSCRIPTEN_KEEPALIVE const char* fh_driver_line(const char* line) {
 
 namespace {
 
-// The muzzle of the weapon in use; shots fly along its forward axis.
-fh::GameObject* muzzle() {
-    for (const char* weapon : {"weaponSystem", "practiseweapon", "weaponSystem1"}) {
-        fh::Component* c = fh::liveInstance(weapon);
-        if (c && c->gameObject().activeInHierarchy())
-            if (fh::GameObject* m = driver::objectField(*c, "attackPoint")) return m;
-    }
-    return nullptr;
-}
-
 // Where the weapon in use points in the last drawn frame: its muzzle ray's
 // first hit, as a shot would fly.
 bool aimPoint(fh::Vec2& at) {
-    fh::GameObject* m = muzzle();
+    fh::GameObject* m = driver::activeMuzzle();
     if (!m) return false;
     const fh::Vec3 origin = m->transform().position(), dir = m->transform().forward();
     const auto hit = fh::Physics::raycast(origin, dir);
     return game.backend->toScreen(hit ? hit->point : origin + dir * 100.0f, at);
-}
-
-fh::Vec3 middleOf(const fh::GameObject& o) {
-    const fh::Collider* c = o.getComponent<fh::Collider>();
-    return c ? o.transform().transformPoint(c->center) : o.transform().position();
 }
 
 // The object a component's field names: a scene-object field, or the object
@@ -170,14 +154,14 @@ bool whereIs(std::string_view what, fh::ScreenRect& r) {
         // The point of the muzzle ray nearest the middle of the shown object
         // tagged TAG that the ray passes closest: on it when the shot goes
         // through that middle, whatever lies behind.
-        fh::GameObject* m = muzzle();
+        fh::GameObject* m = driver::activeMuzzle();
         if (!m) return false;
         const fh::Vec3 origin = m->transform().position(), dir = m->transform().forward();
         float best = 1e30f;
         fh::Vec3 nearest;
         for (fh::GameObject* o : fh::findAllWithTag(what.substr(4))) {
             if (!o->activeInHierarchy()) continue;
-            const fh::Vec3 c = middleOf(*o);
+            const fh::Vec3 c = driver::middleOf(*o);
             const fh::Vec3 onRay = origin + dir * std::max(0.0f, dot(c - origin, dir));
             const float d = length(c - onRay);
             if (d < best) {
@@ -202,7 +186,7 @@ bool whereIs(std::string_view what, fh::ScreenRect& r) {
         for (fh::GameObject* o : fh::findAllWithTag(what.substr(4))) {
             if (!o->activeInHierarchy()) continue;
             fh::Vec2 at;
-            if (!game.backend->toScreen(middleOf(*o), at)) continue;
+            if (!game.backend->toScreen(driver::middleOf(*o), at)) continue;
             const float d = std::hypot(at.x - from.x, at.y - from.y);
             if (d < best) {
                 best = d;
