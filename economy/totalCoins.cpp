@@ -28,17 +28,21 @@ void totalCoins::start() {
 // Refreshing only at creation and after an exchange left the menu showing a
 // balance from before the last daily claim, stake or win.
 void totalCoins::update() {
-    // Compared as digits in place: no string is made while the balance stands.
-    auto stale = [](const fh::Ref<fh::Text>& t, int32_t value) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        return t.get() && t->text != std::string_view(digits, size_t(end - digits));
-    };
+    // The balances' digits are made when the store changes; each frame only
+    // compares the counters with them.
     if (const uint64_t changes = fh::Prefs::changes(); changes != prefsSeen_) {
         prefsSeen_ = changes;
-        coins_ = fh::Prefs::getInt("PlayerPoints");
-        gems_ = fh::Prefs::getInt("Diamond");
+        auto digits = [](std::string& out, int32_t value) {
+            char d[16];
+            out.assign(d, std::to_chars(d, d + sizeof d, value).ptr);
+        };
+        digits(coins_, fh::Prefs::getInt("PlayerPoints"));
+        digits(gems_, fh::Prefs::getInt("Diamond"));
     }
+    auto stale = [](const fh::Ref<fh::Text>& t, const std::string& digits) {
+        const fh::Text* text = t.get();
+        return text && text->text != digits;
+    };
     if (stale(CoinCounter, coins_) || stale(ShopCoinCounter, coins_)) ShowCoins();
     if (stale(gemsCounter, gems_) || stale(ShopgemsCounter, gems_)) ShowGems();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -26,7 +27,7 @@ public:
     void ShowGems();
 
 private:
-    // The balances as last read, and Prefs::changes() then.
+    // The balances' digits as last read, and Prefs::changes() then.
     uint64_t prefsSeen_ = ~uint64_t(0);
-    int32_t coins_ = 0, gems_ = 0;
+    std::string coins_, gems_;
 };

@@ -35,7 +35,15 @@ public:
     void setLocalPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q);
-    Vec3 localEulerAngles() const { return localEuler_; }
+    // As set, or (after a rotation was set) worked out at the first read: the
+    // look of a camera is set every frame and its angles seldom read.
+    Vec3 localEulerAngles() const {
+        if (eulerStale_) {
+            localEuler_ = localRotation_.eulerAngles();
+            eulerStale_ = false;
+        }
+        return localEuler_;
+    }
     void setLocalEulerAngles(Vec3 deg);
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
@@ -82,7 +90,8 @@ private:
     mutable const GameObject* versionParent_ = nullptr;  // the parent as of version_
     Vec3 localPosition_{};
     Quat localRotation_{};
-    Vec3 localEuler_{};
+    mutable Vec3 localEuler_{};
+    mutable bool eulerStale_ = false;
     Vec3 localScale_{1, 1, 1};
 };
 

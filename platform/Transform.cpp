@@ -52,13 +52,14 @@ void Transform::setLocalRotation(Quat q) {
     const Quat n = normalized(q);
     if (!(n == localRotation_)) touch();
     localRotation_ = n;
-    localEuler_ = localRotation_.eulerAngles();
+    eulerStale_ = true;
 }
 
 void Transform::setLocalEulerAngles(Vec3 deg) {
     const Quat q = Quat::euler(deg);
     if (!(q == localRotation_)) touch();
     localEuler_ = deg;
+    eulerStale_ = false;
     localRotation_ = q;
 }
 

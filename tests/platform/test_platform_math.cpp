@@ -56,6 +56,28 @@ TEST(Transforms, LocalEulerAnglesReadBackExactlyAsWritten) {
     }
 }
 
+// After a rotation is set the angles read are those of the rotation, however
+// the writes interleave: angles, rotation, world rotation, angles again.
+TEST(Transforms, LocalEulerAnglesFollowTheLastWrite) {
+    Engine engine;
+    GameObject& parent = createObject("P");
+    parent.transform().setLocalEulerAngles({0, 30, 0});
+    Transform& t = createObject("O", &parent).transform();
+    const Quat q = Quat::euler({10, 20, 30});
+    t.setLocalEulerAngles({-30, 400, 10});
+    t.setLocalRotation(q);
+    EXPECT_EQ(t.localEulerAngles(), t.localRotation().eulerAngles());
+    t.setLocalRotation(q);  // the same again
+    EXPECT_EQ(t.localEulerAngles(), t.localRotation().eulerAngles());
+    t.setRotation(Quat::euler({0, 90, 0}));
+    EXPECT_EQ(t.localEulerAngles(), t.localRotation().eulerAngles());
+    t.setLocalEulerAngles({95, -1, 0});
+    EXPECT_EQ(t.localEulerAngles(), (Vec3{95, -1, 0}));
+    t.setLocalEulerAngles({95, -1, 0});
+    t.setLocalRotation(Quat::euler({95, -1, 0}));
+    EXPECT_EQ(t.localEulerAngles(), t.localRotation().eulerAngles());
+}
+
 TEST(Transforms, WorldAndLocalValuesRoundTrip) {
     Engine engine;
     GameObject& parent = createObject("P");
