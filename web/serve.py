@@ -4,7 +4,8 @@
     web/serve.py SITE_DIR [--host 127.0.0.1] [--port 8080]
 
 --port 0 takes any free port. Files are sent gzipped to a browser that
-accepts it (the wasm and the font shrink by half or more), and marked to be
+accepts it (the wasm and the font shrink by half or more; all packed once
+when the server starts, so no first visit waits for it), and marked to be
 checked again on every visit, so a new build is seen at once (the service
 worker keeps the offline copy). Another --host (0.0.0.0, or the machine's
 address on the local network) lets a phone on that network play.
@@ -28,6 +29,28 @@ class Site(http.server.SimpleHTTPRequestHandler):
     cache = {}
     lock = threading.Lock()
 
+    @classmethod
+    def packed(cls, path, body):
+        """The gzipped body of the file at path, packed once per version of it."""
+        key = (os.path.realpath(path), os.path.getmtime(path), len(body))
+        with cls.lock:
+            packed = cls.cache.get(key)
+        if packed is None:
+            packed = gzip.compress(body, 6)
+            with cls.lock:
+                cls.cache[key] = packed
+        return packed
+
+    @classmethod
+    def pack_all(cls, site):
+        """Packs every file of the site that a browser gets gzipped."""
+        for folder, _, names in os.walk(site):
+            for name in names:
+                path = os.path.join(folder, name)
+                if os.path.splitext(name)[1] in COMPRESSED:
+                    with open(path, "rb") as f:
+                        cls.packed(path, f.read())
+
     def log_message(self, *args):
         pass
 
@@ -46,14 +69,7 @@ class Site(http.server.SimpleHTTPRequestHandler):
             body = f.read()
         encoding = None
         if ext in COMPRESSED and "gzip" in self.headers.get("Accept-Encoding", ""):
-            key = (path, os.path.getmtime(path), len(body))
-            with self.lock:
-                packed = self.cache.get(key)
-            if packed is None:
-                packed = gzip.compress(body, 6)
-                with self.lock:
-                    self.cache[key] = packed
-            body, encoding = packed, "gzip"
+            body, encoding = self.packed(path, body), "gzip"
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Length", str(len(body)))
@@ -83,6 +99,7 @@ def main():
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8080)
     a = parser.parse_args()
+    Site.pack_all(a.site)
     handler = lambda *args, **kw: Site(*args, directory=a.site, **kw)
     server = http.server.ThreadingHTTPServer((a.host, a.port), handler)
     server.daemon_threads = True
