@@ -21,8 +21,9 @@ PFNGLPROGRAMPARAMETERIPROC programParameteri = nullptr;
 
 ProgramCache* current = nullptr;
 
-constexpr char kMagic[] = "fernhollow gl programs 1\n";
+constexpr char kMagic[] = "fernhollow gl programs 2\n";
 constexpr size_t kMaxFile = size_t(64) << 20;  // a bigger file is not ours
+constexpr size_t kMaxEntries = 64;             // the newest are kept
 
 // A little-endian u32 at `at`, advancing it; false past the end.
 bool readU32(const std::string& data, size_t& at, uint32_t& v) {
@@ -95,32 +96,31 @@ bool ProgramCache::open(const std::string& path) {
     std::string data(size_t(size), '\0');
     if (!in.read(data.data(), size)) return true;
     // The header, then entries up to the first that does not read whole.
+    // Entries of other drivers are kept for them (a second GPU, a tool that
+    // brings its own), though never given to this one.
     size_t at = sizeof kMagic - 1;
-    uint32_t driverLength = 0;
-    std::string driver;
-    if (data.compare(0, at, kMagic) != 0 || !readU32(data, at, driverLength) ||
-        !readBytes(data, at, driverLength, driver) || driver != driver_)
-        return true;
+    if (data.compare(0, at, kMagic) != 0) return true;
     while (at < data.size()) {
-        uint32_t es, vsLength, fsLength, format, binLength;
+        uint32_t es, driverLength, vsLength, fsLength, format, binLength;
         std::string binary;
         Entry e;
-        if (!readU32(data, at, es) || !readU32(data, at, vsLength) || !readU32(data, at, fsLength) ||
-            !readU32(data, at, format) || !readU32(data, at, binLength) || es > 1 ||
-            !readBytes(data, at, vsLength, e.vertex) || !readBytes(data, at, fsLength, e.fragment) ||
-            !readBytes(data, at, binLength, binary))
+        if (!readU32(data, at, es) || !readU32(data, at, driverLength) || !readU32(data, at, vsLength) ||
+            !readU32(data, at, fsLength) || !readU32(data, at, format) || !readU32(data, at, binLength) || es > 1 ||
+            !readBytes(data, at, driverLength, e.driver) || !readBytes(data, at, vsLength, e.vertex) ||
+            !readBytes(data, at, fsLength, e.fragment) || !readBytes(data, at, binLength, binary))
             break;
         e.es = es == 1;
         e.format = format;
         e.binary.assign(binary.begin(), binary.end());
         entries_.push_back(std::move(e));
     }
+    if (entries_.size() > kMaxEntries) entries_.erase(entries_.begin(), entries_.end() - kMaxEntries);
     return true;
 }
 
 ProgramCache::Entry* ProgramCache::find(const char* vertexBody, const char* fragmentBody, bool es) {
     for (Entry& e : entries_)
-        if (e.es == es && e.vertex == vertexBody && e.fragment == fragmentBody) return &e;
+        if (e.es == es && e.driver == driver_ && e.vertex == vertexBody && e.fragment == fragmentBody) return &e;
     return nullptr;
 }
 
@@ -157,7 +157,8 @@ void ProgramCache::store(const char* vertexBody, const char* fragmentBody, bool 
     binary.resize(size_t(written));
     Entry* e = find(vertexBody, fragmentBody, es);
     if (!e) {
-        entries_.push_back({es, vertexBody, fragmentBody, 0, {}});
+        if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
+        entries_.push_back({es, driver_, vertexBody, fragmentBody, 0, {}});
         e = &entries_.back();
     }
     e->format = format;
@@ -170,15 +171,15 @@ bool ProgramCache::save() {
     if (!usable_ || !dirty_) return true;
     namespace fs = std::filesystem;
     std::string out(kMagic, sizeof kMagic - 1);
-    writeU32(out, uint32_t(driver_.size()));
-    out += driver_;
     for (const Entry& e : entries_) {
         if (e.binary.empty()) continue;
         writeU32(out, e.es ? 1 : 0);
+        writeU32(out, uint32_t(e.driver.size()));
         writeU32(out, uint32_t(e.vertex.size()));
         writeU32(out, uint32_t(e.fragment.size()));
         writeU32(out, e.format);
         writeU32(out, uint32_t(e.binary.size()));
+        out += e.driver;
         out += e.vertex;
         out += e.fragment;
         out.append(reinterpret_cast<const char*>(e.binary.data()), e.binary.size());

@@ -4,9 +4,9 @@
 // functions: about 17M instructions and 10 MB of heap that a start from
 // binaries never pays, even with Mesa's own shader cache warm.
 //
-// The file is a cache: a missing, stale or damaged file, a binary the driver
-// refuses, or a driver with no binary formats (WebGL) all mean compiling from
-// source, and the file is written anew. It is replaced whole (written aside,
+// The file is a cache: a missing or damaged file, binaries of another driver
+// (kept for it), a binary the driver refuses, or a driver with no binary
+// formats (WebGL) all mean compiling from source, and the file is written anew. It is replaced whole (written aside,
 // then renamed), so games started side by side never read half a file.
 #pragma once
 
@@ -43,7 +43,7 @@ public:
 private:
     struct Entry {
         bool es = false;
-        std::string vertex, fragment;
+        std::string driver, vertex, fragment;
         uint32_t format = 0;
         std::vector<uint8_t> binary;
     };

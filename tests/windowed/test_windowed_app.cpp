@@ -101,6 +101,7 @@ TEST_F(Programs, AnyStateOfTheCacheFileDrawsTheSameFrame) {
     ASSERT_TRUE(fs::exists(cacheFile)) << "the first start keeps its programs";
     const std::string kept = slurp(cacheFile);
     ASSERT_EQ(kept.rfind("fernhollow gl programs", 0), 0u);
+    ASSERT_NE(kept.find("llvmpipe"), std::string::npos) << "the tests draw with Mesa's llvmpipe";
 
     // A good file is read and left as it is (not even replaced by the same bytes).
     const ino_t before = inode(cacheFile);
@@ -110,6 +111,7 @@ TEST_F(Programs, AnyStateOfTheCacheFileDrawsTheSameFrame) {
     struct Case {
         const char* name;
         std::function<std::string(const std::string&)> damage;  // the kept file -> what lies there
+        bool keptBeside = false;  // what lay there is kept as well (another driver's programs)
     };
     const Case cases[] = {
         {"garbage", [](const std::string& k) { return std::string(k.size(), '\x5a'); }},
@@ -121,20 +123,26 @@ TEST_F(Programs, AnyStateOfTheCacheFileDrawsTheSameFrame) {
              for (size_t i = d.size() - 200; i < d.size(); ++i) d[i] = char(~d[i]);
              return d;
          }},
-        {"another driver's",
+        {"another driver's only",
          [](const std::string& k) {
+             // The renderer's name in every entry, one letter changed.
              std::string d = k;
-             const size_t at = d.find("llvmpipe");
-             if (at != std::string::npos) d[at] = 'L';
-             else d[d.find('\n') + 6] ^= 1;
+             const std::string renderer = "llvmpipe";
+             for (size_t at = d.find(renderer); at != std::string::npos; at = d.find(renderer, at + 1)) d[at] = 'L';
              return d;
-         }},
+         },
+         true},
     };
     int n = 0;
     for (const Case& c : cases) {
         std::ofstream(cacheFile, std::ios::binary | std::ios::trunc) << c.damage(kept);
+        const ino_t damaged = inode(cacheFile);
         EXPECT_TRUE(run("damaged" + std::to_string(++n)) == firstFrame) << c.name << ": the frame";
-        EXPECT_TRUE(slurp(cacheFile) == kept) << c.name << ": the file is written anew";
+        const ino_t written = inode(cacheFile);
+        EXPECT_NE(written, damaged) << c.name << ": the file is written anew";
+        if (c.keptBeside) EXPECT_GT(slurp(cacheFile).size(), kept.size()) << c.name << ": both drivers' programs";
+        EXPECT_TRUE(run("after" + std::to_string(n)) == firstFrame) << c.name << ": the frame after";
+        EXPECT_EQ(inode(cacheFile), written) << c.name << ": the file written anew serves the next start";
     }
 
     // A cache that cannot be written: the game still starts and draws.
