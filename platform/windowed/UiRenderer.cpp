@@ -316,20 +316,33 @@ void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
     const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2;
     const float hw = rc.width() / 2, hh = rc.height() / 2;
     // From the bottom, clockwise as seen on the screen (y grows down).
-    auto edge = [&](float angle) {
+    // Where the ray at `angle` leaves the rect, and through which side.
+    auto edge = [&](float angle, int& side) {
         const float dx = -std::sin(angle), dy = std::cos(angle);
-        const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
-                                 std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f;
+        const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f;
+        side = tx < ty ? (dx < 0 ? 0 : 1) : tx > ty ? (dy < 0 ? 2 : 3) : -1;
+        const float t = std::min(tx, ty);
         return Vec2{cx + dx * t, cy + dy * t};
     };
+    // Steps along the same side of the rect make one triangle: the same
+    // pixels as a sliver a step, without the slivers' edges to rasterise.
     constexpr int kSegments = 64;
     const float end = 2 * kPi * clamp01(fill);
     const int steps = std::max(1, int(std::ceil(kSegments * clamp01(fill))));
+    int fromSide = -1, side = -1, nextSide = -1;
+    Vec2 from = edge(0, fromSide);
     for (int i = 0; i < steps; ++i) {
-        const Vec2 p0 = edge(end * float(i) / float(steps)), p1 = edge(end * float(i + 1) / float(steps));
+        const Vec2 p1 = edge(end * float(i + 1) / float(steps), side);
+        if (i + 1 < steps) {
+            edge(end * float(i + 2) / float(steps), nextSide);
+            if (side >= 0 && side == fromSide && side == nextSide) continue;
+        }
         vertices_.push_back({cx, cy, u, v, r, g, b, a});
-        vertices_.push_back({p0.x, p0.y, u, v, r, g, b, a});
+        vertices_.push_back({from.x, from.y, u, v, r, g, b, a});
         vertices_.push_back({p1.x, p1.y, u, v, r, g, b, a});
+        from = p1;
+        fromSide = side;
     }
 }
 

@@ -93,6 +93,51 @@ TEST_F(Ui, ImagesStandAtTheirAnchorsWithTheirFill) {
     EXPECT_LT(diff(at(f, screen(1620 + 75, 540)), {0, 0, 0}), 0.02f);
 }
 
+// A radial fill is drawn a triangle per side it runs along, not a sliver a
+// step: at each quarter it must cover the very pixels of the rects it fills,
+// blended or not.
+TEST_F(Ui, RadialFillCoversThePixelsOfTheRectsItFills) {
+    struct Part {
+        Vec2 pos, size;
+    };
+    constexpr float S = 300;
+    const Part all{{0, 0}, {S, S}}, leftHalf{{-S / 4, 0}, {S / 2, S}};
+    const Part bottomLeft{{-S / 4, -S / 4}, {S / 2, S / 2}}, topRight{{S / 4, S / 4}, {S / 2, S / 2}};
+    const struct {
+        float fill;
+        std::vector<Part> parts;  // the same pixels, in plain rects (the fill starts at the bottom, clockwise)
+    } cases[] = {
+        {0.25f, {bottomLeft}}, {0.5f, {leftHalf}}, {0.75f, {leftHalf, topRight}}, {1, {all}},
+    };
+    for (float alpha : {1.0f, 0.35f})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "fill " << c.fill << ", alpha " << alpha);
+            const Color colour{0.9f, 0.4f, 0.2f, alpha};
+            auto draw = [&](bool radial) {
+                engine = std::make_unique<Engine>();
+                scene([&](SceneBuilder& b) {
+                    GameObject& canvas = canvasRoot(b);
+                    image(canvas, "Backdrop", {0.1f, 0.2f, 0.6f, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+                    GameObject& holder = widget(canvas, "Holder", {0.5f, 0.5f}, {130, -70}, {S, S});
+                    if (radial) {
+                        Image& dial = image(holder, "Dial", colour, {0.5f, 0.5f}, {}, {S, S});
+                        dial.fillMethod = Image::FillMethod::Radial;
+                        dial.setFillAmount(c.fill);
+                    } else {
+                        for (const Part& p : c.parts) image(holder, "Part", colour, {0.5f, 0.5f}, p.pos, p.size);
+                    }
+                });
+                return frame();
+            };
+            const FrameImage plain = draw(false), filled = draw(true);
+            ASSERT_EQ(plain.rgba.size(), filled.rgba.size());
+            int differing = 0;
+            for (size_t i = 0; i < plain.rgba.size(); i += 4)
+                differing += std::memcmp(&plain.rgba[i], &filled.rgba[i], 4) != 0;
+            EXPECT_EQ(differing, 0);
+        }
+}
+
 TEST_F(Ui, ButtonsLookPressedAndNotInteractable) {
     Button* button = nullptr;
     scene([&](SceneBuilder& b) {
