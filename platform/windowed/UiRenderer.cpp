@@ -211,13 +211,20 @@ void UiRenderer::ellipse(float cx, float cy, float rx, float ry, Color c) {
     const float u = font_->solidU(), v = font_->solidV();
     if (a == 0) return;
     begin(false, a < 255);
+    // The 32-sided polygon in halves, each halved again down to its sides: a
+    // few big triangles in the middle and short ones at the edge (the same
+    // pixels as a fan from the centre, with less edge inside it to rasterise
+    // twice).
     constexpr int kSegments = 32;
+    Vec2 p[kSegments + 1];
     for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2 * kPi * float(i) / kSegments, a1 = 2 * kPi * float(i + 1) / kSegments;
-        vertices_.push_back({cx, cy, u, v, r, g, b, a});
-        vertices_.push_back({cx + rx * std::cos(a0), cy + ry * std::sin(a0), u, v, r, g, b, a});
-        vertices_.push_back({cx + rx * std::cos(a1), cy + ry * std::sin(a1), u, v, r, g, b, a});
+        const float angle = 2 * kPi * float(i) / kSegments;
+        p[i] = {cx + rx * std::cos(angle), cy + ry * std::sin(angle)};
     }
+    p[kSegments] = p[0];
+    for (int step = kSegments / 4; step >= 1; step /= 2)
+        for (int i = 0; i + 2 * step <= kSegments; i += 2 * step)
+            for (int k : {i, i + step, i + 2 * step}) vertices_.push_back({p[k].x, p[k].y, u, v, r, g, b, a});
 }
 
 void UiRenderer::ellipse(const ScreenRect& rc, Color c) {

@@ -138,6 +138,72 @@ TEST_F(Ui, RadialFillCoversThePixelsOfTheRectsItFills) {
         }
 }
 
+// An ellipse is its 32-sided polygon, however it is cut into triangles: the
+// pixels whose centres lie inside it take its colour once (blended once where
+// it is see-through), every other pixel keeps the backdrop's.
+TEST_F(Ui, EllipsesCoverThePixelsInsideTheirPolygonOnce) {
+    const struct {
+        Vec2 pos, size;
+        float alpha;
+    } cases[] = {
+        {{0, 0}, {900, 900}, 1},      {{0, 0}, {900, 900}, 0.035f}, {{-300, 100}, {500, 260}, 0.5f},
+        {{400, -200}, {37, 37}, 1},   {{123, 57}, {641, 641}, 0.35f}, {{-700, -300}, {6, 6}, 1},
+    };
+    const Color backdrop{0.1f, 0.3f, 0.5f, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.pos.x << ", " << c.pos.y
+                                        << ", alpha " << c.alpha);
+        engine = std::make_unique<Engine>();
+        GameObject* shape = nullptr;
+        const Color colour{0.95f, 0.85f, 0.1f, c.alpha};
+        scene([&](SceneBuilder& b) {
+            GameObject& canvas = canvasRoot(b);
+            image(canvas, "Backdrop", backdrop, {0.5f, 0.5f}, {}, {1920, 1080});
+            Image& e = image(canvas, "Ellipse", colour, {0.5f, 0.5f}, c.pos, c.size);
+            e.shape = Image::Shape::Ellipse;
+            shape = &e.gameObject();
+        });
+        const FrameImage f = frame();
+        const ScreenRect r = backend().layout().rectOf(shape);
+        const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2, rx = r.width() / 2, ry = r.height() / 2;
+        constexpr int kSides = 32;
+        Vec2 p[kSides];
+        for (int i = 0; i < kSides; ++i) {
+            const float a = 2 * 3.14159265358979f * float(i) / kSides;
+            p[i] = {cx + rx * std::cos(a), cy + ry * std::sin(a)};
+        }
+        const FrameImage& ref = f;
+        const uint8_t* inside = nullptr;
+        const uint8_t* outside = nullptr;
+        int wrong = 0, in = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                // Signed distances to each side (positive inside); pixels right on a side may go either way.
+                float nearest = 1e9f;
+                for (int i = 0; i < kSides; ++i) {
+                    const Vec2 a = p[i], b = p[(i + 1) % kSides];
+                    const float ex = b.x - a.x, ey = b.y - a.y, len = std::sqrt(ex * ex + ey * ey);
+                    nearest = std::min(nearest, (ex * (y + 0.5f - a.y) - ey * (x + 0.5f - a.x)) / len);
+                }
+                if (std::fabs(nearest) < 0.01f) continue;
+                const uint8_t* px = &ref.rgba[(size_t(y) * kW + size_t(x)) * 4];
+                const uint8_t*& want = nearest > 0 ? inside : outside;
+                in += nearest > 0;
+                if (!want) want = px;
+                wrong += std::memcmp(px, want, 4) != 0;
+            }
+        ASSERT_TRUE(outside);
+        EXPECT_GT(in, 0);
+        EXPECT_EQ(wrong, 0) << "of the pixels inside and outside, one colour each";
+        if (inside) {
+            EXPECT_LT(diff(f.at(int(cx), int(cy)), Color{backdrop.r + (colour.r - backdrop.r) * c.alpha,
+                                                          backdrop.g + (colour.g - backdrop.g) * c.alpha,
+                                                          backdrop.b + (colour.b - backdrop.b) * c.alpha, 1}),
+                      0.02f);
+        }
+    }
+}
+
 TEST_F(Ui, ButtonsLookPressedAndNotInteractable) {
     Button* button = nullptr;
     scene([&](SceneBuilder& b) {
