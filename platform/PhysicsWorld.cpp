@@ -106,8 +106,7 @@ ColliderClass classOf(const Collider& c) {
     return ColliderClass::Other;
 }
 
-// Inline: every sync checks every collider with it.
-[[gnu::always_inline]] inline Fields fieldsOf(const Collider& c, ColliderClass cls) {
+Fields fieldsOf(const Collider& c, ColliderClass cls) {
     Fields f{{}, c.center, c.isTrigger ? 1u : 0u, c.gameObject().layer};
     switch (cls) {
         case ColliderClass::Box: f.size = static_cast<const BoxCollider&>(c).size; break;
@@ -424,6 +423,29 @@ struct PhysicsWorld::Impl {
     }
 
     void sync();
+    // A collider's own fields as they are against their copy from its last
+    // sync, read in place and compared as bytes (as Fields compares them).
+    static bool sameFields(const ColRec& r) {
+        auto same = [](const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; };
+        const Collider& c = *r.c;
+        const Fields& f = r.fields;
+        if (!same(&c.center, &f.center, sizeof(Vec3)) || (c.isTrigger ? 1u : 0u) != f.trigger || r.go->layer != f.layer)
+            return false;
+        switch (r.cls) {
+            case ColliderClass::Box: return same(&static_cast<const BoxCollider&>(c).size, &f.size, sizeof(Vec3));
+            case ColliderClass::Sphere: return same(&static_cast<const SphereCollider&>(c).radius, &f.size.x, sizeof(float));
+            case ColliderClass::Capsule: {
+                auto& cap = static_cast<const CapsuleCollider&>(c);
+                return same(&cap.radius, &f.size.x, sizeof(float)) && same(&cap.height, &f.size.y, sizeof(float));
+            }
+            case ColliderClass::Cylinder: {
+                auto& cyl = static_cast<const CylinderCollider&>(c);
+                return same(&cyl.radius, &f.size.x, sizeof(float)) && same(&cyl.height, &f.size.y, sizeof(float));
+            }
+            case ColliderClass::Other: return true;
+        }
+        return true;
+    }
     bool anyBodyInWorld() const {
         return std::any_of(bodies.begin(), bodies.end(), [](const std::unique_ptr<BodyRec>& b) { return b->inWorld; });
     }
@@ -431,7 +453,7 @@ struct PhysicsWorld::Impl {
     static bool upToDate(ColRec& c, bool sameTree, bool samePoses) {
         if (!sameTree || !c.settled) return false;
         if (!c.shown) return true;
-        if (!(fieldsOf(*c.c, c.cls) == c.fields)) return false;
+        if (!sameFields(c)) return false;
         if (samePoses) return true;
         const uint64_t stamp = c.go->transform().changeStamp();
         return stamp == c.poseStamp && stamp == c.scaleStamp;
