@@ -118,26 +118,28 @@ bool ProgramCache::open(const std::string& path) {
     return true;
 }
 
-ProgramCache::Entry* ProgramCache::find(const char* vertexBody, const char* fragmentBody, bool es) {
-    for (Entry& e : entries_)
-        if (e.es == es && e.driver == driver_ && e.vertex == vertexBody && e.fragment == fragmentBody) return &e;
-    return nullptr;
+bool ProgramCache::Entry::matches(const std::string& driverName, const char* vertexBody, const char* fragmentBody,
+                                  bool forEs) const {
+    return es == forEs && driver == driverName && vertex == vertexBody && fragment == fragmentBody;
 }
 
 GLuint ProgramCache::load(const char* vertexBody, const char* fragmentBody, bool es) {
     if (!usable_) return 0;
-    const Entry* e = find(vertexBody, fragmentBody, es);
-    if (!e || e->binary.empty()) return 0;
-    GLuint p = CreateProgram();
-    programBinary(p, e->format, e->binary.data(), GLsizei(e->binary.size()));
-    GLint ok = 0;
-    GetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    // The newest first. The driver may still refuse a binary of its own name
+    // (Mesa's also depend on the processor's features): the next one is tried.
+    for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
+        if (!e->matches(driver_, vertexBody, fragmentBody, es) || e->binary.empty()) continue;
+        GLuint p = CreateProgram();
+        programBinary(p, e->format, e->binary.data(), GLsizei(e->binary.size()));
+        GLint ok = 0;
+        GetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok) {
+            ++loaded_;
+            return p;
+        }
         DeleteProgram(p);
-        return 0;
     }
-    ++loaded_;
-    return p;
+    return 0;
 }
 
 void ProgramCache::beforeLink(GLuint program) const {
@@ -155,14 +157,10 @@ void ProgramCache::store(const char* vertexBody, const char* fragmentBody, bool 
     getProgramBinary(program, length, &written, &format, binary.data());
     if (written <= 0) return;
     binary.resize(size_t(written));
-    Entry* e = find(vertexBody, fragmentBody, es);
-    if (!e) {
-        if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
-        entries_.push_back({es, driver_, vertexBody, fragmentBody, 0, {}});
-        e = &entries_.back();
-    }
-    e->format = format;
-    e->binary = std::move(binary);
+    // Beside any binary of these bodies the driver refused: that one may be
+    // another configuration's (the oldest go once the file is full).
+    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
+    entries_.push_back({es, driver_, vertexBody, fragmentBody, format, std::move(binary)});
     dirty_ = true;
     ++stored_;
 }

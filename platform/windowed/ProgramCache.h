@@ -46,8 +46,9 @@ private:
         std::string driver, vertex, fragment;
         uint32_t format = 0;
         std::vector<uint8_t> binary;
+        bool matches(const std::string& driverName, const char* vertexBody, const char* fragmentBody,
+                     bool forEs) const;
     };
-    Entry* find(const char* vertexBody, const char* fragmentBody, bool es);
 
     std::string path_, driver_;
     std::vector<Entry> entries_;
