@@ -60,9 +60,20 @@ void playerController::groundSnap() {
     if (!ground || ground->tag != "Ground") return;
     // The child stands at the ground object's own height, not at the ray's contact point.
     if (auto* feet = gameObject().child(0)) {
+        // Once putting them down changed nothing, doing it again on the same
+        // ground with neither moved since would change nothing either.
+        const uint64_t before = feet->transform().changeStamp();
+        if (feetSet_.get() == feet && groundSet_.get() == ground && before == feetStamp_ &&
+            ground->transform().changeStamp() == groundStamp_)
+            return;
         fh::Vec3 p = feet->transform().position();
         p.y = ground->transform().position().y;
         feet->transform().setPosition(p);
+        const uint64_t after = feet->transform().changeStamp();
+        feetSet_ = feet->ref();
+        groundSet_ = ground->ref();
+        feetStamp_ = after == before ? after : 0;  // 0 is no stamp: a move is checked again next frame
+        groundStamp_ = ground->transform().changeStamp();
     }
 }
 
@@ -84,8 +95,18 @@ void playerController::readInput() {
 void playerController::lookRotation() {
     X_Axis = std::clamp(X_Axis, -kPitchLimit, kPitchLimit);
     Y_Axis = std::clamp(Y_Axis, -kYawLimit, kYawLimit);
-    if (auto* ui = UiManager_GamePlay::instance.get())
-        if (auto* look = ui->cameraBase.get()) look->transform().setRotation(fh::Quat::euler(X_Axis, Y_Axis, 0));
+    auto* ui = UiManager_GamePlay::instance.get();
+    fh::GameObject* look = ui ? ui->cameraBase.get() : nullptr;
+    if (!look) return;
+    fh::Transform& t = look->transform();
+    // The same angles on a view that nothing has turned or moved since: setting
+    // them again would change nothing.
+    if (lookSet_.get() == look && X_Axis == lookX_ && Y_Axis == lookY_ && t.changeStamp() == lookStamp_) return;
+    t.setRotation(fh::Quat::euler(X_Axis, Y_Axis, 0));
+    lookSet_ = look->ref();
+    lookX_ = X_Axis;
+    lookY_ = Y_Axis;
+    lookStamp_ = t.changeStamp();
 }
 
 void playerController::Aim() {

@@ -7,10 +7,12 @@
 // gamePlayPanel_Ai.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/Animator.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
@@ -58,4 +60,13 @@ private:
     void groundSnap();
     void readInput();
     void lookRotation();
+
+    // The look as last set: the view, its angles, and its change stamp after the set.
+    fh::Ref<fh::GameObject> lookSet_;
+    float lookX_ = 0, lookY_ = 0;
+    uint64_t lookStamp_ = 0;
+    // The feet as last put on the ground and the ground, with their change
+    // stamps once putting them down changed nothing (0 until then).
+    fh::Ref<fh::GameObject> feetSet_, groundSet_;
+    uint64_t feetStamp_ = 0, groundStamp_ = 0;
 };

@@ -1,5 +1,6 @@
 // The player controller: the look within its cone from the two axes, drags,
 // the ground snap and the switch between third person and the sight.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,57 @@ TEST_F(ShooterPlayerTest, FirstChildStandsAtTheGroundObjectsHeight) {
         build({.ground = c.ground, .groundTag = c.tag});
         frames(2);
         EXPECT_TRUE(near(feet->transform().position(), {0.5f, c.wantFeetY, 0.3f}));
+        TearDown();
+    }
+}
+
+// A still look and still feet are not set again each frame; anything that
+// moves the view, the feet or the ground between frames is still answered at
+// the next frame, as if they were.
+struct StillCase {
+    const char* name;
+    std::function<void(UiManager_GamePlay& hub, fh::GameObject& feet, fh::GameObject& ground)> disturb;
+    float wantFeetY;
+};
+
+TEST_F(ShooterPlayerTest, AStillLookAndStillFeetFollowEveryDisturbance) {
+    const StillCase cases[] = {
+        {"view turned by someone else",
+         [](UiManager_GamePlay& h, fh::GameObject&, fh::GameObject&) {
+             h.cameraBase.get()->transform().setRotation(fh::Quat::euler(40, 40, 0));
+         },
+         -2},
+        {"view's new parent turned",
+         [](UiManager_GamePlay& h, fh::GameObject&, fh::GameObject& g) {
+             h.cameraBase.get()->setParent(&g, true);
+             g.transform().setLocalEulerAngles({0, 30, 0});
+         },
+         -2},
+        {"view switched", [](UiManager_GamePlay& h, fh::GameObject&, fh::GameObject&) { h.cameraBase = h.Tps_Cam; },
+         -2},
+        {"feet lifted",
+         [](UiManager_GamePlay&, fh::GameObject& f, fh::GameObject&) { f.transform().setLocalPosition({0.5f, 3, 0.3f}); },
+         -2},
+        {"ground lowered",
+         [](UiManager_GamePlay&, fh::GameObject&, fh::GameObject& g) { g.transform().setPosition({0, -2.5f, 0}); },
+         -2.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        fh::Input::setAxis("Horizontal", 1);
+        frames(4);
+        fh::Input::setAxis("Horizontal", 0);
+        frames(3);  // still from here on
+        fh::GameObject* ground = nullptr;
+        for (auto* o : fh::findAllWithTag("Ground")) ground = o;
+        ASSERT_NE(ground, nullptr);
+        c.disturb(*hub, *feet, *ground);
+        frames(1);
+        auto* look = hub->cameraBase.get();
+        const fh::Vec3 want = fh::Quat::euler(pitch(), yaw(), 0) * fh::Vec3::forward();
+        EXPECT_TRUE(near(look->transform().forward(), want));
+        EXPECT_NEAR(feet->transform().position().y, c.wantFeetY, 1e-4f);
         TearDown();
     }
 }
