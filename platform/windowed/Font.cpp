@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -65,6 +66,115 @@ struct Font::Impl {
 };
 
 namespace {
+
+// stb_truetype trusts a font's offsets and lengths. Before it sees a file, the
+// parts it reads when loading and looking glyphs up are checked to lie inside
+// the file: the table directory, the tables, the fixed headers, the character
+// map and the glyph locations. Only TrueType outlines are taken (stb_truetype
+// reads a CFF table as 512 MB long). Returns the offset of the font in the file.
+std::optional<uint32_t> checkedFontStart(const std::vector<unsigned char>& d) {
+    const uint64_t size = d.size();
+    const auto in = [&](uint64_t at, uint64_t n) { return at <= size && n <= size - at; };
+    const auto u16 = [&](uint64_t at) { return uint32_t(d[at]) << 8 | d[at + 1]; };
+    const auto u32 = [&](uint64_t at) { return u16(at) << 16 | u16(at + 2); };
+    const auto tag = [](const char* t) { return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]); };
+
+    uint64_t start = 0;
+    if (!in(0, 12)) return std::nullopt;
+    if (u32(0) == tag("ttcf")) {
+        if (!in(0, 16) || u32(8) < 1) return std::nullopt;
+        start = u32(12);
+        if (!in(start, 12)) return std::nullopt;
+    }
+    const uint32_t version = u32(start);
+    if (version != 0x00010000 && version != tag("true") && version != tag("1\0\0\0"))
+        return std::nullopt;
+    const uint32_t numTables = u16(start + 4);
+    if (!in(start + 12, uint64_t(numTables) * 16)) return std::nullopt;
+
+    struct Table {
+        uint64_t at = 0, length = 0;
+        bool found = false;
+    };
+    // The first record of a tag is the one stb_truetype reads.
+    const auto table = [&](const char* name) {
+        Table t;
+        for (uint32_t i = 0; i < numTables && !t.found; ++i) {
+            const uint64_t rec = start + 12 + uint64_t(i) * 16;
+            if (u32(rec) == tag(name)) t = {u32(rec + 8), u32(rec + 12), true};
+        }
+        return t;
+    };
+    for (uint32_t i = 0; i < numTables; ++i) {
+        const uint64_t rec = start + 12 + uint64_t(i) * 16;
+        if (!in(u32(rec + 8), u32(rec + 12))) return std::nullopt;
+    }
+    const Table cmap = table("cmap"), head = table("head"), hhea = table("hhea"), hmtx = table("hmtx"),
+                maxp = table("maxp"), loca = table("loca"), glyf = table("glyf");
+    if (!cmap.found || cmap.length < 4 || !head.found || head.length < 54 || !hhea.found || hhea.length < 36 ||
+        !hmtx.found || !maxp.found || maxp.length < 6 || !glyf.found || !loca.found)
+        return std::nullopt;
+
+    const uint32_t glyphs = u16(maxp.at + 4), longMetrics = u16(hhea.at + 34);
+    if (glyphs == 0 || longMetrics == 0 || longMetrics > glyphs ||
+        hmtx.length < uint64_t(longMetrics) * 4 + uint64_t(glyphs - longMetrics) * 2)
+        return std::nullopt;
+    const uint32_t locFormat = u16(head.at + 50);
+    if (locFormat > 1) return std::nullopt;
+    const uint64_t entry = locFormat ? 4 : 2;
+    if (loca.length < (uint64_t(glyphs) + 1) * entry) return std::nullopt;
+    uint64_t previous = 0;
+    for (uint32_t g = 0; g <= glyphs; ++g) {
+        const uint64_t at = locFormat ? u32(loca.at + g * 4) : uint64_t(u16(loca.at + g * 2)) * 2;
+        // A glyph with an outline starts with its 10-byte header.
+        if (at < previous || at > glyf.length || (at > previous && at - previous < 10)) return std::nullopt;
+        previous = at;
+    }
+
+    // Every Unicode map stb_truetype might choose, with what its look-up reads.
+    const uint32_t maps = u16(cmap.at + 2);
+    if (cmap.length < 4 + uint64_t(maps) * 8) return std::nullopt;
+    const uint64_t cmapEnd = cmap.at + cmap.length;
+    bool anyMap = false;
+    for (uint32_t i = 0; i < maps; ++i) {
+        const uint64_t rec = cmap.at + 4 + uint64_t(i) * 8;
+        const uint32_t platform = u16(rec), encoding = u16(rec + 2);
+        if (!(platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)))) continue;
+        anyMap = true;
+        const uint64_t m = cmap.at + u32(rec + 4);
+        const auto fits = [&](uint64_t at, uint64_t n) { return at <= cmapEnd && n <= cmapEnd - at; };
+        if (!fits(m, 4)) return std::nullopt;
+        const uint32_t format = u16(m);
+        if (format == 0) {
+            if (!fits(m, u16(m + 2))) return std::nullopt;
+        } else if (format == 6) {
+            if (!fits(m, 10) || !fits(m + 10, uint64_t(u16(m + 8)) * 2)) return std::nullopt;
+        } else if (format == 12 || format == 13) {
+            if (!fits(m, 16) || !fits(m + 16, uint64_t(u32(m + 12)) * 12)) return std::nullopt;
+        } else if (format == 4) {
+            if (!fits(m, 14)) return std::nullopt;
+            const uint32_t segs = u16(m + 6) / 2;
+            if (segs == 0 || !fits(m + 14, uint64_t(segs) * 8 + 2)) return std::nullopt;
+            // The binary search steps by these; only the values the format defines stay inside.
+            uint32_t range = 1, selector = 0;
+            while (range * 2 <= segs) range *= 2, ++selector;
+            if (u16(m + 8) != range * 2 || u16(m + 10) != selector || u16(m + 12) != (segs - range) * 2)
+                return std::nullopt;
+            for (uint32_t s = 0; s < segs; ++s) {
+                const uint32_t end = u16(m + 14 + s * 2), first = u16(m + 16 + segs * 2 + s * 2);
+                const uint64_t rangeAt = m + 16 + uint64_t(segs) * 6 + s * 2;
+                const uint32_t rangeOffset = u16(rangeAt);
+                if (rangeOffset != 0 && first <= end && !fits(rangeAt + rangeOffset + uint64_t(end - first) * 2, 2))
+                    return std::nullopt;
+            }
+        } else {
+            return std::nullopt;  // a map stb_truetype cannot read
+        }
+    }
+    if (!anyMap) return std::nullopt;
+    return uint32_t(start);
+}
+
 constexpr int kSizes[] = {10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 56, 64, 72, 80, 96, 112, 128, 160};
 constexpr int kSolid = 4;  // the full-coverage block in the top-left corner
 }  // namespace
@@ -79,25 +189,29 @@ Font::~Font() = default;
 
 bool Font::load(const std::string& path) {
     // One read of the whole file: a character at a time costs milliseconds of
-    // start-up for a font of a few hundred kilobytes.
+    // start-up for a font of a few hundred kilobytes. A file that fails leaves
+    // the font loaded before (or none) as it was.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
     if (size < 0) {
         Log::error("font: cannot open " + path);
         return false;
     }
-    impl_->data.resize(size_t(size));
+    auto next = std::make_unique<Impl>();
+    next->data.resize(size_t(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(impl_->data.data()), size)) {
+    if (!in.read(reinterpret_cast<char*>(next->data.data()), size)) {
         Log::error("font: cannot read " + path);
         return false;
     }
-    impl_->ok = stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0));
-    if (!impl_->ok) {
+    const std::optional<uint32_t> start = checkedFontStart(next->data);
+    if (!start || !stbtt_InitFont(&next->info, next->data.data(), int(*start))) {
         Log::error("font: not a TrueType font: " + path);
         return false;
     }
-    stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+    next->ok = true;
+    stbtt_GetFontVMetrics(&next->info, &next->ascent, &next->descent, &next->lineGap);
+    impl_ = std::move(next);
     // Glyphs of another font: the atlas starts afresh (a fresh one already is).
     if (!glyphs_.empty()) {
         glyphs_.clear();
@@ -149,7 +263,9 @@ const Font::Glyph& Font::glyph(uint32_t codePoint, int size) {
     Glyph g;
     if (!impl_->ok) return glyphs_[key] = g;
     const float scale = stbtt_ScaleForPixelHeight(&impl_->info, float(size));
-    const int index = stbtt_FindGlyphIndex(&impl_->info, int(codePoint));
+    // A map may name glyphs the font does not have: those draw as its missing glyph.
+    int index = stbtt_FindGlyphIndex(&impl_->info, int(codePoint));
+    if (index < 0 || index >= impl_->info.numGlyphs) index = 0;
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
     g.advance = float(adv) * scale;
