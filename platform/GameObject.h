@@ -92,6 +92,11 @@ private:
     Quat localRotation_{};
     mutable Vec3 localEuler_{};
     mutable bool eulerStale_ = false;
+    // The world position and rotation as last worked out, and the change stamp
+    // then (0, no stamp, until worked out).
+    mutable uint64_t positionStamp_ = 0, rotationStamp_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
     Vec3 localScale_{1, 1, 1};
 };
 

@@ -68,9 +68,17 @@ void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
 }
 
+// World position and rotation are worked out again only when the change stamp
+// has moved (a walk up the chain comparing versions, not a transform at each
+// level): game code reads them many times a frame, mostly of things standing still.
 Vec3 Transform::position() const {
     GameObject* p = owner_->parent();
-    return p ? p->transform().transformPoint(localPosition_) : localPosition_;
+    if (!p) return localPosition_;
+    if (const uint64_t stamp = changeStamp(); stamp != positionStamp_) {
+        worldPosition_ = p->transform().transformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -80,7 +88,12 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     GameObject* p = owner_->parent();
-    return p ? p->transform().rotation() * localRotation_ : localRotation_;
+    if (!p) return localRotation_;
+    if (const uint64_t stamp = changeStamp(); stamp != rotationStamp_) {
+        worldRotation_ = p->transform().rotation() * localRotation_;
+        rotationStamp_ = stamp;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {

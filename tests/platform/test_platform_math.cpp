@@ -1,6 +1,8 @@
 // Rotations and transforms.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core_probe.h"
 
 using namespace fh;
@@ -76,6 +78,55 @@ TEST(Transforms, LocalEulerAnglesFollowTheLastWrite) {
     t.setLocalEulerAngles({95, -1, 0});
     t.setLocalRotation(Quat::euler({95, -1, 0}));
     EXPECT_EQ(t.localEulerAngles(), t.localRotation().eulerAngles());
+}
+
+// World position and rotation, read before and after each kind of change, are
+// those worked out afresh through the chain.
+TEST(Transforms, WorldValuesFollowEveryChangeOnTheChain) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& other)> change;
+    };
+    const Case cases[] = {
+        {"own position", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform().setLocalPosition({4, 0, 1}); }},
+        {"own rotation", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform().setLocalEulerAngles({0, 0, 45}); }},
+        {"parent moved", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform().setPosition({0, 6, 5}); }},
+        {"top turned", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform().setLocalEulerAngles({10, 90, 0}); }},
+        {"top scaled", [](GameObject& t, GameObject&, GameObject&, GameObject&) { t.transform().setLocalScale({2, 3, 1}); }},
+        {"new parent", [](GameObject&, GameObject&, GameObject& l, GameObject& o) { l.setParent(&o, false); }},
+        {"parent's new parent", [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.setParent(&o, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        GameObject& top = createObject("Top");
+        top.transform().setLocalPosition({1, 2, 3});
+        top.transform().setLocalEulerAngles({0, 30, 0});
+        GameObject& mid = createObject("Mid", &top);
+        mid.transform().setLocalPosition({0, 1, 0});
+        mid.transform().setLocalEulerAngles({20, 0, 0});
+        GameObject& leaf = createObject("Leaf", &mid);
+        leaf.transform().setLocalPosition({2, 0, 0});
+        GameObject& other = createObject("Other");
+        other.transform().setLocalPosition({-5, 0, 0});
+        other.transform().setLocalEulerAngles({0, 0, 90});
+        auto fresh = [](const Transform& t) {
+            const GameObject* p = t.gameObject().parent();
+            return p ? p->transform().transformPoint(t.localPosition()) : t.localPosition();
+        };
+        auto freshRotation = [](const Transform& t) {
+            Quat q = t.localRotation();
+            for (const GameObject* p = t.gameObject().parent(); p; p = p->parent()) q = p->transform().localRotation() * q;
+            return q;
+        };
+        const Transform& t = leaf.transform();
+        EXPECT_EQ(t.position(), fresh(t));  // read once before the change
+        (void)t.rotation();
+        c.change(top, mid, leaf, other);
+        EXPECT_EQ(t.position(), fresh(t));
+        expectSameRotation(t.rotation(), freshRotation(t));
+        EXPECT_EQ(mid.transform().position(), fresh(mid.transform()));
+    }
 }
 
 TEST(Transforms, WorldAndLocalValuesRoundTrip) {
