@@ -57,6 +57,9 @@ public:
     // of the atlas takes no memory, here or in the texture it is copied to.
     const uint8_t* atlas() const { return atlas_.get(); }
     bool takeDirty(int& row0, int& row1);
+    // Rows [0, rows()) are all the atlas has ever written: a texture this
+    // tall holds everything drawn.
+    int rows() const { return used_; }
     // UV of the full-coverage block.
     float solidU() const { return 1.0f / kAtlasSize; }
     float solidV() const { return 1.0f / kAtlasSize; }

@@ -21,10 +21,11 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uRows;  // the atlas's height over the texture's, a power of two
 out vec2 vUv;
 flat out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUv = vec2(aUv.x, aUv.y * uRows);
     vColor = aColor;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
@@ -98,6 +99,7 @@ bool UiRenderer::init(bool es, Font& font) {
     if (!program_ || !shapeProgram_) return false;
     uScreen_ = gl::GetUniformLocation(program_, "uScreen");
     uTex_ = gl::GetUniformLocation(program_, "uTex");
+    uRows_ = gl::GetUniformLocation(program_, "uRows");
     uShapeScreen_ = gl::GetUniformLocation(shapeProgram_, "uScreen");
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
@@ -112,8 +114,7 @@ bool UiRenderer::init(bool es, Font& font) {
     gl::BindVertexArray(0);
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
-    // Storage only: the atlas's rows are copied in as glyphs reach them (flush()).
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    textureRows_ = 0;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -148,8 +149,22 @@ void UiRenderer::flush(int w, int h) {
     if (vertices_.empty()) return;
     int r0, r1;
     gl::BindTexture(GL_TEXTURE_2D, texture_);
-    if (font_->takeDirty(r0, r1)) {
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The texture is only as tall as the rows glyphs have reached (the driver
+    // clears all of its storage): a whole duel's glyphs take a quarter of the
+    // atlas. Glyphs keep their atlas UVs; the shader scales v by a power of
+    // two, which is exact.
+    if (font_->rows() > textureRows_) {
+        while (textureRows_ < font_->rows()) textureRows_ = textureRows_ ? textureRows_ * 2 : kFirstRows;
+        textureRows_ = std::min(textureRows_, Font::kAtlasSize);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, textureRows_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                       nullptr);
+        font_->takeDirty(r0, r1);
+        r0 = 0;
+        r1 = font_->rows();
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, r0, Font::kAtlasSize, r1 - r0, GL_RED, GL_UNSIGNED_BYTE,
+                          font_->atlas());
+    } else if (font_->takeDirty(r0, r1)) {
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, r0, Font::kAtlasSize, r1 - r0, GL_RED, GL_UNSIGNED_BYTE,
                           font_->atlas() + size_t(r0) * Font::kAtlasSize);
     }
@@ -158,6 +173,7 @@ void UiRenderer::flush(int w, int h) {
     gl::UseProgram(program_);
     gl::Uniform2f(uScreen_, float(w), float(h));
     gl::Uniform1i(uTex_, 0);
+    gl::Uniform1f(uRows_, float(Font::kAtlasSize / textureRows_));
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);

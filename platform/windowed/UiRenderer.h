@@ -88,7 +88,9 @@ private:
 
     Font* font_ = nullptr;
     GLuint program_ = 0, shapeProgram_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
-    GLint uScreen_ = -1, uTex_ = -1, uShapeScreen_ = -1;
+    GLint uScreen_ = -1, uTex_ = -1, uRows_ = -1, uShapeScreen_ = -1;
+    static constexpr int kFirstRows = 256;
+    int textureRows_ = 0;  // the atlas texture's height
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;

@@ -319,6 +319,46 @@ TEST(FontAtlas, StartsAfreshBlankOnTheRowsItHadWrittenAndSaysSo) {
     EXPECT_TRUE(std::equal(firstRows.begin(), firstRows.end(), font.atlas())) << "the same glyph, baked afresh";
 }
 
+// The atlas texture is as tall as the rows glyphs have reached and grows when
+// large text goes past it; text drawn before draws the same after.
+TEST_F(Ui, TextDrawsTheSameAfterTheAtlasTextureGrows) {
+    Text* small = nullptr;
+    Text* large = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        small = &widget(c, "Small", {0.5f, 0.5f}, {0, 400}, {1600, 200}).addComponent<Text>();
+        small->fontSize = 120;
+        large = &widget(c, "Large", {0.5f, 0.5f}, {0, -100}, {1900, 700}).addComponent<Text>();
+        large->fontSize = 480;
+    });
+    const char* kLarge = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789&%@#";
+    {  // The same glyphs reach well past the texture's first 256 rows.
+        Font font;
+        ASSERT_TRUE(font.load(WindowedOptions().fontPath));
+        for (const char* p = kLarge; *p; ++p) font.glyph(uint8_t(*p), Font::bakedSize(480.0f * kH / 1080));
+        ASSERT_GT(font.rows(), 300);
+    }
+    small->text = "Zoë 0123";
+    large->text = "";
+    const FrameImage before = frame();
+    const ScreenRect laid = backend().layout().rectOf(&small->gameObject());
+    ASSERT_GT(inked(before, laid, {0, 0, 0}), 100);
+    auto same = [&](const FrameImage& f) {
+        int differ = 0;
+        for (int y = int(laid.y0); y < int(laid.y1); ++y)
+            for (int x = int(laid.x0); x < int(laid.x1); ++x)
+                if (diff(f.at(x, y), before.at(x, y)) > 0) ++differ;
+        return differ;
+    };
+    large->text = kLarge;
+    const FrameImage grown = frame();
+    EXPECT_EQ(same(grown), 0) << "drawn in the frame the texture grew";
+    EXPECT_GT(inked(grown, backend().layout().rectOf(&large->gameObject()), {0, 0, 0}), 1000);
+    large->text = "";
+    EXPECT_EQ(same(frame()), 0);
+}
+
 TEST_F(Ui, SlidersShowTheirValueAndEntryBoxesTheirText) {
     Slider* slider = nullptr;
     InputField* field = nullptr;
