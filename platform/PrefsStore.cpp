@@ -913,13 +913,24 @@ int32_t PrefsStore::getInt(std::string_view key) const {
 // A write of the value already held (of the same type) changes nothing: there
 // is nothing to commit and Prefs::changes() stands. The game writes some flags
 // over and over, and each write would otherwise cost a commit's worth of work.
-void PrefsStore::setInt(std::string_view key, int32_t value) {
-    if (auto it = impl_->values.find(key); it != impl_->values.end()) {
-        if (auto* held = std::get_if<int32_t>(&it->second); held && *held == value) return;
-        it->second = value;
+namespace {
+
+// Writes `value` as a T under `key`; false when the key already held it.
+template <class T, class V>
+bool write(ValueMap& values, std::string_view key, const V& value) {
+    if (auto it = values.find(key); it != values.end()) {
+        if (auto* held = std::get_if<T>(&it->second); held && *held == value) return false;
+        it->second = T(value);
     } else {
-        impl_->values.emplace(std::string(key), value);
+        values.emplace(std::string(key), T(value));
     }
+    return true;
+}
+
+}  // namespace
+
+void PrefsStore::setInt(std::string_view key, int32_t value) {
+    if (!write<int32_t>(impl_->values, key, value)) return;
     impl_->changed.emplace(key);
     gChanges.fetch_add(1, std::memory_order_relaxed);
 }
@@ -932,12 +943,7 @@ std::string PrefsStore::getString(std::string_view key) const {
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
-    if (auto it = impl_->values.find(key); it != impl_->values.end()) {
-        if (auto* held = std::get_if<std::string>(&it->second); held && *held == value) return;
-        it->second = std::string(value);
-    } else {
-        impl_->values.emplace(std::string(key), std::string(value));
-    }
+    if (!write<std::string>(impl_->values, key, value)) return;
     impl_->changed.emplace(key);
     gChanges.fetch_add(1, std::memory_order_relaxed);
 }

@@ -353,19 +353,21 @@ void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
     constexpr int kSegments = 64;
     const float end = 2 * kPi * clamp01(fill);
     const int steps = std::max(1, int(std::ceil(kSegments * clamp01(fill))));
-    int fromSide = -1, side = -1, nextSide = -1;
-    Vec2 from = edge(0, fromSide);
+    int fromSide = -1, side = -1;
+    Vec2 from = edge(0, fromSide), p1 = edge(end / float(steps), side);
     for (int i = 0; i < steps; ++i) {
-        const Vec2 p1 = edge(end * float(i + 1) / float(steps), side);
-        if (i + 1 < steps) {
-            edge(end * float(i + 2) / float(steps), nextSide);
-            if (side >= 0 && side == fromSide && side == nextSide) continue;
+        int nextSide = -1;
+        const bool last = i + 1 == steps;
+        const Vec2 next = last ? p1 : edge(end * float(i + 2) / float(steps), nextSide);
+        if (last || side < 0 || side != fromSide || side != nextSide) {
+            vertices_.push_back({cx, cy, u, v, r, g, b, a});
+            vertices_.push_back({from.x, from.y, u, v, r, g, b, a});
+            vertices_.push_back({p1.x, p1.y, u, v, r, g, b, a});
+            from = p1;
+            fromSide = side;
         }
-        vertices_.push_back({cx, cy, u, v, r, g, b, a});
-        vertices_.push_back({from.x, from.y, u, v, r, g, b, a});
-        vertices_.push_back({p1.x, p1.y, u, v, r, g, b, a});
-        from = p1;
-        fromSide = side;
+        p1 = next;
+        side = nextSide;
     }
 }
 

@@ -45,7 +45,9 @@ TEST(KeptBlocks, ABlockGivenBackIsTheNextTakenOfItsSize) {
         void* a = fh::kept::take(s);
         fh::kept::give(a, s);
         void* b = fh::kept::take(s);
-        if (fh::kept::keeps()) EXPECT_EQ(a, b) << s;
+        if (fh::kept::keeps()) {
+            EXPECT_EQ(a, b) << s;
+        }
         fh::kept::give(b, s);
     }
     fh::kept::give(nullptr, 16);  // nothing to give: no effect

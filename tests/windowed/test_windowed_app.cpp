@@ -140,7 +140,9 @@ TEST_F(Programs, AnyStateOfTheCacheFileDrawsTheSameFrame) {
         EXPECT_TRUE(run("damaged" + std::to_string(++n)) == firstFrame) << c.name << ": the frame";
         const ino_t written = inode(cacheFile);
         EXPECT_NE(written, damaged) << c.name << ": the file is written anew";
-        if (c.keptBeside) EXPECT_GT(slurp(cacheFile).size(), kept.size()) << c.name << ": both drivers' programs";
+        if (c.keptBeside) {
+            EXPECT_GT(slurp(cacheFile).size(), kept.size()) << c.name << ": both drivers' programs";
+        }
         EXPECT_TRUE(run("after" + std::to_string(n)) == firstFrame) << c.name << ": the frame after";
         EXPECT_EQ(inode(cacheFile), written) << c.name << ": the file written anew serves the next start";
     }
