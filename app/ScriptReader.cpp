@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 #include <istream>
+#include <ostream>
 #include <system_error>
 
 #include "app/Formats.h"
@@ -49,6 +50,10 @@ LineReader::Next LineReader::next(std::string& line) {
     errno = 0;
     try {
         for (;;) {
+            // Whoever drives the game through a pipe waits for the answers
+            // before sending more: they go out before a read that may wait.
+            if (buf->in_avail() <= 0)
+                if (std::ostream* tied = in_.tie()) tied->flush();
             const int c = buf->sbumpc();
             if (Traits::eq_int_type(c, Traits::eof())) break;
             any = true;

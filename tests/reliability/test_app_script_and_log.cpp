@@ -3,6 +3,7 @@
 // memory, and the store's start-up messages reach the output although they
 // are logged before the driver starts.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -88,6 +89,40 @@ TEST_F(ScriptInput, ALineWithoutEndKeepsMemoryBounded) {
     ASSERT_GT(peakKb, 0);
     EXPECT_LT(peakKb * 1024, read / 2) << "peak " << peakKb << " kB after reading " << read << " bytes";
     EXPECT_NE(r.out.find("error: a line longer than"), std::string::npos) << r.out.substr(0, 400);
+}
+
+// A live game driven through a pipe answers each line before the next is sent.
+TEST_F(ScriptInput, StandardInputIsAnsweredLineByLine) {
+    gameprocess::Options o;
+    o.keepInput = true;
+    gameprocess::Process p = gameprocess::start(game("-"), o);
+    ASSERT_GT(p.pid, 0);
+    std::string out;
+    // What the game has said by the time `want` shows, or within 10 s.
+    auto await = [&](const std::string& want) {
+        for (int waited = 0; out.find(want) == std::string::npos && waited < 10000; waited += 50) {
+            pollfd f{p.output, POLLIN, 0};
+            if (poll(&f, 1, 50) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = read(p.output, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, size_t(n));
+        }
+        return out.find(want) != std::string::npos;
+    };
+    const std::pair<const char*, const char*> exchange[] = {
+        {"frames 3\npref PlayerPoints\n", "pref PlayerPoints = 2000\n"},
+        {"setpref PlayerPoints 4321\npref PlayerPoints\n", "pref PlayerPoints = 4321\n"},
+        {"time\n", "time "},
+        {"nonsense\n", "error: "},
+    };
+    for (const auto& [line, answer] : exchange) {
+        SCOPED_TRACE(line);
+        p.send(line);
+        EXPECT_TRUE(await(answer)) << out;
+    }
+    auto r = gameprocess::finish(p, out);
+    EXPECT_EQ(r.status, 1) << r.out;  // the unknown command fails the run
 }
 
 // ---- start-up messages ------------------------------------------------------------
