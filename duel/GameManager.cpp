@@ -29,11 +29,7 @@ void GameManager::describe(fh::Describe& d) {
 }
 
 void GameManager::awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
-        fh::destroy(&gameObject());
-    }
+    fh::claimLive(instance, *this, fh::LiveClaim::FirstStays);
 }
 
 void GameManager::start() {

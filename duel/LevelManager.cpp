@@ -48,11 +48,7 @@ void LevelManager::describe(fh::Describe& d) {
 }
 
 void LevelManager::awake() {
-    if (!Instance) {
-        Instance = this;
-    } else if (Instance.get() != this) {
-        fh::destroy(&gameObject());
-    }
+    fh::claimLive(Instance, *this, fh::LiveClaim::FirstStays);
 }
 
 void LevelManager::start() {

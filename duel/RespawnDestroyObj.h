@@ -1,20 +1,11 @@
-// On a target: asks the range's spawner for a replacement when the target is
-// destroyed (a break only hides it, so this one waits for the range clearing).
+// On a target: asks for a replacement when the target is destroyed (a break
+// only hides it, so this one waits for the range clearing).
 #pragma once
 
-#include <cstdint>
+#include "duel/Respawner.h"
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-
-class RespawnDestroyObj : public fh::Component {
+class RespawnDestroyObj : public Respawner {
     FH_COMPONENT(RespawnDestroyObj)
 public:
-    int32_t ObjectNo = 0;              // the target's slot, 0..8
-    fh::Ref<fh::GameObject> Spawnerrr; // the range's spawner, found by tag
-
-    void describe(fh::Describe& d) override;
-    void start() override;
     void onDestroy() override;
 };

@@ -1,24 +1,3 @@
 #include "duel/RespawnObj.h"
 
-#include "duel/spawner.h"
-
-namespace {
-
-void findSpawner(fh::Ref<fh::GameObject>& into) {
-    if (auto* s = fh::findWithTag("Spawner")) into = s->ref();
-}
-
-}  // namespace
-
-void RespawnObj::describe(fh::Describe& d) {
-    d.field("ObjectNo", ObjectNo);
-    d.field("Spawnerrr", Spawnerrr);
-}
-
-void RespawnObj::start() { findSpawner(Spawnerrr); }
-
-void RespawnObj::onDisable() {
-    findSpawner(Spawnerrr);
-    auto* s = Spawnerrr.get();
-    if (auto* sp = s ? s->getComponent<spawner>() : nullptr) sp->ReSpawnObj(ObjectNo);
-}
+void RespawnObj::onDisable() { askForReplacement(); }

@@ -50,7 +50,7 @@ void Shooting::describe(fh::Describe& d) {
 }
 
 void Shooting::start() {
-    instance = this;
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
     if (auto* rb = gameObject().getComponent<fh::Rigidbody>()) {
         rb->addForce(fh::normalize(hitPoint - transform().position()) * float(speed));
     }

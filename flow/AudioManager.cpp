@@ -19,12 +19,7 @@ void AudioManager::describe(fh::Describe& d) {
 }
 
 void AudioManager::awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
-        fh::destroy(&gameObject());
-        return;
-    }
+    if (!fh::claimLive(instance, *this, fh::LiveClaim::FirstStays)) return;
     for (Sounds& s : sounds) {
         auto& src = gameObject().addComponent<fh::AudioSource>();
         src.clip = s.audioClip;

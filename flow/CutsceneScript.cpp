@@ -36,7 +36,7 @@ void CutsceneScript::describe(fh::Describe& d) {
     });
 }
 
-void CutsceneScript::start() { instance = this; }
+void CutsceneScript::start() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
 
 namespace {
 // The wait after each of the ten steps (the last has none): 19.4 s in all.

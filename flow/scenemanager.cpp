@@ -12,7 +12,7 @@ FH_LIVE(scenemanager, Instance)
 
 void scenemanager::describe(fh::Describe&) {}
 
-void scenemanager::awake() { Instance = this; }
+void scenemanager::awake() { fh::claimLive(Instance, *this, fh::LiveClaim::LastWins); }
 
 void scenemanager::start() {
     fh::Log::info("Screen Adjusting....");

@@ -62,7 +62,7 @@ void Betscenario::describe(fh::Describe& d) {
 }
 
 void Betscenario::start() {
-    bs = this;
+    fh::claimLive(bs, *this, fh::LiveClaim::LastWins);
     Bet = 0;
     if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowBannerAd();
 }

@@ -78,11 +78,7 @@ void UiManager_GamePlay::describe(fh::Describe& d) {
 }
 
 void UiManager_GamePlay::awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
-        fh::destroy(&gameObject());
-    }
+    fh::claimLive(instance, *this, fh::LiveClaim::FirstStays);
 }
 
 void UiManager_GamePlay::start() {

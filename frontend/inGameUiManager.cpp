@@ -111,7 +111,7 @@ void inGameUiManager::describe(fh::Describe& d) {
 
 // ---------------------------------------------------------------- [SECTION] start-up
 
-void inGameUiManager::awake() { instance = this; }
+void inGameUiManager::awake() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
 
 void inGameUiManager::start() {
     if (auto* ads = AdsHandler::AdsInstance.get()) {

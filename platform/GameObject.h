@@ -177,6 +177,23 @@ std::vector<GameObject*> findAllWithTag(std::string_view tag);
 // Keeps the root of this object across scene loads.
 void keepAcrossLoads(GameObject& obj);
 
+// How a component takes its class's single live instance when another one
+// may hold it already.
+enum class LiveClaim {
+    FirstStays,         // the first one stays; a later copy destroys its own object
+    LastWins,           // the newest one is the instance
+    FirstStaysOthersLive,  // the first one stays; a later copy lives on, unregistered
+};
+
+// Registers `self` in `live` under `how`; true when `self` is the instance after.
+template <class T>
+bool claimLive(Live<T>& live, T& self, LiveClaim how) {
+    if (how == LiveClaim::LastWins || !live) live = &self;
+    if (live.get() == &self) return true;
+    if (how == LiveClaim::FirstStays) destroy(&self.gameObject());
+    return false;
+}
+
 }  // namespace fh
 
 #include "platform/Component.h"

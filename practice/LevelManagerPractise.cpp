@@ -43,11 +43,7 @@ void LevelManagerPractise::describe(fh::Describe& d) {
 }
 
 void LevelManagerPractise::awake() {
-    if (!Instance) {
-        Instance = this;
-    } else if (Instance.get() != this) {
-        fh::destroy(&gameObject());
-    }
+    fh::claimLive(Instance, *this, fh::LiveClaim::FirstStays);
 }
 
 void LevelManagerPractise::start() {

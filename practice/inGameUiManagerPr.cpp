@@ -61,7 +61,7 @@ void inGameUiManagerPr::describe(fh::Describe& d) {
     d.op("winlosepanellobby", [this] { winlosepanellobby(); });
 }
 
-void inGameUiManagerPr::awake() { instance = this; }
+void inGameUiManagerPr::awake() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
 
 // Navigation.
 void inGameUiManagerPr::SettingMain() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "frontend/Ui.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
-#include "scenes/Ui.h"
 
 namespace {
 

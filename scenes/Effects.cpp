@@ -1,13 +1,12 @@
 #include "scenes/Effects.h"
 
-#include <deque>
-
+#include "duel/HoleMark.h"
 #include "duel/MoveBullet.h"
+#include "frontend/ShotFeedback.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "scenes/Meshes.h"
-#include "scenes/ShotFeedback.h"
 #include "scenes/Tuning.h"
 
 fh::Template bulletTemplate() {
@@ -60,18 +59,6 @@ fh::Template bulletHoleTemplate() {
         dust.lifetime = dustLifetime;
         dust.speed = dustSpeed;
         dust.size = dustSize;
-        root.addComponent<HoleMark>();
+        root.addComponent<HoleMark>().kept = tuning::effects::holesKept;
     });
-}
-
-namespace {
-// The marks standing, oldest first (a scene load takes its own away).
-std::deque<fh::Ref<fh::GameObject>> holesStanding;
-}  // namespace
-
-void HoleMark::start() {
-    std::erase_if(holesStanding, [](const fh::Ref<fh::GameObject>& h) { return !h; });
-    holesStanding.push_back(gameObject().ref());
-    for (; holesStanding.size() > size_t(tuning::effects::holesKept); holesStanding.pop_front())
-        fh::destroy(holesStanding.front());
 }

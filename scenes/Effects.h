@@ -2,7 +2,6 @@
 // bullet, the muzzle flash and the bullet-hole mark.
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/Template.h"
 
 // A small sphere collider with a body (no gravity, continuous collision) and
@@ -12,12 +11,3 @@ fh::Template bulletTemplate();
 fh::Template muzzleFlashTemplate();
 // A dark mark where a shot's ray met something, with a puff of dust.
 fh::Template bulletHoleTemplate();
-
-// On the bullet-hole template: a mark stays where it was made until more
-// than tuning::effects::holesKept marks stand, then the oldest goes. A duel
-// leaves fewer, so only a long practice session loses its first marks.
-class HoleMark : public fh::Component {
-    FH_COMPONENT(HoleMark)
-public:
-    void start() override;
-};

@@ -8,13 +8,13 @@
 
 #include "flow/applicationframerate.h"
 #include "flow/scenemanager.h"
+#include "frontend/SceneLook.h"
+#include "frontend/Ui.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "scenes/SceneLook.h"
 #include "scenes/Scenes.h"
-#include "scenes/Ui.h"
 
 namespace {
 

@@ -23,6 +23,9 @@
 #include "flow/AudioManager.h"
 #include "flow/OneShotMusic.h"
 #include "flow/SliderBar.h"
+#include "frontend/MatchSummary.h"
+#include "frontend/SceneLook.h"
+#include "frontend/Ui.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
@@ -30,11 +33,7 @@
 #include "platform/Time.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
-#include "scenes/MatchSummary.h"
-#include "scenes/MatchSummary.h"
 #include "scenes/MenuParts.h"
-#include "scenes/SceneLook.h"
-#include "scenes/Ui.h"
 
 namespace {
 

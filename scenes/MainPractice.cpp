@@ -1,25 +1,25 @@
 // Scene 1's share of practice and services: the practice weapon rig (shown by
 // the menus when in-scene practice starts) with its controls, and the ad,
 // reward and analytics components.
+#include "frontend/ControlMirror.h"
+#include "frontend/SceneLook.h"
+#include "frontend/Ui.h"
+#include "frontend/UiManager_GamePlay.h"
+#include "frontend/inGameUiManager.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
-#include "scenes/SceneLook.h"
-#include "practice/practiseweapon.h"
 #include "scenes/Clips.h"
-#include "scenes/ControlMirror.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
 #include "scenes/PracticeParts.h"
 #include "scenes/Tuning.h"
-#include "scenes/Ui.h"
-#include "frontend/UiManager_GamePlay.h"
-#include "frontend/inGameUiManager.h"
 #include "services/AdsHandler.h"
 #include "services/AnalyticsInit.h"
 #include "services/RewardedAD.h"
 #include "shooter/CamShake.h"
+#include "shooter/practiseweapon.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <tuple>
 
 #include "flow/CutsceneScript.h"
+#include "flow/CutsceneStage.h"
 #include "flow/OneShotMusic.h"
+#include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
-#include "scenes/CutsceneStage.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
-#include "scenes/Ui.h"
 
 namespace {
 

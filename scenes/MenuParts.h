@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "frontend/Panels.h"
+#include "frontend/Ui.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Widgets.h"
 #include "scenes/MainSceneParts.h"
-#include "scenes/Ui.h"
 
 class inGameUiManager;
 class totalCoins;
@@ -46,6 +46,9 @@ struct MenuParts {
 // The builders, in the order buildMainMenus runs them.
 void buildMenuNavigation(MenuParts& m);
 void buildMenuSetup(MenuParts& m);
+// The result screens' summaries and the opponent's name on its turn; after the
+// set-up's builder (it needs the drawn names).
+void buildMatchSummaries(MenuParts& m);
 void buildMenuProfile(MenuParts& m);
 void buildMenuCutscene(MenuParts& m);
 

@@ -14,12 +14,12 @@
 #include "economy/missionHandler.h"
 #include "economy/rewardTimer.h"
 #include "economy/totalCoins.h"
+#include "frontend/SceneLook.h"
+#include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "scenes/MenuParts.h"
-#include "scenes/SceneLook.h"
-#include "scenes/Ui.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "flow/OneShotMusic.h"
 #include "frontend/Betscenario.h"
 #include "frontend/RandomPlayers.h"
+#include "frontend/SceneLook.h"
+#include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -20,8 +22,6 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "scenes/MenuParts.h"
-#include "scenes/SceneLook.h"
-#include "scenes/Ui.h"
 
 namespace {
 

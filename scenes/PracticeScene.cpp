@@ -13,6 +13,8 @@
 #include <string>
 
 #include "duel/LevelManager.h"
+#include "frontend/MessageSlot.h"
+#include "frontend/Ui.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -20,19 +22,17 @@
 #include "platform/Scene.h"
 #include "practice/LevelManagerPractise.h"
 #include "practice/inGameUiManagerPr.h"
+#include "practice/weaponSystem1.h"
 #include "scenes/Clips.h"
 #include "scenes/MainSceneParts.h"
-#include "scenes/MessageSlot.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
 #include "scenes/Opponents.h"
 #include "scenes/PracticeParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Tuning.h"
-#include "scenes/Ui.h"
 #include "shooter/CamShake.h"
 #include "shooter/timeManager.h"
-#include "shooter/weaponSystem1.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "frontend/SaveNotice.h"
 #include "platform/Scene.h"
-#include "scenes/SaveNotice.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "duel/RespawnDestroyObj.h"
 #include "duel/RespawnObj.h"
 #include "duel/addForce.h"
+#include "frontend/ShotFeedback.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "scenes/Meshes.h"
-#include "scenes/ShotFeedback.h"
 #include "scenes/Tuning.h"
 
 const char* targetTag(TargetKind k) {

@@ -4,15 +4,15 @@
 // a card offers the way back to the menu (scene 1) or another round (scene 2).
 #include <string>
 
+#include "frontend/Ui.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "practice/inGameUiManagerPr.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
-#include "scenes/Scenes.h"
 #include "scenes/PracticeParts.h"
-#include "scenes/Ui.h"
+#include "scenes/Scenes.h"
 
 namespace {
 

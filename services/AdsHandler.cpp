@@ -32,8 +32,8 @@ void AdsHandler::describe(fh::Describe& d) {
 }
 
 void AdsHandler::awake() {
-    // The first controller stays; a later one neither replaces it nor goes.
-    if (!AdsInstance) AdsInstance = this;
+    // A later controller neither replaces the first nor goes.
+    fh::claimLive(AdsInstance, *this, fh::LiveClaim::FirstStaysOthersLive);
     InitializeAds();
 }
 

@@ -33,11 +33,7 @@ void playerController::describe(fh::Describe& d) {
 }
 
 void playerController::awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
-        fh::destroy(&gameObject());
-    }
+    fh::claimLive(instance, *this, fh::LiveClaim::FirstStays);
 }
 
 void playerController::start() {

@@ -40,11 +40,7 @@ void timeManager::describe(fh::Describe& d) {
 }
 
 void timeManager::awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
-        fh::destroy(&gameObject());
-    }
+    fh::claimLive(instance, *this, fh::LiveClaim::FirstStays);
 }
 
 void timeManager::start() { originalSlowdownLength = slowDownLength; }

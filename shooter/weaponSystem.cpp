@@ -34,7 +34,7 @@ void weaponSystem::describe(fh::Describe& d) {
 void weaponSystem::awake() { timerMegazineToCheckEmptyState = 2; }
 
 void weaponSystem::start() {
-    instance = this;
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
     Timestopper = false;
     PlayerWeapon::start();
 }

@@ -9,9 +9,9 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
-#include "practice/practiseweapon.h"
+#include "practice/weaponSystem1.h"
 #include "scenes/Scenes.h"
-#include "shooter/weaponSystem1.h"
+#include "shooter/practiseweapon.h"
 #include "tests/game/test_practice_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/SceneLook.h"
+#include "frontend/SceneLook.h"
 
 #include "platform/World.h"
 

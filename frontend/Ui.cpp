@@ -1,4 +1,4 @@
-#include "scenes/Ui.h"
+#include "frontend/Ui.h"
 
 #include "platform/GameObject.h"
 

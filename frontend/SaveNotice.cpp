@@ -1,9 +1,9 @@
-#include "scenes/SaveNotice.h"
+#include "frontend/SaveNotice.h"
 
+#include "frontend/Ui.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
-#include "scenes/Ui.h"
 
 namespace {
 

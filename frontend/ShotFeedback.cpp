@@ -1,13 +1,13 @@
-#include "scenes/ShotFeedback.h"
+#include "frontend/ShotFeedback.h"
 
 #include <algorithm>
 
 #include "duel/LevelManager.h"
+#include "frontend/Ui.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
-#include "scenes/Ui.h"
 
 fh::Live<ShotFeedback> ShotFeedback::instance;
 FH_LIVE(ShotFeedback, instance)
@@ -28,7 +28,7 @@ void ShotFeedback::describe(fh::Describe& d) {
     d.field("scopeFlash", scopeFlash);
 }
 
-void ShotFeedback::awake() { instance = this; }
+void ShotFeedback::awake() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
 
 void ShotFeedback::place(fh::Vec2 anchor, const std::string& text, fh::Color color, float size) {
     auto* root = canvas.get();

@@ -10,8 +10,6 @@
 #include "platform/Ref.h"
 #include "platform/Widgets.h"
 
-struct MenuParts;
-
 // Keeps a label's text to another's, between a prefix and a suffix (nothing
 // while the other is empty).
 class TextFrom : public fh::Component {
@@ -28,12 +26,9 @@ class ResultSummary : public fh::Component {
 public:
     enum class Outcome { Win, Loss, Tie };
     Outcome outcome = Outcome::Win;
+    static constexpr fh::Color kWonColour{1, 0.82f, 0.2f, 1};
     fh::Ref<fh::Text> opponentName;  // the drawn opponent's name (set-up's label)
     fh::Ref<fh::Text> scores;        // "YOU 2500 - 1500 ALEXIS"
     fh::Ref<fh::Text> coins;         // "+1000 coins"
     void onEnable() override;
 };
-
-// Adds the summaries to the three result screens and names the opponent on
-// its turn's panel; after the set-up's builder (it needs the drawn names).
-void buildMatchSummaries(MenuParts& m);

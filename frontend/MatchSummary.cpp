@@ -1,16 +1,13 @@
-#include "scenes/MatchSummary.h"
+#include "frontend/MatchSummary.h"
 
 #include <string_view>
 
 #include "frontend/Betscenario.h"
-#include "frontend/RandomPlayers.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
-#include "scenes/MenuParts.h"
 
 namespace {
 
-constexpr fh::Color kGold{1, 0.82f, 0.2f, 1};
 constexpr fh::Color kLost{1, 0.45f, 0.4f, 1};
 
 std::string upper(std::string s) {
@@ -46,34 +43,6 @@ void ResultSummary::onEnable() {
         // A win pays back twice the stake; a loss or a tie keeps what was staked.
         t->text = outcome == Outcome::Win ? "+" + std::to_string(fh::mulSaturating(2, stake)) + " coins"
                                           : "-" + std::to_string(stake) + " coins";
-        t->color = outcome == Outcome::Win ? kGold : kLost;
+        t->color = outcome == Outcome::Win ? kWonColour : kLost;
     }
-}
-
-void buildMatchSummaries(MenuParts& m) {
-    fh::Text* drawnName = m.randomPlayers ? m.randomPlayers->NameText.get() : nullptr;
-    const struct {
-        Panel panel;
-        ResultSummary::Outcome outcome;
-        float y;
-    } screens[] = {{Panel::Win, ResultSummary::Outcome::Win, -130},
-                   {Panel::Lose, ResultSummary::Outcome::Loss, -130},
-                   {Panel::Tie, ResultSummary::Outcome::Tie, -60}};
-    for (const auto& s : screens) {
-        fh::GameObject& panel = m.panel(s.panel);
-        auto& summary = panel.addComponent<ResultSummary>();
-        summary.outcome = s.outcome;
-        if (drawnName) summary.opponentName = fh::Ref<fh::Text>(drawnName);
-        summary.scores = &ui::label(panel, "FinalScores", "", ui::kCentre, {0, s.y}, {1100, 80}, 52);
-        summary.coins = &ui::label(panel, "CoinsResult", "", ui::kCentre, {0, s.y - 90}, {700, 80}, 60, kGold);
-    }
-    // The opponent's turn carries its name.
-    if (auto* aiPanel = m.p.gamePlayPanelAi)
-        for (const char* label : {"OpponentLabel", "OpponentTurnName"})
-            if (auto* o = aiPanel->findChild(label))
-                if (drawnName) {
-                    auto& copy = o->addComponent<TextFrom>();
-                    copy.source = fh::Ref<fh::Text>(drawnName);
-                    if (std::string(label) == "OpponentTurnName") copy.suffix = " is shooting";
-                }
 }

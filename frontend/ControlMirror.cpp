@@ -1,4 +1,4 @@
-#include "scenes/ControlMirror.h"
+#include "frontend/ControlMirror.h"
 
 void ControlMirror::update() {
     for (auto& [original, twin] : buttons)

@@ -1,4 +1,4 @@
-#include "practice/practiseweapon.h"
+#include "shooter/practiseweapon.h"
 
 #include "duel/LevelManager.h"
 #include "platform/Registry.h"
@@ -15,7 +15,7 @@ void practiseweapon::describe(fh::Describe& d) {
 }
 
 void practiseweapon::start() {
-    instance = this;
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
     PlayerWeapon::start();
 }
 

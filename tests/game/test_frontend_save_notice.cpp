@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "frontend/SaveNotice.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "scenes/SaveNotice.h"
 #include "scenes/Scenes.h"
 
 namespace fs = std::filesystem;

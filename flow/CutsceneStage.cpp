@@ -1,4 +1,4 @@
-#include "scenes/CutsceneStage.h"
+#include "flow/CutsceneStage.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shooter/weaponSystem1.h"
+#include "practice/weaponSystem1.h"
 
 #include "duel/LevelManager.h"
 #include "platform/GameObject.h"
@@ -26,7 +26,7 @@ void weaponSystem1::awake() {
 }
 
 void weaponSystem1::start() {
-    instance = this;
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
     PlayerWeapon::start();
 }
 

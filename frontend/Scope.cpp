@@ -1,10 +1,10 @@
-#include "scenes/Scope.h"
+#include "frontend/Scope.h"
 
 #include <string>
 
+#include "frontend/Ui.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
-#include "scenes/Ui.h"
 
 namespace {
 

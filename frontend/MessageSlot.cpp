@@ -1,4 +1,4 @@
-#include "scenes/MessageSlot.h"
+#include "frontend/MessageSlot.h"
 
 #include <algorithm>
 
