@@ -2,6 +2,9 @@
 // environment, optionally as an unprivileged user (when the tests run as
 // root, file modes bind nobody else), with its standard input from a pipe the
 // test may keep open, and everything it prints collected.
+// An unprivileged run starts a copy of the program in a folder anyone may
+// enter: the checkout (and the build in it) may sit in a folder that only its
+// owner can enter.
 #pragma once
 
 #include <fcntl.h>
@@ -11,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace gameprocess {
@@ -24,6 +30,34 @@ struct Options {
     bool unprivileged = false;
     bool keepInput = false;  // standard input stays open until finish()
 };
+
+// The path of a copy of `program` that every user can reach and run, made
+// at its first use and removed when the test process ends.
+inline std::string reachableCopy(const std::string& program) {
+    namespace fs = std::filesystem;
+    struct Copies {
+        std::string folder;
+        std::map<std::string, std::string> made;
+        ~Copies() {
+            std::error_code ec;
+            if (!folder.empty()) fs::remove_all(folder, ec);
+        }
+    };
+    static Copies copies;
+    if (auto found = copies.made.find(program); found != copies.made.end()) return found->second;
+    std::error_code ec;
+    if (copies.folder.empty()) {
+        std::string tmpl = (fs::temp_directory_path(ec) / "fh-reachable-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return program;
+        copies.folder = tmpl;
+        fs::permissions(copies.folder, fs::perms(0755), ec);
+    }
+    const std::string copy = copies.folder + "/" + std::to_string(copies.made.size()) + "-" +
+                             fs::path(program).filename().string();
+    if (!fs::copy_file(program, copy, fs::copy_options::overwrite_existing, ec)) return program;
+    fs::permissions(copy, fs::perms(0755), ec);
+    return copies.made[program] = copy;
+}
 
 struct Process {
     pid_t pid = -1;
@@ -45,7 +79,8 @@ struct Result {
     int status = -1;  // exit status; 128 + N for signal N
 };
 
-inline Process start(const std::vector<std::string>& argv, const Options& o = {}) {
+inline Process start(std::vector<std::string> argv, const Options& o = {}) {
+    if (o.unprivileged && geteuid() == 0 && !argv.empty()) argv[0] = reachableCopy(argv[0]);
     int out[2], in[2];
     if (pipe(out) != 0 || pipe(in) != 0) return {};
     pid_t pid = fork();

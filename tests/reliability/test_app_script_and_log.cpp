@@ -57,6 +57,22 @@ TEST_F(ScriptInput, AScriptThatCannotBeReadIsAnError) {
     }
 }
 
+// The build may sit in a folder only its owner can enter (a clone in root's
+// home): an unprivileged run still starts the game.
+TEST_F(ScriptInput, AnUnprivilegedRunStartsTheGameFromAClosedFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "file modes bind only an unprivileged user; run as root to test";
+    const std::string closed = dir + "/closed";
+    ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+    const std::string binary = closed + "/fernhollow";
+    std::error_code ec;
+    ASSERT_TRUE(fs::copy_file(FH_BINARY, binary, ec)) << ec.message();
+    gameprocess::Options o;
+    o.unprivileged = true;
+    auto r = gameprocess::run({binary, "--help"}, o);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
 TEST_F(ScriptInput, ALineTooLongIsAnErrorAndTheNextLineRuns) {
     const std::string script = dir + "/long.txt";
     std::ofstream(script) << "pref " << std::string(3 << 20, 'k') << "\npref PlayerPoints\n";
