@@ -123,7 +123,8 @@ const char* usageText() {
   --screen WxH        the screen size the game sees (headless default 1920x1080; in a window, its size)
   --window WxH        the window's size (default 1280x720)
   --ads MODE          the ad service: ok (default), slow, failing or offline
-  --analytics MODE    the analytics service: ok (default), failing or slow
+  --analytics MODE    the analytics service: ok (default), failing or slow (its dependency check
+                      answers 5 s after the main scene asks for it, as the scene starts)
   --screenshot FILE   windowed, with --script: write the last frame as PNG at the end
   --bot N             headless: play N whole duels through the controls and print a summary
   --help              print this and exit

@@ -78,6 +78,21 @@ TEST(DriverSetup, TheAnalyticsOutcomeIsChosenOnTheCommandLine) {
     }
 }
 
+// The slow check's 5 s count from its request, not from the start of the run:
+// from the launch scene, the main scene asks about 4 s in.
+TEST(DriverSetup, ASlowAnalyticsCheckAnswers5SecondsAfterTheMainSceneAsks) {
+    const test_support::TempFolder folder("analytics_launch");
+    gamerun::Result r = gamerun::run("--scene 0 --analytics slow", "wait 5.5\ntime\nwait 4\ntime\n", folder);
+    std::vector<std::string> got;
+    for (const std::string& l : r.lines())
+        if (l.find("nalytics") != std::string::npos || l.rfind("time ", 0) == 0) got.push_back(l);
+    EXPECT_EQ(got, (std::vector<std::string>{"time 5.5000005", "log info: Analytics is ready", "time 9.500001"})) << r.out;
+    const gamerun::Result help = gamerun::runBinary("--help");
+    EXPECT_NE(help.out.find("slow (its dependency check\n                      answers 5 s after the main scene asks"),
+              std::string::npos)
+        << help.out;
+}
+
 TEST(DriverSetup, HelpListsTheOptionsAndExitsWith0) {
     gamerun::Result r = gamerun::runBinary("--help");
     EXPECT_EQ(r.status, 0) << r.out;
