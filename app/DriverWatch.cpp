@@ -45,7 +45,6 @@ void tagsOf(const fh::GameObject& o, std::set<std::string>& out) {
 }  // namespace
 
 void Driver::watch() {
-    soundsSeen_ = fh::Audio::history().size();
     auto count = [this](const fh::GameObject& o, int Counts::*field) {
         std::set<std::string> tags;
         tagsOf(o, tags);

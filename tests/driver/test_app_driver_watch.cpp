@@ -46,7 +46,8 @@ TEST(DriverWatch, SoundsStartedByAHitAndWhatTheCamerasSee) {
         gamerun::runScriptFile("--scene 1", std::string(FH_SCRIPTS) + "/watch_duel.txt", folder);
     ASSERT_EQ(r.status, 0) << r.out;
 
-    // The main scene starts with its music looping and nothing started yet.
+    // The main scene starts with its music looping; its start, while the scene
+    // was built before the script's first line, is the first sound started.
     const auto sounds = listsAfter(r, "sounds");
     ASSERT_EQ(sounds.size(), 1u) << r.out;
     EXPECT_EQ(sounds[0], std::vector<std::string>{
@@ -54,7 +55,7 @@ TEST(DriverWatch, SoundsStartedByAHitAndWhatTheCamerasSee) {
 
     const auto started = listsAfter(r, "sounds started");
     ASSERT_EQ(started.size(), 3u) << r.out;
-    EXPECT_TRUE(started[0].empty());
+    EXPECT_EQ(started[0], std::vector<std::string>{"started \"music\" source \"Music\" play"});
     // The menus' clicks and the versus screen's one-shots, then the shot and the hit.
     EXPECT_FALSE(withPrefix(started[1], "started \"click\" source \"UiAudio\" oneshot").empty()) << r.out;
     EXPECT_EQ(started[2], (std::vector<std::string>{"started \"gunShot\" source \"WeaponSystem\" play",
@@ -151,8 +152,10 @@ TEST(DriverWatch, TheMusicChangeAndTheSlidersShowInTheSoundQueries) {
                                            folder);
     const auto started = listsAfter(r, "sounds started");
     ASSERT_EQ(started.size(), 3u) << r.out;
-    // `current` exists, so `next` plays; `current` is not stopped (it was not playing).
-    EXPECT_EQ(started[0], std::vector<std::string>{"started \"thunder\" source \"SFXAudio\" play"});
+    // The music from the scene's start; `current` exists, so `next` plays;
+    // `current` is not stopped (it was not playing).
+    EXPECT_EQ(started[0], (std::vector<std::string>{"started \"music\" source \"Music\" play",
+                                                    "started \"thunder\" source \"SFXAudio\" play"}));
     // A missing `current` plays nothing; a missing `next` is named by the nested play.
     EXPECT_TRUE(started[1].empty());
     EXPECT_EQ(gamerun::linesStartingWith(r, "log warning: "),
