@@ -19,6 +19,9 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;  // triangles
+    // A colour per vertex, multiplied with the renderer's colour (none: white),
+    // so one mesh can carry the facets of a whole tree line or a striped melon.
+    std::vector<Color> colors;
     // Closed and filling its bounding box (box() makes such meshes): seen from
     // outside, its faces cover its box's whole outline.
     bool fillsBox = false;

@@ -3,6 +3,7 @@
 // opponent's spawn point, the range's difficulty variants and the hidden
 // in-scene practice objects.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "duel/spawner.h"
@@ -17,12 +18,20 @@ namespace {
 
 using fh::Vec3;
 
-// A static box that takes misses: a mesh and a collider of the same size.
-fh::GameObject& solid(fh::GameObject& parent, std::string name, Vec3 size, fh::Color c, Vec3 pos) {
-    fh::GameObject& o = meshes::part(parent, std::move(name), fh::Mesh::box(size), c, pos);
+constexpr fh::Color kBackstopWood{0.62f, 0.47f, 0.30f, 1};
+
+// A static box that takes misses: a mesh (coloured in itself) and a collider of the box's size.
+fh::GameObject& solid(fh::GameObject& parent, std::string name, fh::Vec3 size,
+                      std::shared_ptr<const fh::Mesh> (*shape)(fh::Vec3), fh::Vec3 pos) {
+    fh::GameObject& o = meshes::coloured(parent, std::move(name), shape(size), pos);
     o.addComponent<fh::BoxCollider>().size = size;
     return o;
 }
+
+// The boards and posts of the stands and benches.
+std::shared_ptr<const fh::Mesh> boards(fh::Vec3 size) { return meshes::woodBox(size, meshes::kWood, 4); }
+std::shared_ptr<const fh::Mesh> post(fh::Vec3 size) { return meshes::woodBox(size, meshes::kDarkWood, 2); }
+std::shared_ptr<const fh::Mesh> backstop(fh::Vec3 size) { return meshes::woodBox(size, kBackstopWood, 9); }
 
 TargetKind kindOf(int slot) { return static_cast<TargetKind>(tuning::range::slotKind[slot]); }
 
@@ -40,36 +49,41 @@ Vec3 slotPosition(int slot) {
 void buildGroundAndWalls(MainSceneParts& p, fh::GameObject& range) {
     using namespace tuning::range;
     // The ground's origin is its surface: the player controller stands the rig on it.
-    // Its collider spans all of it; the mesh leaves out what is never seen: the
-    // part under the lane (kept a little under the lane's rim, so no gap shows at
-    // its edge) and the part behind the berm (taller than any camera).
+    // Its collider spans all of it; the mesh leaves out the part under the lane
+    // (kept a little under the lane's rim, so no gap shows at its edge). Beyond
+    // the ground the land rises into hills all round, so no view ends in the void.
     const float groundZ = groundDepth / 2 - 10;
     const float laneWidth = 7, laneLength = 22, bermDepth = 3;
-    const float rim = 0.1f, bermFront = backdropDistance - bermDepth / 2;
-    auto groundMesh = meshes::groundWithHole(-groundWidth / 2, groundWidth / 2, -groundDepth / 2,
-                                             bermFront + 1 - groundZ, -laneWidth / 2 + rim, laneWidth / 2 - rim,
-                                             rim - groundZ, laneLength - rim - groundZ);
-    fh::GameObject& ground = meshes::part(range, "Ground", groundMesh, meshes::kGrass, {0, 0, groundZ});
+    const float rim = 0.1f, groundFar = backdropDistance;
+    auto groundMesh = meshes::groundWithHole(-groundWidth / 2, groundWidth / 2, -groundDepth / 2, groundFar - groundZ,
+                                             -laneWidth / 2 + rim, laneWidth / 2 - rim, rim - groundZ,
+                                             laneLength - rim - groundZ, 2.5f);
+    fh::GameObject& ground = meshes::coloured(range, "Ground", groundMesh, {0, 0, groundZ});
     ground.tag = "Ground";
     auto& gc = ground.addComponent<fh::BoxCollider>();
     gc.size = {groundWidth, 1, groundDepth};
     gc.center = {0, -0.5f, 0};
     p.ground = &ground;
+    const float x0 = -groundWidth / 2, x1 = groundWidth / 2, z0 = groundZ - groundDepth / 2;
+    meshes::coloured(range, "Land", meshes::land(x0, x1, z0, groundFar));
+    meshes::coloured(range, "TreeLine", meshes::treeLine(x0, x1, z0, groundFar));
 
-    meshes::part(range, "Lane", fh::Mesh::plane(laneWidth, laneLength), meshes::kSand, {0, 0.01f, laneLength / 2});
-    solid(range, "Berm", {groundWidth, 6, bermDepth}, fh::Color{0.45f, 0.38f, 0.28f, 1}, {0, 3, backdropDistance});
-    solid(range, "Backstop", {14, 4, 0.3f}, meshes::kDarkWood, {0, 2, backdropDistance - 1.8f});
+    meshes::coloured(range, "Lane", meshes::sand(laneWidth, laneLength), {0, 0.01f, laneLength / 2});
+    // The bank runs on past its collider's ends, into the land beyond the ground.
+    const fh::Vec3 berm{groundWidth, 6, bermDepth};
+    fh::GameObject& bank =
+        meshes::coloured(range, "Berm", meshes::earthBank({groundWidth + 24, berm.y, berm.z}), {0, 3, backdropDistance});
+    bank.addComponent<fh::BoxCollider>().size = berm;
+    solid(range, "Backstop", {14, 4, 0.3f}, backstop, {0, 2, backdropDistance - 1.8f});
     for (int s : {-1, 1}) {
-        solid(range, "SideWall", {0.4f, 2.5f, 34}, meshes::kStone, {s * 8.0f, 1.25f, 13});
+        solid(range, "SideWall", {0.4f, 2.5f, 34}, meshes::stoneBox, {s * 8.0f, 1.25f, 13});
         for (int i = 0; i < 6; ++i) {
             fh::GameObject& t = meshes::tree(range, 4.5f + (i % 3) * 1.2f);
             t.transform().setLocalPosition({s * (11.0f + (i % 2) * 2.5f), 0, 2.0f + 5.5f * i});
         }
     }
-    for (int i = 0; i < 5; ++i) {
-        fh::GameObject& f = meshes::fencePost(range);
-        f.transform().setLocalPosition({-6.0f + 2.4f * i, 0, -1.5f});
-    }
+    // Behind the shooters, from beyond one wall to beyond the other.
+    meshes::coloured(range, "Fence", meshes::fence(-22, 22), {0, 0, -1.5f});
 }
 
 void buildStands(fh::GameObject& range) {
@@ -79,9 +93,9 @@ void buildStands(fh::GameObject& range) {
         const float width = 2 * std::tan(9 * fh::kDegToRad) * row.distance;
         fh::GameObject& stand = meshes::group(range, "Stand" + std::to_string(r), {0, 0, row.distance});
         // Top board, taking misses; two posts below it.
-        solid(stand, "Board", {width, 0.06f, 0.6f}, meshes::kWood, {0, row.standTop - 0.03f, 0});
+        solid(stand, "Board", {width, 0.06f, 0.6f}, boards, {0, row.standTop - 0.03f, 0});
         for (int s : {-1, 1})
-            solid(stand, "Post", {0.1f, row.standTop - 0.06f, 0.1f}, meshes::kDarkWood,
+            solid(stand, "Post", {0.1f, row.standTop - 0.06f, 0.1f}, post,
                   {s * (width / 2 - 0.1f), (row.standTop - 0.06f) / 2, 0});
     }
 }
@@ -132,9 +146,9 @@ void buildPracticeObjects(MainSceneParts& p, fh::GameObject& range) {
                  {0, 3.4f, 16.5f});
     const float width = 2 * std::tan(10 * fh::kDegToRad) * practiceDistance;
     fh::GameObject& bench = meshes::group(g, "PracticeBench", {0, 0, practiceDistance});
-    solid(bench, "Board", {width, 0.06f, 0.5f}, meshes::kWood, {0, practiceTop - 0.03f, 0});
+    solid(bench, "Board", {width, 0.06f, 0.5f}, boards, {0, practiceTop - 0.03f, 0});
     for (int s : {-1, 1})
-        solid(bench, "Post", {0.1f, practiceTop - 0.06f, 0.1f}, meshes::kDarkWood,
+        solid(bench, "Post", {0.1f, practiceTop - 0.06f, 0.1f}, post,
               {s * (width / 2 - 0.1f), (practiceTop - 0.06f) / 2, 0});
     for (int i = 0; i < 5; ++i) {
         const float yaw = practiceYaw[i] * fh::kDegToRad;

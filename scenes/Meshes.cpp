@@ -1,6 +1,12 @@
 #include "scenes/Meshes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
 #include "platform/GameObject.h"
+#include "scenes/FacetMesh.h"
 
 namespace meshes {
 
@@ -26,23 +32,261 @@ GameObject& group(GameObject& parent, std::string name, Vec3 localPos, Vec3 loca
     return o;
 }
 
+GameObject& coloured(GameObject& parent, std::string name, std::shared_ptr<const Mesh> mesh, Vec3 localPos,
+                     Vec3 localEuler) {
+    return part(parent, std::move(name), std::move(mesh), Color::white(), localPos, localEuler);
+}
+
+// ---- the world ----
+
+namespace {
+
+constexpr Color kGrassDark{0.25f, 0.45f, 0.19f, 1};
+constexpr Color kGrassDry{0.50f, 0.60f, 0.30f, 1};
+constexpr Color kHillFar{0.30f, 0.48f, 0.34f, 1};
+constexpr Color kRock{0.52f, 0.49f, 0.44f, 1};
+constexpr Color kEarth{0.50f, 0.36f, 0.22f, 1};
+constexpr Color kPine{0.16f, 0.38f, 0.22f, 1};
+constexpr Color kPineLight{0.24f, 0.48f, 0.26f, 1};
+
+// Grass at a point of the ground: broad patches of darker and drier tones.
+Color grassAt(float x, float z) {
+    const float broad = FacetMesh::noise(x / 9, z / 9, 11), fine = FacetMesh::noise(x / 3, z / 3, 12);
+    Color c = broad < 0.5f ? FacetMesh::mix(kGrassDark, kGrass, broad * 2) : FacetMesh::mix(kGrass, kGrassDry, (broad - 0.5f) * 1.4f);
+    return FacetMesh::vary(c, 0.06f, fine);
+}
+
+// A conifer of two or three tiers on a short trunk.
+void conifer(FacetMesh& m, Vec3 base, float height, uint32_t seed) {
+    const float trunkR = 0.06f * height / 4 + 0.08f, trunkH = height * 0.22f;
+    for (int s = 0; s < 4; ++s) {
+        const float a0 = 1.5708f * float(s), a1 = a0 + 1.5708f;
+        const Vec3 p0 = base + Vec3{std::cos(a0) * trunkR, 0, std::sin(a0) * trunkR};
+        const Vec3 p1 = base + Vec3{std::cos(a1) * trunkR, 0, std::sin(a1) * trunkR};
+        m.quad(p0, p1, p1 + Vec3{0, trunkH + 0.3f, 0}, p0 + Vec3{0, trunkH + 0.3f, 0}, kDarkWood,
+               Vec3{std::cos(a0 + 0.785f), 0, std::sin(a0 + 0.785f)});
+    }
+    const int tiers = 2 + int(FacetMesh::hash(int(seed), 1, 7) * 1.99f);
+    const Color leaf = FacetMesh::mix(kPine, kPineLight, FacetMesh::hash(int(seed), 2, 7));
+    float y = trunkH, r = height * 0.30f;
+    const float step = (height - trunkH) / float(tiers + 1);
+    for (int t = 0; t < tiers; ++t) {
+        const float top = t == tiers - 1 ? height : y + step * 2.1f;
+        m.cone(base + Vec3{0, y, 0}, r, base + Vec3{0, top, 0}, 6, FacetMesh::vary(leaf, 0.1f, float(t) / 2),
+               seed * 5 + uint32_t(t));
+        y += step;
+        r *= 0.72f;
+    }
+}
+
+// The land's samples: points round the ground's edge, each with the way out
+// (corners fan out, so the rings round them). Rings out from there rise into hills.
+struct EdgeSample {
+    Vec3 at, out;
+};
+std::vector<EdgeSample> edgeSamples(float x0, float x1, float z0, float z1) {
+    std::vector<EdgeSample> e;
+    const Vec3 corner[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    const Vec3 outward[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+    for (int side = 0; side < 4; ++side) {
+        const Vec3 a = corner[side], b = corner[(side + 1) % 4];
+        const int n = std::max(1, int(length(b - a) / 6));
+        for (int i = 0; i < n; ++i) e.push_back({lerp(a, b, float(i) / float(n)), outward[side]});
+        // Round the corner at b.
+        const Vec3 o0 = outward[side], o1 = outward[(side + 1) % 4];
+        for (int k = 0; k < 4; ++k) e.push_back({b, normalize(lerp(o0, o1, float(k) / 3))});
+    }
+    return e;
+}
+
+// Distances of the land's rings from the edge, and the height each rises to.
+constexpr float kRingOut[] = {0, 7, 16, 30, 50, 75, 100, 118};
+constexpr float kRingRise[] = {0, 0, 0.15f, 0.7f, 2.5f, 8, 15, 19};
+constexpr float kRingBump[] = {0, 0, 0.1f, 0.4f, 1.5f, 4, 7, 9};
+constexpr int kRings = int(std::size(kRingOut));
+
+float landHeight(int sample, int ring) {
+    const float rolling = FacetMesh::noise(float(sample) / 3.5f, float(ring) * 0.7f, 21);
+    const float peaks = FacetMesh::noise(float(sample) / 9.0f, 0, 22);
+    return kRingRise[ring] * (0.6f + 0.8f * peaks) + kRingBump[ring] * (rolling - 0.3f);
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> groundWithHole(float x0, float x1, float z0, float z1, float hx0, float hx1, float hz0,
-                                           float hz1) {
-    auto m = std::make_shared<Mesh>();
-    const float xs[4] = {x0, hx0, hx1, x1}, zs[4] = {z0, hz0, hz1, z1};
-    for (float z : zs)
-        for (float x : xs) {
-            m->positions.push_back({x, 0, z});
-            m->normals.push_back({0, 1, 0});
+                                           float hz1, float cell) {
+    // Grid lines every cell, and the hole's edges.
+    auto lines = [cell](float a, float b, float h0, float h1) {
+        std::vector<float> v;
+        const int n = std::max(1, int(std::ceil((b - a) / cell)));
+        for (int i = 0; i <= n; ++i) v.push_back(a + (b - a) * float(i) / float(n));
+        v.push_back(h0);
+        v.push_back(h1);
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end(), [](float p, float q) { return std::fabs(p - q) < 0.05f; }), v.end());
+        return v;
+    };
+    const std::vector<float> xs = lines(x0, x1, hx0, hx1), zs = lines(z0, z1, hz0, hz1);
+    FacetMesh m;
+    const Vec3 up{0, 1, 0};
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const float cx = (xs[i] + xs[i + 1]) / 2, cz = (zs[j] + zs[j + 1]) / 2;
+            if (cx > hx0 && cx < hx1 && cz > hz0 && cz < hz1) continue;
+            const Vec3 a{xs[i], 0, zs[j]}, b{xs[i + 1], 0, zs[j]}, c{xs[i + 1], 0, zs[j + 1]}, d{xs[i], 0, zs[j + 1]};
+            // The two halves of a cell differ a little: facets, not tiles.
+            const float h = FacetMesh::hash(int(i), int(j), 5);
+            m.tri(a, b, c, FacetMesh::vary(grassAt(cx - cell / 4, cz - cell / 4), 0.04f, h), up);
+            m.tri(a, c, d, FacetMesh::vary(grassAt(cx + cell / 4, cz + cell / 4), 0.04f, 1 - h), up);
         }
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1) continue;
-            const uint32_t a = uint32_t(j * 4 + i), b = a + 4, c = b + 1, d = a + 1;
-            // Clockwise seen from above, as the engine's plane.
-            m->indices.insert(m->indices.end(), {a, b, c, a, c, d});
+    return m.done();
+}
+
+std::shared_ptr<const Mesh> land(float x0, float x1, float z0, float z1) {
+    const std::vector<EdgeSample> e = edgeSamples(x0, x1, z0, z1);
+    const int n = int(e.size());
+    auto point = [&](int i, int r) {
+        const int s = (i % n + n) % n;
+        Vec3 p = e[s].at + e[s].out * kRingOut[r];
+        p.y = landHeight(s, r);
+        return p;
+    };
+    const Vec3 centre{(x0 + x1) / 2, 0, (z0 + z1) / 2};
+    FacetMesh m;
+    for (int i = 0; i < n; ++i)
+        for (int r = 0; r + 1 < kRings; ++r) {
+            const Vec3 a = point(i, r), b = point(i + 1, r), c = point(i + 1, r + 1), d = point(i, r + 1);
+            // Facing up and back towards the range.
+            const Vec3 up = Vec3{0, 1, 0} + normalize(centre - (a + c) * 0.5f) * 0.3f;
+            for (int half = 0; half < 2; ++half) {
+                const Vec3 p = a, q = half ? c : b, t = half ? d : c;
+                if (length(cross(q - p, t - p)) < 1e-4f) continue;
+                const Vec3 mid = (p + q + t) * (1.0f / 3);
+                const float steep = 1 - std::fabs(normalize(cross(q - p, t - p)).y);
+                const float far = float(r) / float(kRings - 1);
+                Color c0 = grassAt(mid.x, mid.z);
+                c0 = FacetMesh::mix(c0, kHillFar, far * 0.7f);
+                if (steep > 0.45f && mid.y > 4) c0 = FacetMesh::mix(c0, kRock, std::min(1.0f, (steep - 0.45f) * 3));
+                m.tri(p, q, t, FacetMesh::vary(c0, 0.05f, FacetMesh::hash(i, r * 2 + half, 9)), up);
+            }
         }
-    return m;
+    return m.done();
+}
+
+std::shared_ptr<const Mesh> treeLine(float x0, float x1, float z0, float z1) {
+    const std::vector<EdgeSample> e = edgeSamples(x0, x1, z0, z1);
+    FacetMesh m;
+    for (int i = 0; i < int(e.size()); ++i)
+        for (int k = 0; k < 2; ++k) {
+            const float h = FacetMesh::hash(i, k, 31);
+            // Between the second and fourth rings, where the land starts to rise.
+            const float out = kRingOut[1] + 2 + (kRingOut[3] - kRingOut[1] - 4) * (k ? h : h * 0.5f);
+            if (FacetMesh::hash(i, k, 32) < 0.2f) continue;
+            int ring = 1;
+            while (ring + 2 < kRings && kRingOut[ring + 1] < out) ++ring;
+            const float t = (out - kRingOut[ring]) / (kRingOut[ring + 1] - kRingOut[ring]);
+            const float y = landHeight(i, ring) + (landHeight(i, ring + 1) - landHeight(i, ring)) * t;
+            const Vec3 side = cross(Vec3{0, 1, 0}, e[i].out) * (FacetMesh::hash(i, k, 33) * 4 - 2);
+            Vec3 at = e[i].at + e[i].out * out + side;
+            at.y = y - 0.2f;
+            conifer(m, at, 6 + 5 * FacetMesh::hash(i, k, 34), uint32_t(i * 2 + k));
+        }
+    return m.done();
+}
+
+std::shared_ptr<const Mesh> sand(float width, float length) {
+    FacetMesh m;
+    const int nx = std::max(1, int(width / 1.2f)), nz = std::max(1, int(length / 1.6f));
+    const Vec3 up{0, 1, 0};
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const float xa = -width / 2 + width * float(i) / float(nx), xb = -width / 2 + width * float(i + 1) / float(nx);
+            const float za = -length / 2 + length * float(j) / float(nz), zb = -length / 2 + length * float(j + 1) / float(nz);
+            const float edge = std::min(i, nx - 1 - i) == 0 ? 0.92f : 1.0f;  // darker where it meets the grass
+            const Color c = FacetMesh::vary(kSand, 0.05f, FacetMesh::noise(float(i) * 0.7f, float(j) * 0.5f, 41));
+            const Color e{c.r * edge, c.g * edge, c.b * edge, 1};
+            m.tri({xa, 0, za}, {xb, 0, za}, {xb, 0, zb}, FacetMesh::vary(e, 0.03f, FacetMesh::hash(i, j, 42)), up);
+            m.tri({xa, 0, za}, {xb, 0, zb}, {xa, 0, zb}, FacetMesh::vary(e, 0.03f, FacetMesh::hash(i, j, 43)), up);
+        }
+    return m.done();
+}
+
+std::shared_ptr<const Mesh> stoneBox(Vec3 size) {
+    FacetMesh m;
+    const Vec3 h = size * 0.5f;
+    // The long faces in courses of blocks, every other course set over by half a block.
+    const bool alongZ = size.z >= size.x;
+    const float len = alongZ ? size.z : size.x, thick = alongZ ? size.x : size.z;
+    const int rows = std::max(1, int(std::round(size.y / 0.5f)));
+    const int blocks = std::max(1, int(std::round(len / 1.1f)));
+    const float bl = len / float(blocks), rh = size.y / float(rows);
+    auto at = [&](float along, float y, float across) {
+        return alongZ ? Vec3{across, y, along} : Vec3{along, y, across};
+    };
+    for (int face = 0; face < 2; ++face) {
+        const float across = face ? thick / 2 : -thick / 2;
+        const Vec3 out = alongZ ? Vec3{face ? 1.0f : -1.0f, 0, 0} : Vec3{0, 0, face ? 1.0f : -1.0f};
+        for (int r = 0; r < rows; ++r) {
+            const float y0 = -h.y + rh * float(r), y1 = y0 + rh;
+            const float shift = r % 2 ? bl / 2 : 0;
+            for (int b = -1; b < blocks; ++b) {
+                const float a0 = std::max(-len / 2, -len / 2 + shift + bl * float(b));
+                const float a1 = std::min(len / 2, -len / 2 + shift + bl * float(b + 1));
+                if (a1 - a0 < 1e-3f) continue;
+                const float t = FacetMesh::hash(b + 7, r + face * 50, 51);
+                Color c = FacetMesh::vary(kStone, 0.16f, t);
+                c = FacetMesh::mix(c, t > 0.5f ? Color{0.60f, 0.56f, 0.50f, 1} : Color{0.48f, 0.52f, 0.58f, 1}, 0.3f);
+                m.quad(at(a0, y0, across), at(a1, y0, across), at(a1, y1, across), at(a0, y1, across), c, out);
+            }
+        }
+    }
+    // The cap and the ends.
+    const Color cap = FacetMesh::vary(kStone, 0.1f, 0.8f);
+    m.quad(at(-len / 2, h.y, -thick / 2), at(len / 2, h.y, -thick / 2), at(len / 2, h.y, thick / 2),
+           at(-len / 2, h.y, thick / 2), cap, {0, 1, 0});
+    m.quad(at(-len / 2, -h.y, -thick / 2), at(len / 2, -h.y, -thick / 2), at(len / 2, -h.y, thick / 2),
+           at(-len / 2, -h.y, thick / 2), cap, {0, -1, 0});
+    for (int end = 0; end < 2; ++end) {
+        const float a = end ? len / 2 : -len / 2;
+        m.quad(at(a, -h.y, -thick / 2), at(a, h.y, -thick / 2), at(a, h.y, thick / 2), at(a, -h.y, thick / 2),
+               FacetMesh::vary(kStone, 0.1f, 0.3f), alongZ ? Vec3{0, 0, end ? 1.0f : -1.0f} : Vec3{end ? 1.0f : -1.0f, 0, 0});
+    }
+    m.fillsBox();
+    return m.done();
+}
+
+std::shared_ptr<const Mesh> woodBox(Vec3 size, Color wood, int boards) {
+    FacetMesh m;
+    m.box({}, size, boards, [&](int face, int board) {
+        // Board by board a little lighter or darker; the end grain darker.
+        const float t = FacetMesh::hash(board, face, uint32_t(size.x * 100 + size.y * 10 + size.z));
+        return FacetMesh::vary(wood, 0.14f, t);
+    });
+    m.fillsBox();
+    return m.done();
+}
+
+std::shared_ptr<const Mesh> earthBank(Vec3 size) {
+    FacetMesh m;
+    const Vec3 h = size * 0.5f;
+    // The front in bands of earth, darker low down; a grass lip along the top.
+    const int bands = 6, cols = std::max(1, int(size.x / 4));
+    for (int b = 0; b < bands; ++b)
+        for (int c = 0; c < cols; ++c) {
+            const float y0 = -h.y + size.y * float(b) / bands, y1 = -h.y + size.y * float(b + 1) / bands;
+            const float xa = -h.x + size.x * float(c) / float(cols), xb = -h.x + size.x * float(c + 1) / float(cols);
+            const bool lip = b == bands - 1;
+            Color col = lip ? grassAt(xa, 0) : FacetMesh::vary(kEarth, 0.12f, FacetMesh::hash(c, b, 61));
+            if (!lip) col = FacetMesh::vary(col, 0.1f, float(b) / bands);
+            m.quad({xa, y0, -h.z}, {xb, y0, -h.z}, {xb, y1, -h.z}, {xa, y1, -h.z}, col, {0, 0, -1});
+        }
+    m.quad({-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, kGrassDark, {0, 1, 0});
+    m.quad({-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, kEarth, {0, 0, 1});
+    for (float x : {-h.x, h.x})
+        m.quad({x, -h.y, -h.z}, {x, h.y, -h.z}, {x, h.y, h.z}, {x, -h.y, h.z}, kEarth, {x, 0, 0});
+    m.quad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, kEarth, {0, -1, 0});
+    m.fillsBox();
+    return m.done();
 }
 
 // ---- targets ----
@@ -95,27 +339,35 @@ GameObject& fireStickPiece(GameObject& parent, int index) {
 GameObject& table(GameObject& parent, float width) {
     GameObject& t = group(parent, "Table");
     const float top = 0.06f, depth = 0.7f;
-    part(t, "Top", Mesh::box({width, top, depth}), kWood, {0, kTableHeight - top / 2, 0});
+    coloured(t, "Top", woodBox({width, top, depth}, kWood, 4), {0, kTableHeight - top / 2, 0});
     for (int sx : {-1, 1})
         for (int sz : {-1, 1})
-            part(t, "Leg", Mesh::box({0.07f, kTableHeight - top, 0.07f}), kDarkWood,
-                 {sx * (width / 2 - 0.08f), (kTableHeight - top) / 2, sz * (depth / 2 - 0.08f)});
+            coloured(t, "Leg", woodBox({0.07f, kTableHeight - top, 0.07f}, kDarkWood, 2),
+                     {sx * (width / 2 - 0.08f), (kTableHeight - top) / 2, sz * (depth / 2 - 0.08f)});
     return t;
 }
 
-GameObject& fencePost(GameObject& parent) {
-    GameObject& f = group(parent, "Fence");
-    part(f, "Post", Mesh::box({0.12f, 1.2f, 0.12f}), kDarkWood, {0, 0.6f, 0});
-    part(f, "Rail", Mesh::box({2.4f, 0.08f, 0.05f}), kWood, {1.2f, 0.9f, 0});
-    part(f, "Rail", Mesh::box({2.4f, 0.08f, 0.05f}), kWood, {1.2f, 0.45f, 0});
-    return f;
+std::shared_ptr<const Mesh> fence(float x0, float x1) {
+    FacetMesh m;
+    auto woodShade = [](Color wood, uint32_t seed) {
+        return [wood, seed](int face, int board) { return FacetMesh::vary(wood, 0.14f, FacetMesh::hash(board, face, seed)); };
+    };
+    const int posts = std::max(1, int(std::round((x1 - x0) / 2.4f)));
+    const float gap = (x1 - x0) / float(posts);
+    for (int i = 0; i <= posts; ++i) {
+        // Posts lean a little, one this way, the next that way.
+        const float x = x0 + gap * float(i), lean = (FacetMesh::hash(i, 0, 71) - 0.5f) * 0.06f;
+        m.box({x + lean, 0.6f, 0}, {0.12f, 1.2f, 0.12f}, 2, woodShade(kDarkWood, uint32_t(i)));
+    }
+    for (float y : {0.9f, 0.45f}) m.box({(x0 + x1) / 2, y, 0.07f}, {x1 - x0, 0.08f, 0.05f}, 2, woodShade(kWood, uint32_t(y * 10)));
+    return m.done();
 }
 
 GameObject& tree(GameObject& parent, float height) {
     GameObject& t = group(parent, "Tree");
-    part(t, "Trunk", Mesh::cylinder(0.15f, height * 0.4f, 7), kDarkWood, {0, height * 0.2f, 0});
-    part(t, "Crown", Mesh::cone(height * 0.25f, height * 0.7f, 8), Color{0.17f, 0.40f, 0.20f, 1},
-         {0, height * 0.62f, 0});
+    FacetMesh m;
+    conifer(m, {}, height, uint32_t(height * 10));
+    coloured(t, "Crown", m.done());
     return t;
 }
 

@@ -59,15 +59,32 @@ fh::GameObject& fireStickPiece(fh::GameObject& parent, int index);
 
 // Flat ground facing +y over x0..x1, z0..z1 (about the origin) with the
 // rectangle hx0..hx1, hz0..hz1 left out: a piece laid on top hides that part
-// anyway, and a software rasteriser pays for every hidden pixel. Grid corners
-// are shared, so no seams open between the pieces.
+// anyway, and a software rasteriser pays for every hidden pixel. Facets of
+// about `cell` metres in patches of grass tones, coloured in the mesh (draw it white).
 std::shared_ptr<const fh::Mesh> groundWithHole(float x0, float x1, float z0, float z1, float hx0, float hx1,
-                                               float hz0, float hz1);
+                                               float hz0, float hz1, float cell);
+// The land beyond the ground x0..x1, z0..z1 (y 0 at its edge): meadows that
+// rise into a ring of hills closing the horizon all round, and a ring of
+// conifers on the way. Coloured in the mesh.
+std::shared_ptr<const fh::Mesh> land(float x0, float x1, float z0, float z1);
+std::shared_ptr<const fh::Mesh> treeLine(float x0, float x1, float z0, float z1);
+// A sand strip facing +y, width along x and length along z from its middle, in raked patches.
+std::shared_ptr<const fh::Mesh> sand(float width, float length);
+// Solid boxes that read as what they are: stone in courses of blocks, boards
+// of wood along the longer side, an earth bank with a grass top. Coloured in
+// the mesh, so drawn white; each fills its box.
+std::shared_ptr<const fh::Mesh> stoneBox(fh::Vec3 size);
+std::shared_ptr<const fh::Mesh> woodBox(fh::Vec3 size, fh::Color wood, int boards);
+std::shared_ptr<const fh::Mesh> earthBank(fh::Vec3 size);
+// A part drawn in its mesh's own colours.
+fh::GameObject& coloured(fh::GameObject& parent, std::string name, std::shared_ptr<const fh::Mesh> mesh,
+                         fh::Vec3 localPos = {}, fh::Vec3 localEuler = {});
 
 // Range furniture.
 constexpr float kTableHeight = 0.9f;
 fh::GameObject& table(fh::GameObject& parent, float width);  // top at kTableHeight
-fh::GameObject& fencePost(fh::GameObject& parent);
+// Posts and two rails from x0 to x1 along x, standing on y 0. Coloured in the mesh.
+std::shared_ptr<const fh::Mesh> fence(float x0, float x1);
 fh::GameObject& tree(fh::GameObject& parent, float height);
 fh::GameObject& flag(fh::GameObject& parent, fh::Color cloth);
 

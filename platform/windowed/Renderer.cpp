@@ -354,6 +354,7 @@ void Renderer::bake(const Item& item, Vec3 sunDir, Color sun, Color ambient) {
     normalMatrix(m, nm);
     const size_t n = mesh.positions.size();
     const bool normals = mesh.normals.size() >= n;
+    const bool tinted = mesh.colors.size() >= n;
     const uint32_t base = uint32_t(vertices_.size());
     const uint8_t alpha = unorm(item.color.a);
     for (size_t i = 0; i < n; ++i) {
@@ -361,6 +362,10 @@ void Renderer::bake(const Item& item, Vec3 sunDir, Color sun, Color ambient) {
         const Vec3 w{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                      m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
         Color c = item.color;
+        if (tinted) {
+            const Color t = mesh.colors[i];
+            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
+        }
         if (!item.unlit) {
             const Vec3 q = normals ? mesh.normals[i] : Vec3::up();
             const Vec3 nw = normalize({nm[0] * q.x + nm[3] * q.y + nm[6] * q.z, nm[1] * q.x + nm[4] * q.y + nm[7] * q.z,
