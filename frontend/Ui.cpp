@@ -1,5 +1,7 @@
 #include "frontend/Ui.h"
 
+#include <cmath>
+
 #include "platform/GameObject.h"
 
 namespace ui {
@@ -60,6 +62,20 @@ fh::Text& label(fh::GameObject& parent, std::string name, std::string text, fh::
     return t;
 }
 
+fh::Color inkOn(fh::Color fill) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float l = 0.2126f * linear(fill.r) + 0.7152f * linear(fill.g) + 0.0722f * linear(fill.b);
+    // Where white and the dark ink read equally well.
+    return l > 0.22f ? kInk : kTextColour;
+}
+
+fh::Text& display(fh::GameObject& parent, std::string name, std::string text, fh::Vec2 anchor, fh::Vec2 position,
+                  fh::Vec2 size, float fontSize, fh::Color color) {
+    fh::Text& t = label(parent, std::move(name), std::move(text), anchor, position, size, fontSize, color);
+    t.face = fh::Typeface::Display;
+    return t;
+}
+
 fh::Image& image(fh::GameObject& parent, std::string name, fh::Color color, fh::Vec2 anchor, fh::Vec2 position,
                  fh::Vec2 size) {
     auto& img = rect(parent, std::move(name), anchor, position, size).addComponent<fh::Image>();
@@ -70,9 +86,13 @@ fh::Image& image(fh::GameObject& parent, std::string name, fh::Color color, fh::
 fh::Button& button(fh::GameObject& parent, std::string name, std::string caption, fh::Vec2 anchor,
                    fh::Vec2 position, fh::Vec2 size, fh::Color color) {
     fh::GameObject& o = rect(parent, std::move(name), anchor, position, size);
-    o.addComponent<fh::Image>().color = color;
+    auto& img = o.addComponent<fh::Image>();
+    img.color = color;
+    img.shape = fh::Image::Shape::Raised;
     auto& b = o.addComponent<fh::Button>();
-    if (!caption.empty()) label(o, "Caption", std::move(caption), kCentre, {}, size, size.y * 0.42f);
+    if (!caption.empty())
+        display(o, "Caption", std::move(caption), kCentre, {}, {size.x * 0.94f, size.y},
+                size.y * 0.42f, inkOn(color));
     return b;
 }
 

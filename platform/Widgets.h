@@ -20,6 +20,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Typeface.h"
 
 namespace fh {
 
@@ -96,6 +97,10 @@ public:
     Color color = Color::white();
     float fontSize = 36;  // reference pixels
     Align align = Align::Center;
+    Typeface face = Typeface::Body;
+    // Drawn with a dark outline and a drop shadow: text that stands on the 3D
+    // view, whatever lies behind it.
+    bool outlined = false;
     // Writes `s` only where it differs: a label set every frame to the value it
     // already shows costs a compare, not a copy.
     void setText(std::string_view s) {
@@ -109,8 +114,11 @@ public:
     enum class FillMethod { None, Horizontal, Vertical, Radial };
     // Rect: the whole rect. Ellipse: the ellipse inscribed in it. Vignette:
     // the rect outside a centred circle as wide as the rect's shorter side,
-    // with a soft inner edge (a scope, a darkened border).
-    enum class Shape { Rect, Ellipse, Vignette };
+    // with a soft inner edge (a scope, a darkened border). Raised: a button's
+    // face, a rounded rect with a lighter top rim over a darker bottom edge;
+    // pressed, the face sinks onto the edge (and what is on it with it); not
+    // interactable, it keeps its lightness and loses its colour.
+    enum class Shape { Rect, Ellipse, Vignette, Raised };
     std::string sprite;  // picture name ("" draws a plain rect of `color`)
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;

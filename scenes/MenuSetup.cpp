@@ -341,7 +341,7 @@ void buildResults(MenuParts& m, Betscenario& bet) {
     menu::button(p12, "inGameUiManager.WinRematch", "BET AGAIN", ui::kBottom, {-420, 150}, {380, 110}, g,
                  &IG::WinRematch, kGoColour);
     menu::button(p12, "inGameUiManager.winlosepanelRematch", "NEW MATCH", ui::kBottom, {0, 150}, {380, 110}, g,
-                 &IG::winlosepanelRematch);
+                 &IG::winlosepanelRematch, kGoColour);
     menu::button(p12, "inGameUiManager.winlosepanellobby", "LOBBY", ui::kBottom, {420, 150}, {380, 110}, g,
                  &IG::winlosepanellobby, kBackColour);
 

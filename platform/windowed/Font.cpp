@@ -180,14 +180,17 @@ constexpr int kSolid = 4;  // the full-coverage block in the top-left corner
 }  // namespace
 
 Font::Font()
-    : impl_(std::make_unique<Impl>()),
+    : impl_{std::make_unique<Impl>(), std::make_unique<Impl>()},
       atlas_(static_cast<uint8_t*>(std::calloc(size_t(kAtlasSize) * kAtlasSize, 1))) {
     if (!atlas_) throw std::bad_alloc();
     clearAtlas();
 }
 Font::~Font() = default;
 
-bool Font::load(const std::string& path) {
+bool Font::load(const std::string& path) { return loadFace(path, 0); }
+bool Font::loadDisplay(const std::string& path) { return loadFace(path, 1); }
+
+bool Font::loadFace(const std::string& path, int face) {
     // One read of the whole file: a character at a time costs milliseconds of
     // start-up for a font of a few hundred kilobytes. A file that fails leaves
     // the font loaded before (or none) as it was.
@@ -211,7 +214,7 @@ bool Font::load(const std::string& path) {
     }
     next->ok = true;
     stbtt_GetFontVMetrics(&next->info, &next->ascent, &next->descent, &next->lineGap);
-    impl_ = std::move(next);
+    impl_[face] = std::move(next);
     // Glyphs of another font: the atlas starts afresh (a fresh one already is).
     if (!glyphs_.empty()) {
         glyphs_.clear();
@@ -220,7 +223,11 @@ bool Font::load(const std::string& path) {
     return true;
 }
 
-bool Font::loaded() const { return impl_->ok; }
+bool Font::loaded() const { return impl_[0]->ok; }
+
+const Font::Impl& Font::of(Typeface face) const {
+    return face == Typeface::Display && impl_[1]->ok ? *impl_[1] : *impl_[0];
+}
 
 int Font::bakedSize(float pixels) {
     for (int s : kSizes)
@@ -257,20 +264,29 @@ bool Font::takeDirty(int& row0, int& row1) {
     return true;
 }
 
-const Font::Glyph& Font::glyph(uint32_t codePoint, int size) {
-    const uint64_t key = (uint64_t(size) << 32) | codePoint;
+const Font::Glyph& Font::glyph(uint32_t codePoint, int size, Typeface face) {
+    const uint64_t key = (uint64_t(face) << 56) | (uint64_t(size) << 32) | codePoint;
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph g;
-    if (!impl_->ok) return glyphs_[key] = g;
-    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, float(size));
+    const Impl* f = &of(face);
+    if (!f->ok) return glyphs_[key] = g;
+    int index = stbtt_FindGlyphIndex(&f->info, int(codePoint));
+    // A character the display face lacks comes from the body face, scaled to
+    // the display face's line so that it sits on the same baseline.
+    float scale = stbtt_ScaleForPixelHeight(&f->info, float(size));
+    if (index <= 0 && f != impl_[0].get() && impl_[0]->ok) {
+        const float ascent = float(f->ascent) * scale;
+        f = impl_[0].get();
+        index = stbtt_FindGlyphIndex(&f->info, int(codePoint));
+        scale = ascent / float(f->ascent);
+    }
     // A map may name glyphs the font does not have: those draw as its missing glyph.
-    int index = stbtt_FindGlyphIndex(&impl_->info, int(codePoint));
-    if (index < 0 || index >= impl_->info.numGlyphs) index = 0;
+    if (index < 0 || index >= f->info.numGlyphs) index = 0;
     int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
+    stbtt_GetGlyphHMetrics(&f->info, index, &adv, &lsb);
     g.advance = float(adv) * scale;
     int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&impl_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&f->info, index, scale, scale, &x0, &y0, &x1, &y1);
     const int gw = x1 - x0, gh = y1 - y0;
     if (gw > 0 && gh > 0) {
         if (shelfX_ + gw + 1 > kAtlasSize) {
@@ -285,7 +301,7 @@ const Font::Glyph& Font::glyph(uint32_t codePoint, int size) {
             missing = g;
             return missing;
         }
-        stbtt_MakeGlyphBitmap(&impl_->info, &atlas_[size_t(shelfY_) * kAtlasSize + size_t(shelfX_)], gw, gh,
+        stbtt_MakeGlyphBitmap(&f->info, &atlas_[size_t(shelfY_) * kAtlasSize + size_t(shelfX_)], gw, gh,
                               kAtlasSize, scale, scale, index);
         g.x0 = float(x0), g.y0 = float(y0), g.x1 = float(x1), g.y1 = float(y1);
         g.u0 = float(shelfX_) / kAtlasSize;
@@ -303,35 +319,42 @@ const Font::Glyph& Font::glyph(uint32_t codePoint, int size) {
     return glyphs_[key] = g;
 }
 
-float Font::ascent(int size) const {
-    return impl_->ok ? float(impl_->ascent) * stbtt_ScaleForPixelHeight(&impl_->info, float(size)) : 0;
+float Font::ascent(int size, Typeface face) const {
+    const Impl& f = of(face);
+    return f.ok ? float(f.ascent) * stbtt_ScaleForPixelHeight(&f.info, float(size)) : 0;
 }
-float Font::descent(int size) const {
-    return impl_->ok ? float(impl_->descent) * stbtt_ScaleForPixelHeight(&impl_->info, float(size)) : 0;
+float Font::descent(int size, Typeface face) const {
+    const Impl& f = of(face);
+    return f.ok ? float(f.descent) * stbtt_ScaleForPixelHeight(&f.info, float(size)) : 0;
 }
-float Font::lineHeight(int size) const {
-    return impl_->ok ? float(impl_->ascent - impl_->descent + impl_->lineGap) *
-                           stbtt_ScaleForPixelHeight(&impl_->info, float(size))
-                     : float(size);
+float Font::lineHeight(int size, Typeface face) const {
+    const Impl& f = of(face);
+    return f.ok ? float(f.ascent - f.descent + f.lineGap) * stbtt_ScaleForPixelHeight(&f.info, float(size))
+                : float(size);
 }
-float Font::kerning(uint32_t a, uint32_t b, int size) const {
-    if (!impl_->ok) return 0;
-    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(a), int(b))) *
-           stbtt_ScaleForPixelHeight(&impl_->info, float(size));
+float Font::kerning(uint32_t a, uint32_t b, int size, Typeface face) const {
+    const Impl& f = of(face);
+    if (!f.ok) return 0;
+    return float(stbtt_GetCodepointKernAdvance(&f.info, int(a), int(b))) * stbtt_ScaleForPixelHeight(&f.info, float(size));
 }
 
-float Font::measure(std::string_view utf8, float pixels) {
+float Font::measure(std::string_view utf8, float pixels, Typeface face) {
     const int size = bakedSize(pixels);
     const float k = pixels / float(size);
     float w = 0;
     uint32_t prev = 0;
     for (size_t i = 0; i < utf8.size();) {
         const uint32_t cp = nextCodePoint(utf8, i);
-        if (prev) w += kerning(prev, cp, size);
-        w += glyph(cp, size).advance;
+        if (prev) w += kerning(prev, cp, size, face);
+        w += glyph(cp, size, face).advance;
         prev = cp;
     }
     return w * k;
+}
+
+float Font::capHeight(float pixels, Typeface face) {
+    const int size = bakedSize(pixels);
+    return -glyph('H', size, face).y0 * pixels / float(size);
 }
 
 }  // namespace fh

@@ -1,6 +1,11 @@
 // A TrueType font (stb_truetype) with glyphs baked on demand into one
 // single-channel atlas, at a ladder of pixel sizes; text is UTF-8.
 //
+// It holds two faces: the body face (load) for running text, and the display
+// face (loadDisplay) for titles, numbers and captions. Both share the atlas;
+// the display face falls back to the body face while it is not loaded, and
+// for a character it lacks.
+//
 // The atlas also holds a block of full coverage at its corner, so plain
 // rectangles and text share one texture and one draw call. When the atlas
 // fills up it starts afresh at the next beginFrame().
@@ -13,6 +18,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/Typeface.h"
 
 namespace fh {
 
@@ -38,18 +45,21 @@ public:
     Font& operator=(const Font&) = delete;
 
     bool load(const std::string& path);
+    bool loadDisplay(const std::string& path);
     bool loaded() const;
 
     // The baked size used for text of `pixels` height.
     static int bakedSize(float pixels);
     // The glyph for a code point at a baked size (baking it now if needed).
-    const Glyph& glyph(uint32_t codePoint, int size);
-    float ascent(int size) const;
-    float descent(int size) const;  // negative
-    float lineHeight(int size) const;
-    float kerning(uint32_t a, uint32_t b, int size) const;
+    const Glyph& glyph(uint32_t codePoint, int size, Typeface face = Typeface::Body);
+    float ascent(int size, Typeface face = Typeface::Body) const;
+    float descent(int size, Typeface face = Typeface::Body) const;  // negative
+    float lineHeight(int size, Typeface face = Typeface::Body) const;
+    float kerning(uint32_t a, uint32_t b, int size, Typeface face = Typeface::Body) const;
     // Width of a run of text at `pixels` height.
-    float measure(std::string_view utf8, float pixels);
+    float measure(std::string_view utf8, float pixels, Typeface face = Typeface::Body);
+    // The height of a capital above the baseline, as drawn at `pixels`.
+    float capHeight(float pixels, Typeface face = Typeface::Body);
 
     // Atlas coverage, kAtlasSize x kAtlasSize bytes; the dirty rows since the
     // last takeDirty(). Only the rows glyphs have reached (and the row under
@@ -68,8 +78,11 @@ public:
 
 private:
     void clearAtlas();
+    bool loadFace(const std::string& path, int face);
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // The face that draws `face`: the display face while it is loaded, else the body face.
+    const Impl& of(Typeface face) const;
+    std::unique_ptr<Impl> impl_[2];
     struct FreeBytes {
         void operator()(uint8_t* p) const { std::free(p); }
     };

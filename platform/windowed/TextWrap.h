@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Typeface.h"
+
 namespace fh {
 
 class Font;
@@ -13,13 +15,14 @@ struct ScreenRect;
 
 // The lines of `s` at `pixels` height in a box `maxWidth` wide (appended to `out`).
 void wrapText(Font& font, std::string_view s, float pixels, float maxWidth, bool wrap,
-              std::vector<std::string_view>& out);
+              std::vector<std::string_view>& out, Typeface face = Typeface::Body);
 
 // The width and height that the wrapped lines of `s` take.
 struct TextExtent {
     float width = 0;
     float height = 0;
 };
-TextExtent measureWrapped(Font& font, std::string_view s, float pixels, float maxWidth, bool wrap = true);
+TextExtent measureWrapped(Font& font, std::string_view s, float pixels, float maxWidth, bool wrap = true,
+                          Typeface face = Typeface::Body);
 
 }  // namespace fh

@@ -81,6 +81,20 @@ Color badgeColour(std::string_view name) {
     return {0.25f + c.r * 0.55f, 0.25f + c.g * 0.55f, 0.25f + c.b * 0.55f, 1};
 }
 
+// The button kit's depth: how far the face stands above its edge.
+float raisedDepth(float height) { return std::max(2.0f, std::round(height * 0.08f)); }
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+
+// The colour's grey at the same lightness: a control that cannot be pressed
+// keeps the contrast of its caption and loses its hue.
+Color greyOf(Color c) {
+    const float y = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    return {y, y, y, 1};
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -293,6 +307,64 @@ void UiRenderer::vignette(const ScreenRect& rc, Color c) {
     }
 }
 
+// A fan from the centre over the outline: four quarter circles of a few
+// steps each, joined by the straight sides.
+void UiRenderer::rounded(const ScreenRect& rc, float radius, Color c, bool top, bool bottom) {
+    const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
+    if (a == 0 || rc.width() <= 0 || rc.height() <= 0) return;
+    radius = std::min({radius, rc.width() / 2, rc.height() / 2});
+    if (radius < 1) return rect(rc, c);
+    begin(false, a < 255);
+    if (a == 255) {
+        const float inset = radius * 0.3f;  // what the corners leave surely covered
+        opaque_.push_back({rc.x0 + (top && bottom ? inset : 0), rc.y0 + (top ? inset : 0),
+                           rc.x1 - (top && bottom ? inset : 0), rc.y1 - (bottom ? inset : 0)});
+    }
+    const float u = font_->solidU(), v = font_->solidV();
+    constexpr int kSteps = 6;
+    Vec2 outline[4 * (kSteps + 1)];
+    int n = 0;
+    // Corners clockwise on the screen from the top left; a square one is a single point.
+    const struct {
+        float cx, cy, start;
+        bool round;
+    } corners[4] = {{rc.x0 + radius, rc.y0 + radius, kPi, top},
+                    {rc.x1 - radius, rc.y0 + radius, 1.5f * kPi, top},
+                    {rc.x1 - radius, rc.y1 - radius, 0, bottom},
+                    {rc.x0 + radius, rc.y1 - radius, 0.5f * kPi, bottom}};
+    const Vec2 square[4] = {{rc.x0, rc.y0}, {rc.x1, rc.y0}, {rc.x1, rc.y1}, {rc.x0, rc.y1}};
+    for (int k = 0; k < 4; ++k) {
+        if (!corners[k].round) {
+            outline[n++] = square[k];
+            continue;
+        }
+        for (int i = 0; i <= kSteps; ++i) {
+            const float angle = corners[k].start + 0.5f * kPi * float(i) / kSteps;
+            outline[n++] = {corners[k].cx + radius * std::cos(angle), corners[k].cy + radius * std::sin(angle)};
+        }
+    }
+    const Vec2 m{(rc.x0 + rc.x1) / 2, (rc.y0 + rc.y1) / 2};
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = outline[i], q = outline[(i + 1) % n];
+        vertices_.push_back({m.x, m.y, u, v, r, g, b, a});
+        vertices_.push_back({p.x, p.y, u, v, r, g, b, a});
+        vertices_.push_back({q.x, q.y, u, v, r, g, b, a});
+    }
+}
+
+// The kit's button: the darker edge shows below the face; pressed, the face
+// covers it. A rim of lighter colour along the top catches the light.
+void UiRenderer::raised(const ScreenRect& rc, Color c, bool pressed) {
+    const float d = raisedDepth(rc.height());
+    const float radius = std::min(rc.height() * 0.24f, rc.width() * 0.24f);
+    const Color edge{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
+    if (!pressed) rounded({rc.x0, rc.y0 + d, rc.x1, rc.y1}, radius, edge);
+    const ScreenRect face = pressed ? ScreenRect{rc.x0, rc.y0 + d, rc.x1, rc.y1} : ScreenRect{rc.x0, rc.y0, rc.x1, rc.y1 - d};
+    rounded(face, radius, mix(c, Color::white(), 0.25f));
+    const float rim = std::max(1.0f, std::round(face.height() * 0.07f));
+    rounded({face.x0, face.y0 + rim, face.x1, face.y1}, radius, c);
+}
+
 void UiRenderer::triangle(Vec2 p0, Vec2 p1, Vec2 p2, Color c) {
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b), a = byte(c.a);
     const float u = font_->solidU(), v = font_->solidV();
@@ -372,18 +444,18 @@ void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
 }
 
 void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align,
-                      bool wrap) {
+                      bool wrap, Typeface face) {
     if (s.empty() || pixels < 1 || !font_->loaded()) return;
     const int size = Font::bakedSize(pixels);
     const float k = pixels / float(size);
     const float maxWidth = box.width();
     lines_.clear();
-    wrapText(*font_, s, pixels, maxWidth, wrap, lines_);
-    const float lineH = font_->lineHeight(size) * k;
-    const float ascent = font_->ascent(size) * k;
+    wrapText(*font_, s, pixels, maxWidth, wrap, lines_, face);
+    const float lineH = font_->lineHeight(size, face) * k;
+    const float ascent = font_->ascent(size, face) * k;
     float baseline = (box.y0 + box.y1) / 2 - lineH * float(lines_.size()) / 2 + ascent;
     for (std::string_view line : lines_) {
-        const float width = font_->measure(line, pixels);
+        const float width = font_->measure(line, pixels, face);
         float pen = align == Text::Align::Left    ? box.x0
                     : align == Text::Align::Right ? box.x1 - width
                                                   : (box.x0 + box.x1 - width) / 2;
@@ -392,8 +464,8 @@ void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, C
         uint32_t prev = 0;
         for (size_t i = 0; i < line.size();) {
             const uint32_t cp = nextCodePoint(line, i);
-            if (prev) pen += font_->kerning(prev, cp, size) * k;
-            const Font::Glyph& g = font_->glyph(cp, size);
+            if (prev) pen += font_->kerning(prev, cp, size, face) * k;
+            const Font::Glyph& g = font_->glyph(cp, size, face);
             if (g.drawn)
                 quad(pen + g.x0 * k, by + g.y0 * k, pen + g.x1 * k, by + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c, true);
             pen += g.advance * k;
@@ -403,11 +475,33 @@ void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, C
     }
 }
 
+// A shadow down and to the right, a dark ring of copies around the glyphs,
+// then the ink: readable over the brightest sky and the darkest shade.
+void UiRenderer::outlinedText(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align,
+                              Typeface face) {
+    const float o = std::max(1.0f, std::round(pixels * 0.06f));
+    const Color dark{0.02f, 0.03f, 0.05f, c.a * 0.9f};
+    auto at = [&](float dx, float dy, Color ink) {
+        text(s, {box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy}, pixels, ink, align, true, face);
+    };
+    at(o * 1.8f, o * 1.8f, Color{0, 0, 0, c.a * 0.45f});
+    for (float dx : {-o, 0.0f, o})
+        for (float dy : {-o, 0.0f, o})
+            if (dx != 0 || dy != 0) at(dx, dy, dark);
+    at(0, 0, c);
+}
+
 // [SECTION] widgets
 
-void UiRenderer::image(const UiNode& n, const Image& img, Color c) {
+void UiRenderer::image(const UiNode& n, const Image& img, Color c, const Button* button, bool hovered) {
     ScreenRect r = n.rect;
     const float f = img.fillAmount();
+    if (img.shape == Image::Shape::Raised && img.sprite.empty()) {
+        const bool on = !button || button->interactable;
+        if (!on) c = Color{greyOf(c).r, greyOf(c).g, greyOf(c).b, c.a};
+        if (on && hovered) c = mix(c, Color::white(), 0.08f);
+        return raised(r, c, on && button && button->pressed());
+    }
     if (!img.sprite.empty() && img.fillMethod == Image::FillMethod::None && picture(img.sprite, r, c)) return;
     if (!img.sprite.empty()) c = times(c, badgeColour(img.sprite));
     if (img.shape == Image::Shape::Vignette) return vignette(r, c);
@@ -448,13 +542,19 @@ void UiRenderer::node(const UiNode& n, const Button* hovered, double time) {
     }
     if (auto* img = obj.getComponent<Image>(); img && img->enabled) {
         Color c = img->color;
-        if (auto* b = obj.getComponent<Button>()) {
+        const auto* b = obj.getComponent<Button>();
+        if (b && img->shape != Image::Shape::Raised) {
             const float t = !b->interactable ? 0.78f : b->pressed() ? 0.78f : b == hovered ? 0.96f : 1.0f;
             c = {c.r * t, c.g * t, c.b * t, b->interactable ? c.a : c.a * 0.5f};
         }
-        image(n, *img, c);
+        image(n, *img, c, b, b && b == hovered);
     }
-    if (auto* t = obj.getComponent<Text>()) text(t->text, n.rect, t->fontSize * n.scale, t->color, t->align, true);
+    if (auto* t = obj.getComponent<Text>()) {
+        if (t->outlined)
+            outlinedText(t->text, n.rect, t->fontSize * n.scale, t->color, t->align, t->face);
+        else
+            text(t->text, n.rect, t->fontSize * n.scale, t->color, t->align, true, t->face);
+    }
     if (auto* f = obj.getComponent<InputField>()) {
         const auto* img = obj.getComponent<Image>();
         Color box = img && img->enabled ? img->color : Color::white();
@@ -519,7 +619,28 @@ void UiRenderer::build(const UiLayout& layout, const Button* hovered, const AdOv
     runs_.clear();
     opaque_.clear();
     const auto& nodes = layout.nodes();
-    for (const UiNode& n : nodes) node(n, hovered, time);
+    sunk_.clear();
+    float dy = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        while (!sunk_.empty() && sunk_.back().first <= int(i)) {
+            dy -= sunk_.back().second;
+            sunk_.pop_back();
+        }
+        UiNode n = nodes[i];
+        n.rect.y0 += dy;
+        n.rect.y1 += dy;
+        node(n, hovered, time);
+        // What stands on a raised face rides on it: centred on the face, and
+        // down with it while it is pressed.
+        const auto* img = n.after ? nullptr : n.object->getComponent<Image>();
+        if (img && img->enabled && img->shape == Image::Shape::Raised && img->sprite.empty()) {
+            const auto* b = n.object->getComponent<Button>();
+            const float half = raisedDepth(n.rect.height()) / 2;
+            const float shift = b && b->interactable && b->pressed() ? half : -half;
+            sunk_.push_back({n.end, shift});
+            dy += shift;
+        }
+    }
     ads(overlay, layout.width(), layout.height());
     findOpen(layout.width(), layout.height());
 }

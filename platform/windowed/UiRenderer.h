@@ -7,7 +7,10 @@
 //
 // Button tints (the usual colour-tint transition): normal 1, under the mouse
 // 0.96, pressed 0.78, not interactable 0.78 at half alpha; they apply to the
-// button's own image. A named picture (Image::sprite) is drawn from its shapes
+// button's own image. A raised image (Image::Shape::Raised) is the button kit
+// instead: a rounded face on a darker edge, lighter under the mouse, sunk onto
+// its edge while pressed (with everything drawn on it), grey at its own
+// lightness and opaque while not interactable. A named picture (Image::sprite) is drawn from its shapes
 // (Pictures.h) under the image colour; a name that is none of them as a badge:
 // a colour of its own (from the name) with the name's initial. Radial fill
 // starts at the bottom and runs clockwise. An image's shape may be an ellipse
@@ -79,8 +82,14 @@ private:
     void radial(const ScreenRect& r, float fill, Color c);
     void ellipse(const ScreenRect& r, Color c);
     void vignette(const ScreenRect& r, Color c);
-    void text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align, bool wrap);
-    void image(const UiNode& n, const Image& img, Color c);
+    // A rect with round corners (of `radius`) at the top, the bottom or both.
+    void rounded(const ScreenRect& r, float radius, Color c, bool top = true, bool bottom = true);
+    void raised(const ScreenRect& r, Color c, bool pressed);
+    void text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align, bool wrap,
+              Typeface face = Typeface::Body);
+    void outlinedText(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align,
+                      Typeface face);
+    void image(const UiNode& n, const Image& img, Color c, const Button* button, bool hovered);
     void node(const UiNode& n, const Button* hovered, double time);
     void ads(const AdOverlay& ads, int w, int h);
     void flush(int w, int h);
@@ -98,6 +107,9 @@ private:
     ScreenRect open_;
     std::vector<std::string_view> lines_;
     std::vector<PictureShape> shapes_;
+    // The pressed raised buttons whose subtrees are being drawn: (one past
+    // their last node, how far down they sank).
+    std::vector<std::pair<int, float>> sunk_;
     int drawCalls_ = 0;
 };
 

@@ -74,6 +74,8 @@ struct WindowedOptions {
     std::vector<std::string> pauseHandlers{"inGameUiManager.PauseButton", "inGameUiManager.PractisePause",
                                            "inGameUiManagerPr.PractisePause"};
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Titles, numbers and captions: a bold rounded face (fonts-comfortaa).
+    std::string displayFontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     // In a web page: the canvas has as many pixels as its CSS size times the
     // device's pixel ratio, capped at this (the frame rate of a phone's GPU).
     float maxPixelRatio = 2;

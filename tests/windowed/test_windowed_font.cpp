@@ -160,3 +160,29 @@ TEST(FontFile, AnythingButASoundFontIsRefusedAndLeavesTheLoadedFontDrawing) {
     EXPECT_TRUE(copy.load(dir / "copy.ttf"));
     EXPECT_EQ(draw(copy).rows, before.rows);
 }
+
+// The display face draws titles and numbers in letters of its own, on the
+// atlas the body face uses; a character it lacks comes from the body face,
+// and while it is not loaded the body face stands in for it.
+TEST(FontFaces, TheDisplayFaceHasItsOwnLettersAndFallsBackToTheBodyFace) {
+    const WindowedOptions o;
+    Font font;
+    ASSERT_TRUE(font.load(o.fontPath));
+    const float bodyWidth = font.measure("Fernhollow 6200", 48);
+    EXPECT_EQ(font.measure("Fernhollow 6200", 48, Typeface::Display), bodyWidth);
+    ASSERT_TRUE(font.loadDisplay(o.displayFontPath)) << o.displayFontPath;
+    EXPECT_NE(font.measure("Fernhollow 6200", 48, Typeface::Display), bodyWidth);
+    EXPECT_EQ(font.measure("Fernhollow 6200", 48), bodyWidth);
+    const Font::Glyph body = font.glyph('W', 48), display = font.glyph('W', 48, Typeface::Display);
+    ASSERT_TRUE(body.drawn && display.drawn);
+    EXPECT_NE(body.u0, display.u0);
+    // The turning arrow of the reload control is the body face's.
+    const Font::Glyph arrow = font.glyph(0x21BB, 48, Typeface::Display);
+    EXPECT_TRUE(arrow.drawn);
+    EXPECT_NEAR(arrow.advance, font.glyph(0x21BB, 48).advance, font.glyph(0x21BB, 48).advance * 0.35f);
+    // Capitals of either face stand a good part of the text's height.
+    for (Typeface f : {Typeface::Body, Typeface::Display}) {
+        EXPECT_GT(font.capHeight(100, f), 55);
+        EXPECT_LT(font.capHeight(100, f), 85);
+    }
+}

@@ -35,7 +35,8 @@ bool onScreen(const Camera& cam, Vec3 p, Vec2& out) {
     return std::fabs(nx) < 0.95f && std::fabs(ny) < 0.95f;
 }
 
-// The button's own colour shows just inside its rect corner: exactly when
+// The button's own colour shows just inside its left edge, half way up its
+// face (a raised face stands its depth above the rect's bottom): exactly when
 // opaque and alone; when see-through or under a fill, its strongest channel leads and it stands out
 // from what lies just outside.
 void expectDrawn(const FrameImage& f, const UiLayout& layout, const char* handler) {
@@ -46,14 +47,15 @@ void expectDrawn(const FrameImage& f, const UiLayout& layout, const char* handle
     ASSERT_GT(r.width(), 4);
     auto* img = b->gameObject().getComponent<Image>();
     ASSERT_NE(img, nullptr);
-    const Color c = f.at(int(r.x0) + 3, int(r.y0) + 3), want = img->color;
+    const int y = int((r.y0 + r.y1) / 2 - r.height() * 0.04f);
+    const Color c = f.at(int(r.x0) + 3, y), want = img->color;
     const bool alone = b->gameObject().getComponentsInChildren<Image>().size() == 1;  // no fill over it
     if (want.a >= 0.99f && alone) {
         EXPECT_LT(diff(c, want), 0.08f) << c.r << " " << c.g << " " << c.b;
     } else {
         auto lead = [](Color x) { return x.r >= x.g && x.r >= x.b ? 0 : x.g >= x.b ? 1 : 2; };
         EXPECT_EQ(lead(c), lead(want)) << c.r << " " << c.g << " " << c.b;
-        EXPECT_GT(diff(c, f.at(int(r.x0) - 3, int(r.y0) - 3)), 0.05f);
+        EXPECT_GT(diff(c, f.at(int(r.x0) - 3, y)), 0.05f);
     }
     EXPECT_EQ(layout.hitTest((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2).button, b);
 }

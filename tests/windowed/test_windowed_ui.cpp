@@ -225,6 +225,73 @@ TEST_F(Ui, ButtonsLookPressedAndNotInteractable) {
     EXPECT_NEAR(off, 0.39f, 0.02f);  // tinted and half see-through over black
 }
 
+// The button kit: a rounded face over a darker edge; pressed, the face and
+// its caption sink onto the edge; not interactable, the face turns the grey of
+// its own lightness, opaque, and the caption keeps its place and ink.
+TEST_F(Ui, RaisedButtonsSinkWhenPressedAndGreyWhenOff) {
+    Button* button = nullptr;
+    Image* face = nullptr;
+    Text* caption = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        GameObject& o = widget(c, "Play", {0.5f, 0.5f}, {}, {600, 300});
+        face = &o.addComponent<Image>();
+        face->color = {0.11f, 0.52f, 0.24f, 1};
+        face->shape = Image::Shape::Raised;
+        button = &o.addComponent<Button>();
+        GameObject& t = widget(o, "Caption", {0.5f, 0.5f}, {}, {600, 300});
+        caption = &t.addComponent<Text>();
+        caption->text = "\xE2\x96\x88";  // a full block: ink at the centre
+        caption->fontSize = 120;
+        caption->color = {1, 1, 1, 1};
+    });
+    const Color backdrop{0, 0, 0, 1};
+    // The column through the middle of the button, a little left of the caption.
+    auto column = [&](const FrameImage& f) {
+        std::vector<Color> out;
+        const Vec2 top = screen(960 - 240, 540 + 150), bottom = screen(960 - 240, 540 - 150);
+        for (int y = int(top.y) - 2; y <= int(bottom.y) + 2; ++y) out.push_back(f.at(int(top.x), y));
+        return out;
+    };
+    // The caption's lowest row of ink.
+    auto inkBottom = [&](const FrameImage& f) {
+        const Vec2 c = screen(960, 540);
+        int y = int(c.y);
+        while (f.at(int(c.x), y + 1).r > 0.9f) ++y;
+        return y;
+    };
+    const FrameImage up = frame();
+    const std::vector<Color> upColumn = column(up);
+    const int upInk = inkBottom(up);
+    // Rim, face, edge from top to bottom: lighter, the colour, darker.
+    const Color rim = upColumn[3], middle = upColumn[upColumn.size() / 2], edge = upColumn[upColumn.size() - 5];
+    EXPECT_LT(diff(middle, face->color), 0.03f);
+    EXPECT_GT(rim.g, middle.g + 0.05f);
+    EXPECT_LT(edge.g, middle.g - 0.1f);
+    EXPECT_GT(edge.g, 0.1f);
+    // The corner of the rect is outside the rounded face.
+    EXPECT_LT(diff(at(up, screen(960 - 298, 540 + 148)), backdrop), 0.02f);
+
+    button->pointerDown();
+    const FrameImage down = frame();
+    const std::vector<Color> downColumn = column(down);
+    // The edge is covered and the face (with its caption) moved down.
+    EXPECT_LT(diff(downColumn[downColumn.size() - 5], face->color), 0.03f);
+    EXPECT_LT(diff(downColumn[3], backdrop), 0.02f);
+    EXPECT_GT(inkBottom(down), upInk + 2);
+    button->pointerUp();
+
+    button->interactable = false;
+    const FrameImage off = frame();
+    const Color grey = at(off, screen(960 - 240, 540));
+    EXPECT_NEAR(grey.r, grey.g, 0.01f);
+    EXPECT_NEAR(grey.g, grey.b, 0.01f);
+    EXPECT_NEAR(grey.g, 0.2126f * 0.11f + 0.7152f * 0.52f + 0.0722f * 0.24f, 0.02f);
+    EXPECT_EQ(inkBottom(off), upInk);
+    EXPECT_GT(at(off, screen(960, 540)).r, 0.95f);
+}
+
 TEST_F(Ui, TextIsDrawnInItsRectAndUtf8NamesKeepTheirLetters) {
     Text* label = nullptr;
     scene([&](SceneBuilder& b) {
