@@ -5,9 +5,13 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "app/Driver.h"
+#include "economy/Prices.h"
+#include "economy/Wallet.h"
+#include "economy/StoredKeys.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -16,17 +20,24 @@ namespace {
 
 constexpr int kMainScene = 1, kPracticeScene = 2;
 
+// The controls of the price table's doors and exchanges, left to right; what
+// they cost and pay is the wallet's price table.
 struct Door {
     const char* handler;
     int stake;
 };
-constexpr Door kDoors[] = {{"Betscenario.firstBet", 500}, {"Betscenario.SecondBet", 1000},
-                           {"Betscenario.ThirdBet", 5000}};
+constexpr Door kDoors[] = {{"Betscenario.firstBet", prices::kDoorStakes[0]},
+                           {"Betscenario.SecondBet", prices::kDoorStakes[1]},
+                           {"Betscenario.ThirdBet", prices::kDoorStakes[2]}};
+static_assert(std::size(kDoors) == prices::kDoorCount);
 struct Exchange {
     const char* handler;
     int gems, coins;
 };
-constexpr Exchange kExchanges[] = {{"Shop.buycoin1", 10, 500}, {"Shop.buycoin2", 20, 1500}, {"Shop.buycoin3", 30, 5000}};
+constexpr Exchange kExchanges[] = {{"Shop.buycoin1", prices::kExchanges[0].gems, prices::kExchanges[0].coins},
+                                   {"Shop.buycoin2", prices::kExchanges[1].gems, prices::kExchanges[1].coins},
+                                   {"Shop.buycoin3", prices::kExchanges[2].gems, prices::kExchanges[2].coins}};
+static_assert(std::size(kExchanges) == prices::kExchangeCount);
 const char* const kDifficulties[] = {"inGameUiManager.Easy", "inGameUiManager.Normal", "inGameUiManager.Hard"};
 const char* const kKinds[] = {"Watermelon", "Chalk", "FireStick"};
 
@@ -113,14 +124,14 @@ bool Bot::runUntil(double seconds, const std::function<bool()>& done) {
 // [SECTION] the ledger
 
 void Bot::syncLedger() {
-    expected_.coins = fh::Prefs::getInt("PlayerPoints");
-    expected_.gems = fh::Prefs::getInt("Diamond");
-    expected_.gold = fh::Prefs::getInt("Gold");
+    expected_.coins = fh::Prefs::getInt(keys::PlayerPoints);
+    expected_.gems = fh::Prefs::getInt(keys::Diamond);
+    expected_.gold = fh::Prefs::getInt(keys::Gold);
 }
 
 bool Bot::checkLedger(const std::string& when) {
-    const int64_t coins = fh::Prefs::getInt("PlayerPoints"), gems = fh::Prefs::getInt("Diamond"),
-                  gold = fh::Prefs::getInt("Gold");
+    const int64_t coins = fh::Prefs::getInt(keys::PlayerPoints), gems = fh::Prefs::getInt(keys::Diamond),
+                  gold = fh::Prefs::getInt(keys::Gold);
     std::string wrong;
     auto compare = [&](const char* what, int64_t actual, int64_t expected) {
         if (actual != expected)
@@ -204,7 +215,7 @@ void Bot::dailyAndMissions() {
     if (chance(20)) {
         runUntil(320, [&] { return query("get rewardTimer.Claimreward").find("= interactable") != std::string::npos; });
     }
-    if (click("rewardTimer.Claimedreward")) expected_.coins = saturate(expected_.coins + 500);
+    if (click("rewardTimer.Claimedreward")) expected_.coins = saturate(expected_.coins + prices::kDailyReward);
     checkLedger("the daily reward");
     if (click("missionHandler.ClaimedWaterMelonAchivement")) expected_.gold = saturate(expected_.gold + 500);
     checkLedger("the watermelon mission");
@@ -255,7 +266,7 @@ void Bot::restart(bool logout) {
     boot();
     if (!toMainMenu()) return;
     // A new player's grant after a log-out; otherwise the store kept everything.
-    if (logout) expected_ = Ledger{2000, 15, 0};
+    if (logout) expected_ = Ledger{prices::kStartingCoins, prices::kStartingGems, 0};
     checkLedger(logout ? "the first run after a log-out" : "a restart");
 }
 
@@ -439,12 +450,12 @@ bool Bot::playDuel(int number) {
     const Verdict v = awaitVerdict();
     if (v == Verdict::None) return broke(number, problem_ + "no verdict within 120 s");
     // The verdict is taken from the stored points: more points wins, equal points tie.
-    const int32_t p = fh::Prefs::getInt("Playerscore"), a = fh::Prefs::getInt("AIscore");
+    const int32_t p = fh::Prefs::getInt(keys::Playerscore), a = fh::Prefs::getInt(keys::AIscore);
     const Verdict byPoints = p > a ? Verdict::Win : p < a ? Verdict::Loss : Verdict::Tie;
     if (v != byPoints)
         problem_ += std::string(verdictName(int(v))) + " with " + std::to_string(p) + " points to " +
                     std::to_string(a) + "; ";
-    if (v == Verdict::Win) expected_.coins = saturate(expected_.coins + 2 * int64_t(stake));
+    if (v == Verdict::Win) expected_.coins = saturate(expected_.coins + Wallet::winPayout(stake));
     const Panel screen = v == Verdict::Win ? Panel::Win : v == Verdict::Loss ? Panel::Lose : Panel::Tie;
     // The win screen follows the payout by 2 s.
     if (!runUntil(4, [&] { return panelShown(screen); }))

@@ -10,6 +10,7 @@
 
 #include "duel/LevelManager.h"
 #include "duel/Shooting.h"
+#include "economy/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -44,7 +45,7 @@ Turn playTurn(const char* difficulty, uint32_t seed) {
     config.seed = seed;
     fh::Engine engine(config);
     engine.startScene(1);
-    fh::Prefs::setString("PlayerDifficulty", difficulty);
+    fh::Prefs::setString(keys::PlayerDifficulty, difficulty);
     engine.frame();
     if (auto* lm = LevelManager::Instance.get()) lm->switchTurns();
 

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "bench/BenchRows.h"
+#include "economy/StoredKeys.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -38,7 +40,7 @@ void BM_StoreCommit(benchmark::State& state) {
     fh::PrefsStore store(path.string());
     int32_t v = 0;
     for (auto _ : state) {
-        store.setInt("PlayerPoints", ++v);
+        store.setInt(keys::PlayerPoints, ++v);
         store.commit();
     }
 }
@@ -60,11 +62,11 @@ void BM_BareSqliteCommit(benchmark::State& state) {
     sqlite3_stmt* put = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, ival, sval) VALUES (?1, 0, ?2, NULL)", -1, &put,
                        nullptr);
-    static const char kKey[] = "PlayerPoints";
+    const std::string_view kKey = keys::PlayerPoints;
     int v = 0;
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_blob(put, 1, kKey, int(sizeof kKey - 1), SQLITE_STATIC);
+        sqlite3_bind_blob(put, 1, kKey.data(), int(kKey.size()), SQLITE_STATIC);
         sqlite3_bind_int(put, 2, ++v);
         sqlite3_step(put);
         sqlite3_reset(put);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "duel/Shooting.h"
+#include "economy/StoredKeys.h"
+#include "economy/Wallet.h"
 #include "frontend/Betscenario.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Log.h"
@@ -36,15 +38,15 @@ void GameManager::start() {
     if (instance.get() != this) return;
     fh::Time::setTargetFrameRate(60);
     onlyoneTime = true;
-    fh::Prefs::setInt("Playerscore", 0);
-    fh::Prefs::setInt("AIscore", 0);
+    fh::Prefs::setInt(keys::Playerscore, 0);
+    fh::Prefs::setInt(keys::AIscore, 0);
 }
 
 void GameManager::onAppQuit() { fh::Prefs::flush(); }
 
 void GameManager::EndGame() {
-    if (fh::Prefs::getInt("TpsErr") != 0) return;
-    fh::Prefs::setInt("TpsErr", 1);
+    if (fh::Prefs::getInt(keys::TpsErr) != 0) return;
+    fh::Prefs::setInt(keys::TpsErr, 1);
     // An opponent that has ended its turn already has its verdict coming.
     if (auto* opponent = Shooting::instance.get(); opponent && opponent->once) opponent->run(opponent->TPSView());
 }
@@ -58,18 +60,18 @@ fh::Sequence GameManager::FinsihGame() {
     co_await fh::wait(3.0f);
 
     for (auto& thing : thingstooff) show(thing, false);
-    const int32_t P = fh::Prefs::getInt("Playerscore");
-    const int32_t A = fh::Prefs::getInt("AIscore");
+    const int32_t P = fh::Prefs::getInt(keys::Playerscore);
+    const int32_t A = fh::Prefs::getInt(keys::AIscore);
     auto* menu = inGameUiManager::instance.get();
 
     if (A < P) {
-        fh::Log::info("Win" + std::to_string(fh::Prefs::getInt("PlayerPoints")));
+        fh::Log::info("Win" + std::to_string(Wallet::coins()));
         if (onlyoneTime) {
             // Without a bet component there is no stake to pay back.
             auto* bet = Betscenario::bs.get();
             const int32_t stake = bet ? bet->Bet : 0;
             fh::Log::info(std::to_string(stake));
-            fh::Prefs::addInt("PlayerPoints", fh::mulSaturating(2, stake));
+            Wallet::payWin(stake);
             onlyoneTime = false;
         }
         show(Ai_TpsCam, false);

@@ -1,6 +1,7 @@
 #include "duel/LevelManager.h"
 
 #include "duel/GameManager.h"
+#include "economy/StoredKeys.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Prefs.h"
 #include "platform/Registry.h"
@@ -103,10 +104,10 @@ fh::Sequence LevelManager::OffTimerText() {
 }
 
 void LevelManager::bothTurnsOver() {
-    fh::Prefs::setInt("FuckemAll", 1);
-    fh::Prefs::setInt("Quel", 1);
-    fh::Prefs::setInt("DorvoQuel", 1);
-    fh::Prefs::setInt("akhriBaar", 1);
+    fh::Prefs::setInt(keys::FuckemAll, 1);
+    fh::Prefs::setInt(keys::Quel, 1);
+    fh::Prefs::setInt(keys::DorvoQuel, 1);
+    fh::Prefs::setInt(keys::akhriBaar, 1);
 }
 
 void LevelManager::Destorryitems() {

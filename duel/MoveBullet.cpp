@@ -4,6 +4,7 @@
 
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
+#include "economy/StoredKeys.h"
 #include "flow/AudioManager.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
@@ -29,18 +30,18 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"Watermelon", &LevelManager::WatermelonScore, 0, &UiManager_GamePlay::watermelonDestroyed_template, "AIM1",
-     "Quel", "Success: its Watermelon", &MoveBullet::oneTime1},
-    {"Chalk", &LevelManager::ChalkScore, 1, &UiManager_GamePlay::chalkDestroyed_template, "AIM2", "DorvoQuel",
+    {"Watermelon", &LevelManager::WatermelonScore, 0, &UiManager_GamePlay::watermelonDestroyed_template, keys::AIM1,
+     keys::Quel, "Success: its Watermelon", &MoveBullet::oneTime1},
+    {"Chalk", &LevelManager::ChalkScore, 1, &UiManager_GamePlay::chalkDestroyed_template, keys::AIM2, keys::DorvoQuel,
      "Success: its Chalk", &MoveBullet::oneTime2},
-    {"FireStick", &LevelManager::FireStickScore, 2, &UiManager_GamePlay::fireStickDestroyed_template, "AIM3",
-     "akhriBaar", "Success: its FireStick", &MoveBullet::oneTime3},
+    {"FireStick", &LevelManager::FireStickScore, 2, &UiManager_GamePlay::fireStickDestroyed_template, keys::AIM3,
+     keys::akhriBaar, "Success: its FireStick", &MoveBullet::oneTime3},
 };
 
 void writeRightShotKeys() {
-    fh::Prefs::setInt("Quel", 1);
-    fh::Prefs::setInt("DorvoQuel", 1);
-    fh::Prefs::setInt("akhriBaar", 1);
+    fh::Prefs::setInt(keys::Quel, 1);
+    fh::Prefs::setInt(keys::DorvoQuel, 1);
+    fh::Prefs::setInt(keys::akhriBaar, 1);
 }
 
 }  // namespace
@@ -75,14 +76,14 @@ void MoveBullet::onCollisionEnter(const fh::Contact& c) {
 
     if (other->tag != "Untagged") return;
     fh::Log::info("wrongFire");
-    if (fh::Prefs::getInt("AIM4") != 0 || !oneTime) return;
-    if (!fh::Prefs::hasKey("FuckemAll")) {
-        fh::Prefs::setInt("FuckemAll", 1);
+    if (fh::Prefs::getInt(keys::AIM4) != 0 || !oneTime) return;
+    if (!fh::Prefs::hasKey(keys::FuckemAll)) {
+        fh::Prefs::setInt(keys::FuckemAll, 1);
         writeRightShotKeys();
         if (auto* lm = LevelManager::Instance.get()) lm->run(lm->Firewrong());
         oneTime = false;
     }
-    fh::Prefs::setInt("AIM4", 1);
+    fh::Prefs::setInt(keys::AIM4, 1);
 }
 
 void MoveBullet::fx_Destroy(fh::GameObject& target) {
@@ -110,7 +111,7 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
     if (gm) gm->DestroyedObj = target.ref();
     if (menu) menu->VictoryText(kind->comment);
     if (kind->comment == 0 && gm && gm->Playerfire) {
-        fh::Prefs::addInt("palyerfire", 1);
+        fh::Prefs::addInt(keys::palyerfire, 1);
         gm->Playerfire = false;
     }
     if (lm) lm->scoreDecider(lm->*(kind->points));

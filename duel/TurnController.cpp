@@ -1,5 +1,6 @@
 #include "duel/TurnController.h"
 
+#include "economy/StoredKeys.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -50,10 +51,10 @@ void TurnController::describeTurns(fh::Describe& d) {
 
 void TurnController::start() {
     runTimer = false;
-    if (fh::Prefs::hasKey("currentLevel")) {
-        currentLevel = fh::Prefs::getInt("currentLevel");
+    if (fh::Prefs::hasKey(keys::currentLevel)) {
+        currentLevel = fh::Prefs::getInt(keys::currentLevel);
     } else {
-        fh::Prefs::setInt("currentLevel", 1);
+        fh::Prefs::setInt(keys::currentLevel, 1);
         currentLevel = 1;
     }
     initialLevelTimer = levelTimer_Seconds;
@@ -111,7 +112,7 @@ fh::Sequence TurnController::startAiTurn() {
 void TurnController::bringInOpponent() { spawnOpponent(); }
 
 void TurnController::spawnOpponent() {
-    const std::string difficulty = fh::Prefs::getString("PlayerDifficulty");
+    const std::string difficulty = fh::Prefs::getString(keys::PlayerDifficulty);
     const fh::Template* opponent = nullptr;
     if (difficulty == "Easy") opponent = &Easy;
     else if (difficulty == "Normal") opponent = &Medium;
@@ -137,7 +138,7 @@ void TurnController::scoreDecider(int32_t score) {
         Points_Player = fh::addSaturating(Points_Player, score);
         if (logsPoints()) fh::Log::info(" Player turns " + std::to_string(Points_Player));
         if (ui) writeScore(ui->Player1Score_Text, Points_Player);
-        fh::Prefs::setInt("Playerscore", Points_Player);
+        fh::Prefs::setInt(keys::Playerscore, Points_Player);
     } else if (ai_Turn) {
         Points_AI = fh::addSaturating(Points_AI, score);
         if (logsPoints()) fh::Log::info(" Ai score " + std::to_string(Points_AI));
@@ -145,13 +146,13 @@ void TurnController::scoreDecider(int32_t score) {
             writeScore(ui->Player2Score_Text, Points_AI);
             if (showsBothOnOpponentTurn()) writeScore(ui->Player1Score_Text2, Points_Player);
         }
-        fh::Prefs::setInt("AIscore", Points_AI);
+        fh::Prefs::setInt(keys::AIscore, Points_AI);
     }
 }
 
 void TurnController::updateCurrentLevel() {
     currentLevel = fh::addSaturating(currentLevel, 1);
-    fh::Prefs::setInt("currentLevel", currentLevel);
+    fh::Prefs::setInt(keys::currentLevel, currentLevel);
 }
 
 // [SECTION] the hub's texts

@@ -1,6 +1,7 @@
 #include "economy/Ai_Avatar.h"
 
 #include "economy/PlayerAvatar.h"
+#include "economy/StoredKeys.h"
 #include "platform/Prefs.h"
 
 void Ai_Avatar::describe(fh::Describe& d) {
@@ -9,4 +10,4 @@ void Ai_Avatar::describe(fh::Describe& d) {
     d.field("IsAi", IsAi);
 }
 
-void Ai_Avatar::start() { showPortrait(PlayerPic, PlayerImage, fh::Prefs::getInt("AiAvatar")); }
+void Ai_Avatar::start() { showPortrait(PlayerPic, PlayerImage, fh::Prefs::getInt(keys::AiAvatar)); }

@@ -1,5 +1,6 @@
 #include "economy/NameTransfer.h"
 
+#include "economy/StoredKeys.h"
 #include "platform/Prefs.h"
 
 void NameTransfer::describe(fh::Describe& d) {
@@ -21,8 +22,8 @@ void NameTransfer::describe(fh::Describe& d) {
 
 void NameTransfer::start() {
     if (auto* b = ok.get()) b->interactable = false;
-    showName(fh::Prefs::getString("PlayerName"));
-    if (auto* t = DisplayCountry.get()) t->text = fh::Prefs::getString("CountryName");
+    showName(fh::Prefs::getString(keys::PlayerName));
+    if (auto* t = DisplayCountry.get()) t->text = fh::Prefs::getString(keys::CountryName);
 }
 
 void NameTransfer::showName(const std::string& name) {
@@ -32,15 +33,15 @@ void NameTransfer::showName(const std::string& name) {
 
 void NameTransfer::StoreName() {
     if (auto* box = inputFeild.get()) TheName = box->text;
-    fh::Prefs::setString("PlayerName", TheName);
-    TheName = fh::Prefs::getString("PlayerName");
+    fh::Prefs::setString(keys::PlayerName, TheName);
+    TheName = fh::Prefs::getString(keys::PlayerName);
     showName(TheName);
 }
 
 void NameTransfer::StoreCountry() {
     if (auto* t = CountryName.get()) TheCountry = t->text;
-    fh::Prefs::setString("CountryName", TheCountry);
-    TheCountry = fh::Prefs::getString("CountryName");
+    fh::Prefs::setString(keys::CountryName, TheCountry);
+    TheCountry = fh::Prefs::getString(keys::CountryName);
     if (auto* t = DisplayCountry.get()) t->text = TheCountry;
 }
 

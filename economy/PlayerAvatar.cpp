@@ -1,5 +1,6 @@
 #include "economy/PlayerAvatar.h"
 
+#include "economy/StoredKeys.h"
 #include "platform/App.h"
 #include "platform/Prefs.h"
 
@@ -18,12 +19,12 @@ void PlayerAvatar::describe(fh::Describe& d) {
 }
 
 void PlayerAvatar::start() {
-    if (fh::Prefs::getInt("SettingAvatr") != 0) {
-        showPortrait(PlayerPic, PlayerImage, fh::Prefs::getInt(IsAi ? "AiAvatar" : "Avatar"));
+    if (fh::Prefs::getInt(keys::SettingAvatr) != 0) {
+        showPortrait(PlayerPic, PlayerImage, fh::Prefs::getInt(IsAi ? keys::AiAvatar : keys::Avatar));
         return;
     }
-    fh::Prefs::setInt("SettingAvatr", 1);
+    fh::Prefs::setInt(keys::SettingAvatr, 1);
     const int pick = fh::Random::range(0, 2);
     showPortrait(PlayerPic, PlayerImage, pick);
-    fh::Prefs::setInt("Avatar", pick);
+    fh::Prefs::setInt(keys::Avatar, pick);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/StoredKeys.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -25,13 +26,13 @@ void missionHandler::describe(fh::Describe& d) {
 }
 
 void missionHandler::update() {
-    const int32_t melons = fh::Prefs::getInt("palyerfire");
+    const int32_t melons = fh::Prefs::getInt(keys::palyerfire);
     const std::string count = std::to_string(melons);
     if (auto* t = pluspointsText.get()) t->text = count;
     if (auto* t = Play5MatchesText.get()) t->text = count;
     show(pluspointsClaim, true);
     setInteractable(pluspointsClaim, melons > 3);
-    if (fh::Prefs::getInt("currentLevel") > 3) {
+    if (fh::Prefs::getInt(keys::currentLevel) > 3) {
         show(Play5MatchesClaimed, true);
         setInteractable(Play5MatchesClaimed, true);
     } else {
@@ -41,13 +42,13 @@ void missionHandler::update() {
 }
 
 void missionHandler::ClaimedWaterMelonAchivement() {
-    fh::Prefs::addInt("Gold", 500);
+    fh::Prefs::addInt(keys::Gold, 500);
     show(pluspointsClaim, false);
     show(pluspointsClaimed, true);
 }
 
 void missionHandler::Claimed5MatchsAchivement() {
-    fh::Prefs::addInt("Gold", 500);
+    fh::Prefs::addInt(keys::Gold, 500);
     show(Play5MatchesClaim, false);
     show(Play5MatchesClaimed, true);
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Math.h"
-#include "platform/Prefs.h"
+#include "economy/Wallet.h"
 #include "platform/Time.h"
 
 void rewardTimer::describe(fh::Describe& d) {
@@ -67,9 +66,8 @@ void rewardTimer::update() {
 }
 
 void rewardTimer::Claimedreward() {
-    const int32_t balance = fh::addSaturating(fh::Prefs::getInt("PlayerPoints"), 500);
+    const int32_t balance = Wallet::claimDailyReward();
     if (auto* t = Reward.get()) t->text = std::to_string(balance);
-    fh::Prefs::setInt("PlayerPoints", balance);
     // One countdown at a time, even if a claim comes while one still runs.
     stop(countdown_);
     countdown_ = run(Timer1());

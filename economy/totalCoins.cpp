@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "economy/Wallet.h"
 #include "platform/Prefs.h"
 
 void totalCoins::describe(fh::Describe& d) {
@@ -16,11 +17,7 @@ void totalCoins::describe(fh::Describe& d) {
 }
 
 void totalCoins::start() {
-    if (fh::Prefs::getInt("BC") == 0) {
-        fh::Prefs::setInt("PlayerPoints", 2000);
-        fh::Prefs::setInt("Diamond", 15);
-        fh::Prefs::setInt("BC", 1);
-    }
+    Wallet::grantStart();
     ShowCoins();
     ShowGems();
 }
@@ -36,8 +33,8 @@ void totalCoins::update() {
             char d[16];
             out.assign(d, std::to_chars(d, d + sizeof d, value).ptr);
         };
-        digits(coins_, fh::Prefs::getInt("PlayerPoints"));
-        digits(gems_, fh::Prefs::getInt("Diamond"));
+        digits(coins_, Wallet::coins());
+        digits(gems_, Wallet::gems());
     }
     auto stale = [](const fh::Ref<fh::Text>& t, const std::string& digits) {
         const fh::Text* text = t.get();
@@ -48,13 +45,13 @@ void totalCoins::update() {
 }
 
 void totalCoins::ShowCoins() {
-    const std::string coins = std::to_string(fh::Prefs::getInt("PlayerPoints"));
+    const std::string coins = std::to_string(Wallet::coins());
     if (auto* t = CoinCounter.get()) t->text = coins;
     if (auto* t = ShopCoinCounter.get()) t->text = coins;
 }
 
 void totalCoins::ShowGems() {
-    const std::string gems = std::to_string(fh::Prefs::getInt("Diamond"));
+    const std::string gems = std::to_string(Wallet::gems());
     if (auto* t = gemsCounter.get()) t->text = gems;
     if (auto* t = ShopgemsCounter.get()) t->text = gems;
 }

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "economy/Prices.h"
+#include "economy/Wallet.h"
 #include "flow/OneShotMusic.h"
 #include "frontend/inGameUiManager.h"
-#include "platform/Prefs.h"
 #include "platform/Registry.h"
 #include "services/AdsHandler.h"
 
@@ -19,22 +20,22 @@ void setText(const fh::Ref<fh::Text>& label, const std::string& text) {
 
 constexpr const char* kOpening[] = {"Opening1", "Opening2", "Opening3"};
 
+// By door, left to right (its stake is prices::kDoorStakes[index]).
 struct Door {
-    int32_t bet;
     size_t index;             // door, effect and "Opening" parameter
     size_t closed[2];         // parameters set false, in this order
     size_t hidden[2];         // doors hidden, in this order
 };
 
 constexpr Door kDoors[] = {
-    {500, 0, {1, 2}, {1, 2}},
-    {1000, 1, {0, 2}, {0, 2}},
-    {5000, 2, {1, 0}, {1, 0}},
+    {0, {1, 2}, {1, 2}},
+    {1, {0, 2}, {0, 2}},
+    {2, {1, 0}, {1, 0}},
 };
 
 const Door* doorFor(int32_t bet) {
     for (auto& d : kDoors)
-        if (d.bet == bet) return &d;
+        if (prices::kDoorStakes[d.index] == bet) return &d;
     return nullptr;
 }
 
@@ -67,14 +68,14 @@ void Betscenario::start() {
     if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowBannerAd();
 }
 
-void Betscenario::firstBet() { Bet = 500; }
-void Betscenario::SecondBet() { Bet = 1000; }
-void Betscenario::ThirdBet() { Bet = 5000; }
+void Betscenario::firstBet() { Bet = prices::kDoorStakes[0]; }
+void Betscenario::SecondBet() { Bet = prices::kDoorStakes[1]; }
+void Betscenario::ThirdBet() { Bet = prices::kDoorStakes[2]; }
 
 void Betscenario::onclick() {
     const Door* door = doorFor(Bet);
     if (!door) return;
-    if (fh::Prefs::getInt("PlayerPoints") < Bet) {
+    if (!Wallet::covers(Bet)) {
         show(lessCoins, true);
         return;
     }
@@ -98,7 +99,7 @@ void Betscenario::Betplay() {
     if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
     if (!doorFor(Bet)) return;
     show(lessCoins, false);
-    if (fh::Prefs::getInt("PlayerPoints") < Bet) {
+    if (!Wallet::covers(Bet)) {
         show(lessCoins, true);
         return;
     }
@@ -106,7 +107,7 @@ void Betscenario::Betplay() {
     setText(CoinsBet, stake);
     setText(winlosecoins, stake);
     setText(losecoins, stake);
-    fh::Prefs::addInt("PlayerPoints", -static_cast<int64_t>(Bet));
+    Wallet::stake(Bet);
     if (menu) {
         menu->showPanel(Panel::Matching, true);
         menu->matchingFinished = true;

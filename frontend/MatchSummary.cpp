@@ -2,8 +2,9 @@
 
 #include <string_view>
 
+#include "economy/StoredKeys.h"
+#include "economy/Wallet.h"
 #include "frontend/Betscenario.h"
-#include "platform/Math.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -33,7 +34,7 @@ void TextFrom::update() {
 }
 
 void ResultSummary::onEnable() {
-    const int32_t player = fh::Prefs::getInt("Playerscore"), ai = fh::Prefs::getInt("AIscore");
+    const int32_t player = fh::Prefs::getInt(keys::Playerscore), ai = fh::Prefs::getInt(keys::AIscore);
     auto* nameLabel = opponentName.get();
     const std::string name = nameLabel && !nameLabel->text.empty() ? upper(nameLabel->text) : "OPPONENT";
     if (auto* t = scores.get()) t->text = "YOU " + std::to_string(player) + "  -  " + std::to_string(ai) + " " + name;
@@ -41,7 +42,7 @@ void ResultSummary::onEnable() {
     const int32_t stake = bet ? bet->Bet : 0;
     if (auto* t = coins.get()) {
         // A win pays back twice the stake; a loss or a tie keeps what was staked.
-        t->text = outcome == Outcome::Win ? "+" + std::to_string(fh::mulSaturating(2, stake)) + " coins"
+        t->text = outcome == Outcome::Win ? "+" + std::to_string(Wallet::winPayout(stake)) + " coins"
                                           : "-" + std::to_string(stake) + " coins";
         t->color = outcome == Outcome::Win ? kWonColour : kLost;
     }

@@ -1,5 +1,6 @@
 #include "frontend/RandomPlayers.h"
 
+#include "economy/StoredKeys.h"
 #include "flow/OneShotMusic.h"
 #include "platform/App.h"
 #include "platform/Prefs.h"
@@ -30,7 +31,7 @@ fh::Sequence RandomPlayers::DoThings() {
         // A short picture list keeps the image as the scene set it.
         if (static_cast<size_t>(a) < MatchImages.size()) img->sprite = MatchImages[a];
     }
-    fh::Prefs::setInt("AiAvatar", a);
+    fh::Prefs::setInt(keys::AiAvatar, a);
     if (auto* img = aiImage.get()) img->gameObject().setActive(true);
     show(CoinContainer1, true);
     show(CoinContainer2, true);

@@ -2,6 +2,7 @@
 
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
+#include "economy/StoredKeys.h"
 #include "flow/CutsceneScript.h"
 #include "flow/OneShotMusic.h"
 #include "frontend/UiManager_GamePlay.h"
@@ -118,10 +119,10 @@ void inGameUiManager::start() {
         if (ads->AdsInitialized) ads->ShowBannerAd();
         matchingFinished = true;
     }
-    if (fh::Prefs::getInt("Reatart") == 1) {
+    if (fh::Prefs::getInt(keys::Reatart) == 1) {
         showPanel(Panel::Bet, true);
         showPanel(Panel::MainMenu, false);
-        fh::Prefs::setInt("Reatart", 0);
+        fh::Prefs::setInt(keys::Reatart, 0);
         fh::Prefs::flush();
     }
     SetValues();
@@ -149,7 +150,7 @@ void inGameUiManager::adBreak() {
 // starts by itself in one.
 void inGameUiManager::reloadForNextMatch() {
     if (MultiplayerMode) {
-        fh::Prefs::setInt("Reatart", 1);
+        fh::Prefs::setInt(keys::Reatart, 1);
         fh::Prefs::flush();
     } else {
         practiceAfterReload = true;
@@ -168,23 +169,23 @@ void inGameUiManager::setCanvasMode(bool cameraSpace) {
 // ---------------------------------------------------------------- [SECTION] first-run notices
 
 void inGameUiManager::SetValues() {
-    if (!fh::Prefs::hasKey("welcome")) fh::Prefs::setInt("welcome", 0);
+    if (!fh::Prefs::hasKey(keys::welcome)) fh::Prefs::setInt(keys::welcome, 0);
 }
 
 void inGameUiManager::SetValuesprivacy() {
-    if (!fh::Prefs::hasKey("privacy")) fh::Prefs::setInt("privacy", 0);
+    if (!fh::Prefs::hasKey(keys::privacy)) fh::Prefs::setInt(keys::privacy, 0);
 }
 
 void inGameUiManager::Welcomepanel() {
-    if (fh::Prefs::getInt("welcome") != 0) return;
+    if (fh::Prefs::getInt(keys::welcome) != 0) return;
     showPanel(Panel::Welcome, true);
-    fh::Prefs::setInt("welcome", 1);
+    fh::Prefs::setInt(keys::welcome, 1);
 }
 
 void inGameUiManager::privacypolicy() {
-    if (fh::Prefs::getInt("privacy") != 0) return;
+    if (fh::Prefs::getInt(keys::privacy) != 0) return;
     showPanel(Panel::Privacy, true);
-    fh::Prefs::setInt("privacy", 1);
+    fh::Prefs::setInt(keys::privacy, 1);
 }
 
 void inGameUiManager::privacybutton() { showPanel(Panel::Privacy, false); }
@@ -425,13 +426,13 @@ fh::Sequence inGameUiManager::showGame() {
     showPanel(Panel::Versus, false);
     co_await fh::wait(2.0f);
     if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->Tps_Cam, true);
-    if (fh::Prefs::getInt("FirstGame") != 0) {
+    if (fh::Prefs::getInt(keys::FirstGame) != 0) {
         showPanel(Panel::RightLayout, true);
         showPanel(Panel::Difficulty, true);
     } else {
         show(CutScene, true);
         if (auto* cut = CutsceneScript::instance.get()) run(cut->FirstCutScene());
-        fh::Prefs::setInt("FirstGame", 1);
+        fh::Prefs::setInt(keys::FirstGame, 1);
     }
     once = true;
     if (auto* lm = LevelManager::Instance.get()) lm->runTimer = true;
@@ -441,7 +442,7 @@ fh::Sequence inGameUiManager::showGame() {
 
 void inGameUiManager::chooseDifficulty(const char* stored, size_t variant) {
     adBreak();
-    fh::Prefs::setString("PlayerDifficulty", stored);
+    fh::Prefs::setString(keys::PlayerDifficulty, stored);
     showPanel(Panel::Difficulty, false);
     if (variant < Origionals.size()) show(Origionals[variant], true);
     for (size_t i = 0; i < Origionals.size() && i < 3; ++i)
@@ -481,7 +482,7 @@ void inGameUiManager::Tiescene() {
 
 void inGameUiManager::WinRematch() {
     adBreak();
-    fh::Prefs::setInt("Reatart", 1);
+    fh::Prefs::setInt(keys::Reatart, 1);
     reloadScene();
     fh::Time::setTimeScale(1);
 }

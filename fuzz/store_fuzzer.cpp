@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "economy/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kWalMarker = "FHWALSEP";
-
-constexpr const char* kKeys[] = {
-    "PlayerPoints", "Diamond", "BC", "PlayerName", "CountryName", "Avatar", "SettingAvatr", "AiAvatar", "Gold",
-    "Coins", "palyerfire", "currentLevel", "PlayerDifficulty", "Playerscore", "AIscore", "TpsErr", "FirstGame",
-    "Reatart", "welcome", "privacy", "OnlyFirstTime", "AIM1", "AIM2", "AIM3", "AIM4", "Quel", "DorvoQuel",
-    "akhriBaar", "FuckemAll", "",
-};
 
 fs::path gDir;
 
@@ -44,11 +38,13 @@ void clearDir() {
 // The sum of everything read, so no read can be optimised away.
 uint64_t readAll(const fh::PrefsStore& s) {
     uint64_t sum = 0;
-    for (const char* k : kKeys) {
+    auto read = [&](const char* k) {
         sum += uint32_t(s.getInt(k));
         sum += s.getString(k).size();
         sum += s.hasKey(k) + s.isString(k);
-    }
+    };
+    for (const char* k : keys::kAll) read(k);
+    read("");  // no game key is empty, but a damaged file may hold one
     return sum;
 }
 
@@ -84,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         fh::PrefsStore s(db.string());
         sink = sink + readAll(s);
-        s.setInt("PlayerPoints", 1234);
+        s.setInt(keys::PlayerPoints, 1234);
         s.setString("fuzz", "checked");
         s.commit();
         unsaved = s.saveStatus() != fh::SaveStatus::Saving;
@@ -92,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         fh::PrefsStore again(db.string());
         sink = sink + readAll(again);
-        if (!unsaved && (again.getInt("PlayerPoints") != 1234 || again.getString("fuzz") != "checked")) {
+        if (!unsaved && (again.getInt(keys::PlayerPoints) != 1234 || again.getString("fuzz") != "checked")) {
             std::fprintf(stderr, "a committed value was lost\n");
             __builtin_trap();
         }

@@ -1,6 +1,7 @@
 // Scene 1's share of practice and services: the practice weapon rig (shown by
 // the menus when in-scene practice starts) with its controls, and the ad,
 // reward and analytics components.
+#include "economy/StoredKeys.h"
 #include "frontend/ControlMirror.h"
 #include "frontend/SceneLook.h"
 #include "frontend/Ui.h"
@@ -110,7 +111,7 @@ void buildMainServices(MainSceneParts& p) {
     fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {300, 215}, {460, 50}, 30, ui::kMuted);
     if (auto* look = p.menusObject ? p.menusObject->getComponent<SceneLook>() : nullptr)
         look->add(bonus.gameObject(), [bonusRef = fh::Ref<fh::Text>(&bonus)] {
-            if (auto* t = bonusRef.get()) t->text = "Ad bonus: " + std::to_string(fh::Prefs::getInt("Coins"));
+            if (auto* t = bonusRef.get()) t->text = "Ad bonus: " + std::to_string(fh::Prefs::getInt(keys::Coins));
         });
     menu::clickSound(button);
     auto& reward = rewardObj.addComponent<RewardedAD>();

@@ -2,6 +2,7 @@
 // country picker (11), the rank list (5), the shop (16), and the daily coins
 // with the missions (14).
 #include <charconv>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,10 @@
 #include "economy/NameTransfer.h"
 #include "economy/PlayerAvatar.h"
 #include "economy/PlayerData.h"
+#include "economy/Prices.h"
 #include "economy/Shop.h"
+#include "economy/StoredKeys.h"
+#include "economy/Wallet.h"
 #include "economy/missionHandler.h"
 #include "economy/rewardTimer.h"
 #include "economy/totalCoins.h"
@@ -170,26 +174,28 @@ void buildShop(MenuParts& m) {
     m.coins->ShopgemsCounter = &ui::label(wallet, "ShopgemsCounter", "0", ui::kCentre, {210, 0}, {160, 70}, 46);
 
     auto say = menu::notice(look, p16, ui::kCentre, {0, -250}, {760, 80});
+    // One card per exchange of the price table, left to right.
     const struct {
         const char* handler;
         void (Shop::*op)();
-        int32_t gems;
-        int32_t coins;
         float x;
         const char* tag;
-    } offers[] = {
-        {"Shop.buycoin1", &Shop::buycoin1, 10, 500, -500, ""},
-        {"Shop.buycoin2", &Shop::buycoin2, 20, 1500, 0, "POPULAR"},
-        {"Shop.buycoin3", &Shop::buycoin3, 30, 5000, 500, "BEST VALUE"},
+    } cards[] = {
+        {"Shop.buycoin1", &Shop::buycoin1, -500, ""},
+        {"Shop.buycoin2", &Shop::buycoin2, 0, "POPULAR"},
+        {"Shop.buycoin3", &Shop::buycoin3, 500, "BEST VALUE"},
     };
-    for (auto& o : offers) {
+    static_assert(std::size(cards) == prices::kExchangeCount);
+    for (size_t i = 0; i < prices::kExchangeCount; ++i) {
+        const auto& o = cards[i];
+        const prices::Exchange& price = prices::kExchanges[i];
         fh::Button& b = ui::button(p16, o.handler, "", ui::kCentre, {o.x, 20}, {420, 260}, ui::kSecondary);
         fh::GameObject& card = b.gameObject();
         ui::picture(card, "GemIcon", "gem", ui::kCentre, {-110, 35}, {70, 70});
-        ui::label(card, "Price", std::to_string(o.gems) + " GEMS", ui::kCentre, {45, 35}, {230, 70}, 44);
+        ui::label(card, "Price", std::to_string(price.gems) + " GEMS", ui::kCentre, {45, 35}, {230, 70}, 44);
         ui::image(card, "Line", fh::Color{1, 1, 1, 0.25f}, ui::kCentre, {0, -20}, {340, 3});
         ui::picture(card, "CoinIcon", "coin", ui::kCentre, {-125, -75}, {70, 70});
-        ui::label(card, "Coins", std::to_string(o.coins) + " COINS", ui::kCentre, {45, -75}, {260, 70}, 44,
+        ui::label(card, "Coins", std::to_string(price.coins) + " COINS", ui::kCentre, {45, -75}, {260, 70}, 44,
                   ui::kGold);
         if (*o.tag) {
             fh::GameObject& tag = ui::rect(card, "Tag", ui::kTopRight, {-90, -24}, {170, 40});
@@ -198,12 +204,12 @@ void buildShop(MenuParts& m) {
         }
         // The gems before the press, to tell afterwards what the press did.
         auto before = std::make_shared<int32_t>(0);
-        ui::onClick(b, "Shop.before", [before] { *before = fh::Prefs::getInt("Diamond"); });
+        ui::onClick(b, "Shop.before", [before] { *before = Wallet::gems(); });
         menu::bind(b, o.handler, shop, o.op);
         menu::clickSound(b);
-        const int32_t gems = o.gems, coins = o.coins;
+        const int32_t gems = price.gems, coins = price.coins;
         ui::onClick(b, "Shop.after", [before, say, gems, coins] {
-            if (fh::Prefs::getInt("Diamond") < *before)
+            if (Wallet::gems() < *before)
                 say("+" + std::to_string(coins) + " coins for " + std::to_string(gems) + " gems", ui::kGold);
             else
                 say("Not enough gems: this takes " + std::to_string(gems), fh::Color{1, 0.55f, 0.5f, 1});
@@ -215,7 +221,7 @@ void buildShop(MenuParts& m) {
         look.add(card, [img, texts, gems, seen = ~uint64_t(0), diamonds = int32_t(0)]() mutable {
             if (const uint64_t changes = fh::Prefs::changes(); changes != seen) {
                 seen = changes;
-                diamonds = fh::Prefs::getInt("Diamond");
+                diamonds = Wallet::gems();
             }
             const bool affordable = diamonds >= gems;
             if (auto* i = img.get()) i->color = affordable ? ui::kSecondary : ui::kDisabled;
@@ -313,7 +319,7 @@ void buildDailyAndMissions(MenuParts& m) {
             constexpr std::string_view kLine = "Each claim pays 500 gold. Your gold: ";
             char line[64];
             kLine.copy(line, kLine.size());
-            char* end = std::to_chars(line + kLine.size(), line + sizeof line, fh::Prefs::getInt("Gold")).ptr;
+            char* end = std::to_chars(line + kLine.size(), line + sizeof line, fh::Prefs::getInt(keys::Gold)).ptr;
             t->setText(std::string_view(line, size_t(end - line)));
         }
     });
@@ -338,7 +344,7 @@ void buildDailyAndMissions(MenuParts& m) {
     level.align = fh::Text::Align::Right;
     sixty.progress->text = "0";
     look.add(level.gameObject(), [levelRef = fh::Ref<fh::Text>(&level)] {
-        if (auto* t = levelRef.get()) t->text = std::to_string(fh::Prefs::getInt("currentLevel"));
+        if (auto* t = levelRef.get()) t->text = std::to_string(fh::Prefs::getInt(keys::currentLevel));
     });
     mh.Play5MatchesClaim = matches.claim->ref();
     mh.Play5MatchesClaimed = matches.claimed->ref();

@@ -3,12 +3,15 @@
 // the difficulty choice, and the win, loss and tie screens.
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "economy/Ai_Avatar.h"
 #include "economy/NameTransfer.h"
 #include "economy/PlayerAvatar.h"
+#include "economy/Prices.h"
+#include "economy/StoredKeys.h"
 #include "flow/AudioManager.h"
 #include "flow/OneShotMusic.h"
 #include "frontend/Betscenario.h"
@@ -58,7 +61,7 @@ constexpr Vec2 kDoor{320, 440};
 
 // A wooden door in its frame, with four sunk panels, a brass knob and its
 // stake on a plaque; behind the leaf, the dark doorway and the door's glow.
-fh::Button& door(fh::GameObject& parent, const std::string& name, const char* stake, float x, fh::Color glowColour,
+fh::Button& door(fh::GameObject& parent, const std::string& name, const std::string& stake, float x, fh::Color glowColour,
                  fh::GameObject*& glow) {
     fh::Button& frame = ui::button(parent, name, "", ui::kCentre, {x, 40}, {kDoor.x + 40, kDoor.y + 30},
                                    fh::Color{0.22f, 0.13f, 0.07f, 1});
@@ -95,22 +98,23 @@ void buildBetPanel(MenuParts& m) {
     struct DoorLayout {
         const char* handler;
         void (Betscenario::*choose)();
-        const char* caption;
         const char* param;
         float x;
         fh::Color glow;
     };
     const DoorLayout doors[] = {
-        {"Betscenario.firstBet", &Betscenario::firstBet, "500", "Opening1", -480, {0.45f, 1, 0.55f, 0.85f}},
-        {"Betscenario.SecondBet", &Betscenario::SecondBet, "1000", "Opening2", 0, {0.45f, 0.7f, 1, 0.85f}},
-        {"Betscenario.ThirdBet", &Betscenario::ThirdBet, "5000", "Opening3", 480, {1, 0.6f, 0.3f, 0.85f}},
+        {"Betscenario.firstBet", &Betscenario::firstBet, "Opening1", -480, {0.45f, 1, 0.55f, 0.85f}},
+        {"Betscenario.SecondBet", &Betscenario::SecondBet, "Opening2", 0, {0.45f, 0.7f, 1, 0.85f}},
+        {"Betscenario.ThirdBet", &Betscenario::ThirdBet, "Opening3", 480, {1, 0.6f, 0.3f, 0.85f}},
     };
+    static_assert(std::size(doors) == prices::kDoorCount);
     fh::Animator* anims[3] = {};
     int i = 0;
     for (const DoorLayout& d : doors) {
         fh::GameObject* glow = nullptr;
         // Choosing a door opens it at once: the stake is set, then the door tried.
-        fh::Button& b = door(p18, std::string("Door") + d.caption, d.caption, d.x, d.glow, glow);
+        const std::string caption = std::to_string(prices::kDoorStakes[i]);
+        fh::Button& b = door(p18, "Door" + caption, caption, d.x, d.glow, glow);
         bet.particles.push_back(glow->ref());
         menu::bind(b, d.handler, bet, d.choose);
         menu::bind(b, "Betscenario.onclick", bet, &Betscenario::onclick);
@@ -174,7 +178,7 @@ void playerCard(MenuParts& m, fh::GameObject& panel, float x, fh::Ref<fh::Text>&
     pa.PlayerImage = &avatar;
     nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 30, -150}, {340, 70}, 46);
     fh::Image& flag = ui::picture(panel, "PlayerFlag", "", ui::kCentre, {x - 170, -150}, {66, 44});
-    menu::flagFor(*m.look, flag, [] { return fh::Prefs::getString("CountryName"); });
+    menu::flagFor(*m.look, flag, [] { return fh::Prefs::getString(keys::CountryName); });
 }
 
 // Coins standing for a stake: a little stack of three.

@@ -1,6 +1,7 @@
 #include "shooter/weaponSystem.h"
 
 #include "duel/LevelManager.h"
+#include "economy/StoredKeys.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -48,9 +49,9 @@ void weaponSystem::whileEmpty() { endTurnWhenEmpty(timerMegazineToCheckEmptyStat
 
 void weaponSystem::onAimButton_Click() {
     // The aim tutorial runs once per device, in a duel whose clocks still stand.
-    if (!fh::Prefs::hasKey("OnlyFirstTime") && !Timestopper) {
+    if (!fh::Prefs::hasKey(keys::OnlyFirstTime) && !Timestopper) {
         fh::Log::error("Aim Button is Clicked");
-        fh::Prefs::setInt("OnlyFirstTime", 1);
+        fh::Prefs::setInt(keys::OnlyFirstTime, 1);
         run(AimTUT());
         run(stop());
     }
