@@ -12,13 +12,16 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Driver.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace bench {
@@ -55,6 +58,27 @@ constexpr std::initializer_list<const char*> kShots = {
     "aim Chalk",      "down weaponSystem.onShootButton_Click", "frames 2", "up weaponSystem.onShootButton_Up", "wait 1",
     "aim FireStick",  "down weaponSystem.onShootButton_Click", "frames 2", "up weaponSystem.onShootButton_Up", "wait 1",
 };
+
+// Plays the main scene's duel from the bet to the verdict ("Win...", "Loose"
+// or "Tie" in the log) on an engine at its first frame: `atTheBet()` runs
+// once the set-up is done and before the bet. False when a set-up step
+// failed or no verdict came within `giveUp` seconds of the duel's own time.
+template <class AtTheBet>
+bool playToTheVerdict(Driver& driver, std::ostringstream& out, AtTheBet atTheBet, double giveUp = 300) {
+    bool verdict = false;
+    fh::Log::setSink([&](fh::LogLevel, std::string_view text) {
+        if (text.starts_with("Win") || text == "Loose" || text == "Tie") verdict = true;
+    });
+    bool ok = runLines(driver, out, kToTheBet);
+    if (ok) {
+        atTheBet();
+        const double covered0 = fh::Time::unscaledTime();
+        ok = runLines(driver, out, {kBet}) && runLines(driver, out, kToTheSight) && runLines(driver, out, kShots);
+        while (ok && !verdict && fh::Time::unscaledTime() - covered0 < giveUp) driver.runLine("frames 1");
+    }
+    fh::Log::setSink({});
+    return ok && verdict;
+}
 
 // The scene's physics, rebuilt in a Bullet world of its own: every shown
 // collider with its shape, world pose and body (mass, damping, gravity,

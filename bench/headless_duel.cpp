@@ -13,12 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
 #include "bench/BenchRows.h"
 #include "bench/DuelSetup.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "scenes/Scenes.h"
 
@@ -39,24 +37,21 @@ Duel playDuel() {
     engine.startScene(1);
     std::ostringstream out;
     Driver driver(engine, out);
-    bool verdict = false;
-    fh::Log::setSink([&](fh::LogLevel, std::string_view text) {
-        if (text.starts_with("Win") || text == "Loose" || text == "Tie") verdict = true;
-    });
-    if (!bench::runLines(driver, out, bench::kToTheBet)) return d;
-    const int frame0 = fh::Time::frameCount();
-    const double covered0 = fh::Time::unscaledTime();
-    const auto start = std::chrono::steady_clock::now();
-    if (!bench::runLines(driver, out, {bench::kBet}) || !bench::runLines(driver, out, bench::kToTheSight) ||
-        !bench::runLines(driver, out, bench::kShots))
-        return d;
-    while (!verdict && fh::Time::unscaledTime() - covered0 < kGiveUp) driver.runLine("frames 1");
+    int frame0 = 0;
+    double covered0 = 0;
+    std::chrono::steady_clock::time_point start;
+    d.ok = bench::playToTheVerdict(
+        driver, out,
+        [&] {
+            frame0 = fh::Time::frameCount();
+            covered0 = fh::Time::unscaledTime();
+            start = std::chrono::steady_clock::now();
+        },
+        kGiveUp);
     const auto end = std::chrono::steady_clock::now();
-    d.ok = verdict;
     d.wallSeconds = std::chrono::duration<double>(end - start).count();
     d.coveredSeconds = fh::Time::unscaledTime() - covered0;
     d.frames = fh::Time::frameCount() - frame0;
-    fh::Log::setSink({});
     return d;
 }
 

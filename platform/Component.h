@@ -106,7 +106,11 @@ private:
 
     friend class GameObject;
     friend class World;
+    friend class LiveComponents;
     GameObject* owner_ = nullptr;
+    uint32_t slot_ = 0;   // its index among its object's components
+    uint32_t hooks_ = 0;  // hooks(), kept when it was added
+    bool animates_ = false;
     bool awoken_ = false;
     bool enabled_ = false;  // onEnable ran and onDisable has not yet
     bool started_ = false;

@@ -148,6 +148,7 @@ public:
 
 private:
     friend class World;
+    friend class LiveComponents;
     GameObject(World& world, std::string name);
     Component& attach(std::shared_ptr<Component> c);
     template <class T>
@@ -161,6 +162,7 @@ private:
     bool keptAcrossLoads_ = false;
     bool removed_ = false;   // taken out of the world; hooks already ran
     GameObject* parent_ = nullptr;
+    uint64_t order_ = 0;  // scene order key (LiveComponents)
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
 };

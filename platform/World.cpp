@@ -50,27 +50,6 @@ const std::vector<GameObject*>& liveActiveObjects(World::Impl& w) {
     return w.live;
 }
 
-// The components of the live objects, in scene order, and the animators among them.
-void listLiveComponents(World::Impl& w) {
-    if (w.liveComponentsVersion == w.treeVersion) return;
-    w.liveComponents.clear();
-    w.liveAnimators.clear();
-    w.liveUpdaters.clear();
-    w.liveFixedUpdaters.clear();
-    w.liveUnstarted.clear();
-    for (auto* o : liveActiveObjects(w))
-        for (auto& c : o->components()) {
-            Component* k = c.get();
-            w.liveComponents.push_back(k);
-            if (dynamic_cast<Animator*>(k)) w.liveAnimators.push_back(k);
-            const uint32_t hooks = k->hooks();
-            if (hooks & Component::kUpdate) w.liveUpdaters.push_back(k);
-            if (hooks & Component::kFixedUpdate) w.liveFixedUpdaters.push_back(k);
-            if (!k->started()) w.liveUnstarted.push_back(k);
-        }
-    w.liveComponentsVersion = w.treeVersion;
-}
-
 // Lends a frame walk the world's kept component list (so frames allocate
 // nothing once it has grown), or a list of its own to a walk inside a walk.
 class WalkList {
@@ -152,16 +131,23 @@ std::vector<Component*> World::componentsOfClass(std::string_view className) con
 
 const std::vector<Component*>& World::componentsOfClassNow(std::string_view className) const {
     auto it = impl_->classLists.find(className);
-    if (it == impl_->classLists.end()) it = impl_->classLists.emplace(std::string(className), Impl::ClassList{}).first;
-    Impl::ClassList& list = it->second;
-    if (list.version != impl_->treeVersion) {
-        list.components.clear();
+    if (it == impl_->classLists.end()) {
+        // Walked for once; kept from here on as components come and go.
+        it = impl_->classLists.emplace(std::string(className), Impl::ClassList{}).first;
         std::vector<GameObject*>& all = impl_->classWalk;
         all.clear();
         for (auto& r : impl_->roots) collectAll(*r, all);
         for (auto* o : all)
             for (auto& c : o->components())
-                if (className == c->className()) list.components.push_back(c.get());
+                if (className == c->className()) it->second.components.push_back(c.get());
+        it->second.version = impl_->treeVersion;
+    }
+    Impl::ClassList& list = it->second;
+    if (list.version != impl_->treeVersion) {
+        // Added ones came last, and moves change the order.
+        auto& cs = list.components;
+        if (!std::is_sorted(cs.begin(), cs.end(), LiveComponents::before))
+            std::sort(cs.begin(), cs.end(), LiveComponents::before);
         list.version = impl_->treeVersion;
     }
     return list.components;
@@ -185,11 +171,13 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     } else {
         impl_->roots.push_back(o);
     }
+    impl_->liveLists.placed(*o, impl_->roots);
     return *o;
 }
 
 void World::reparent(GameObject& obj, GameObject* parent) {
     impl_->treeVersion++;
+    impl_->liveLists.hidden(obj);
     auto self = std::static_pointer_cast<GameObject>(obj.shared_from_this());
     if (GameObject* old = obj.parent_) {
         std::erase(old->children_, self);
@@ -208,6 +196,8 @@ void World::reparent(GameObject& obj, GameObject* parent) {
     } else {
         impl_->roots.push_back(self);
     }
+    impl_->liveLists.placed(obj, impl_->roots);
+    impl_->liveLists.shown(obj);
 }
 
 void World::keepAcrossLoads(GameObject& obj) {
@@ -219,10 +209,13 @@ void World::keepAcrossLoads(GameObject& obj) {
     if (it == roots.end()) return;
     auto keep = *it;
     impl_->treeVersion++;
+    impl_->liveLists.hidden(*root);
     roots.erase(it);
     roots.insert(roots.begin() + std::ptrdiff_t(impl_->keptCount), keep);
     impl_->keptCount++;
     root->keptAcrossLoads_ = true;
+    impl_->liveLists.placed(*root, roots);
+    impl_->liveLists.shown(*root);
 }
 
 uint64_t World::treeVersion() const { return impl_->treeVersion; }
@@ -286,6 +279,13 @@ void World::wake(Component& c) {
 void World::attached(Component& c) {
     impl_->treeVersion++;
     GameObject& o = c.gameObject();
+    impl_->liveLists.attached(c);
+    // Kept class lists take it unless it went on an object already removed.
+    bool inTree = true;
+    for (const GameObject* p = &o; p && inTree; p = p->parent_) inTree = !p->removed_;
+    if (inTree)
+        for (auto& [name, list] : impl_->classLists)
+            if (name == c.className()) list.components.push_back(&c);
     if (o.building_ || o.removed_ || !o.activeInHierarchy()) return;
     wake(c);
 }
@@ -295,6 +295,10 @@ void World::activeSelfChanged() { impl_->treeVersion++; }
 void World::activeChanged(GameObject& obj, bool nowActive) {
     impl_->treeVersion++;
     if (obj.removed_) return;
+    if (nowActive)
+        impl_->liveLists.shown(obj);
+    else
+        impl_->liveLists.hidden(obj);
     ObjectList list(*impl_);
     std::vector<GameObject*>& objs = *list.objects;
     if (nowActive) {
@@ -322,8 +326,7 @@ void World::activeChanged(GameObject& obj, bool nowActive) {
 void World::runStarts() {
     WalkList list(*impl_);
     std::vector<Component*>& todo = *list.components;
-    listLiveComponents(*impl_);
-    for (auto* c : impl_->liveUnstarted)
+    for (auto* c : impl_->liveLists.unstarted())
         if (c->awoken_ && !c->started_) todo.push_back(c);
     if (todo.empty()) return;
     const uint64_t version = impl_->treeVersion;
@@ -332,21 +335,17 @@ void World::runStarts() {
         c->started_ = true;
         c->start();
     }
-    // Started ones leave the list; after a change of the tree it is made anew.
-    if (impl_->liveComponentsVersion == impl_->treeVersion)
-        std::erase_if(impl_->liveUnstarted, [](const Component* c) { return c->started_; });
+    impl_->liveLists.dropStarted();
 }
 
 namespace {
 
-// `which` picks the list of the live components with the hook (made anew
-// here after a change of the tree).
+// `which` picks the list of the live components with the hook.
 template <class Fn>
-void walkStarted(World::Impl& world, std::vector<Component*> World::Impl::*which, Fn fn) {
+void walkStarted(World::Impl& world, const std::vector<Component*>& (LiveComponents::*which)() const, Fn fn) {
     WalkList list(world);
     std::vector<Component*>& todo = *list.components;
-    listLiveComponents(world);
-    for (auto* c : world.*which)
+    for (auto* c : (world.liveLists.*which)())
         if (c->started()) todo.push_back(c);
     const uint64_t version = world.treeVersion;
     for (auto* c : todo)
@@ -356,18 +355,17 @@ void walkStarted(World::Impl& world, std::vector<Component*> World::Impl::*which
 }  // namespace
 
 void World::runUpdates() {
-    walkStarted(*impl_, &World::Impl::liveUpdaters, [](Component& c) { c.update(); });
+    walkStarted(*impl_, &LiveComponents::updaters, [](Component& c) { c.update(); });
 }
 
 void World::runFixedUpdates() {
-    walkStarted(*impl_, &World::Impl::liveFixedUpdaters, [](Component& c) { c.fixedUpdate(); });
+    walkStarted(*impl_, &LiveComponents::fixedUpdaters, [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::runAnimators(float dt) {
     WalkList list(*impl_);
     std::vector<Component*>& todo = *list.components;
-    listLiveComponents(*impl_);
-    for (auto* c : impl_->liveAnimators)
+    for (auto* c : impl_->liveLists.animators())
         if (c->awoken_) todo.push_back(c);
     const uint64_t version = impl_->treeVersion;
     for (auto* c : todo)
@@ -384,6 +382,7 @@ void World::requestDestroy(GameObject& obj, float delay) {
     }
     obj.destroyed_ = true;
     impl_->treeVersion++;
+    impl_->liveLists.hidden(obj);
     impl_->destroyQueue.push_back(obj.shared_from_this());
 }
 
@@ -395,6 +394,7 @@ void World::removeTree(GameObject& obj) {
         obj.activeSelf_ = false;  // the hooks below see it leaving
         activeChanged(obj, false);
     }
+    impl_->liveLists.hidden(obj);
     ObjectList list(*impl_);
     std::vector<GameObject*>& all = *list.objects;
     collectAll(obj, all);
@@ -419,6 +419,8 @@ void World::removeTree(GameObject& obj) {
             roots.erase(it);
         }
     }
+    for (auto& [name, cl] : impl_->classLists)
+        std::erase_if(cl.components, [](const Component* c) { return c->gameObject().removed_; });
 }
 
 void World::setWatcher(Watcher w) { watcher_ = std::move(w); }

@@ -12,6 +12,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/LiveComponents.h"
 #include "platform/Scene.h"
 #include "platform/World.h"
 
@@ -66,23 +67,21 @@ struct World::Impl {
 
     // Bumped by every change of the tree: an object created, moved, shown,
     // hidden, destroyed or removed, or a component added. The live objects
-    // (active, not being destroyed, in scene order), their components and
-    // their animators are listed again only after such a change.
+    // (active, not being destroyed, in scene order) are listed again only
+    // after such a change; the live components' lists follow every change.
     uint64_t treeVersion = 0;
-    // componentsOfClassNow(): per class, the list and the tree version it was made at.
+    // componentsOfClassNow(): per class asked for, its components, kept as
+    // they are added and removed, and the tree version they were last put in
+    // scene order at.
     struct ClassList {
         uint64_t version = ~uint64_t(0);
         std::vector<Component*> components;
     };
     std::map<std::string, ClassList, std::less<>> classLists;
-    std::vector<GameObject*> classWalk;  // the objects a class list was refreshed from, kept for its room
+    std::vector<GameObject*> classWalk;  // the objects a class list was first made from, kept for its room
     uint64_t liveVersion = ~uint64_t(0);
     std::vector<GameObject*> live;
-    uint64_t liveComponentsVersion = ~uint64_t(0);
-    std::vector<Component*> liveComponents;
-    std::vector<Component*> liveAnimators;
-    // Of those: the ones with an update, with a fixed update, not yet started.
-    std::vector<Component*> liveUpdaters, liveFixedUpdaters, liveUnstarted;
+    LiveComponents liveLists;
     // The frame walks' component list, kept from frame to frame so a frame
     // allocates nothing; a walk started while one runs uses a list of its own.
     std::vector<Component*> walkComponents;

@@ -218,3 +218,107 @@ TEST(FrameWalks, TheShownCameraFollowsEveryChangeOfTheTree) {
         EXPECT_EQ(shown ? shown->gameObject().name : "none", s.shown ? s.shown : "none");
     }
 }
+
+namespace {
+
+// Notes its number in the lists of the frame's walks.
+class Walker : public Component {
+    FH_COMPONENT(Walker)
+public:
+    int id = 0;
+    static std::vector<int>& starts() {
+        static std::vector<int> s;
+        return s;
+    }
+    static std::vector<int>& updates() {
+        static std::vector<int> u;
+        return u;
+    }
+    static std::vector<int>& fixedUpdates() {
+        static std::vector<int> f;
+        return f;
+    }
+    void start() override { starts().push_back(id); }
+    void update() override { updates().push_back(id); }
+    void fixedUpdate() override { fixedUpdates().push_back(id); }
+};
+
+bool liveNow(const GameObject& o) { return o.activeInHierarchy() && !World::removing(o); }
+
+}  // namespace
+
+// The live components' lists are kept up to date as the tree changes, not
+// listed anew: after any mix of objects made, components added, objects
+// shown, hidden, moved, destroyed and kept across loads, every walk must still
+// call exactly the live components, in the order a fresh walk of the tree
+// finds them, and the shown camera among equals is still the last in that order.
+TEST(FrameWalks, KeptListsFollowEveryMixOfChangesInSceneOrder) {
+    Engine engine;
+    uint64_t seed = 12345;
+    auto next = [&seed](size_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return size_t(seed >> 33) % n;
+    };
+    int ids = 0;
+    std::vector<GameObject*> objects;
+    auto any = [&]() -> GameObject* { return objects.empty() ? nullptr : objects[next(objects.size())]; };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        GameObject* o = any();
+        switch (objects.empty() ? 0 : next(8)) {
+            case 0:
+            case 1: {
+                GameObject& made = createObject("O" + std::to_string(step), next(3) ? o : nullptr);
+                if (next(4)) made.addComponent<Walker>().id = ++ids;
+                if (!next(5)) made.setActive(false);
+                objects.push_back(&made);
+                break;
+            }
+            case 2: o->addComponent<Walker>().id = ++ids; break;
+            case 3: o->setActive(!o->activeSelf()); break;
+            case 4: {
+                GameObject* to = next(4) ? any() : nullptr;
+                bool below = false;  // a move under itself is refused (and logged)
+                for (GameObject* p = to; p; p = p->parent()) below = below || p == o;
+                if (!below) o->setParent(to);
+                break;
+            }
+            case 5:
+                if (!next(3)) destroy(o);
+                break;
+            case 6: keepAcrossLoads(*o); break;
+            case 7: o->addComponent<Camera>(); break;
+        }
+        // What a fresh walk of the tree finds, in scene order.
+        std::vector<int> live, fresh, started;  // fixed steps come before start()
+        const Camera* lastCamera = nullptr;
+        engine.world().forEachObject([&](GameObject& x) {
+            if (!liveNow(x)) return;
+            for (auto& c : x.components()) {
+                if (auto* w = dynamic_cast<Walker*>(c.get())) {
+                    live.push_back(w->id);
+                    (w->started() ? started : fresh).push_back(w->id);
+                }
+                if (auto* cam = dynamic_cast<Camera*>(c.get())) lastCamera = cam;
+            }
+        });
+        Walker::starts().clear();
+        Walker::updates().clear();
+        Walker::fixedUpdates().clear();
+        EXPECT_EQ(Camera::shown(), lastCamera);
+        engine.frame(Time::kFixedStep);
+        EXPECT_EQ(Walker::starts(), fresh);
+        EXPECT_EQ(Walker::updates(), live);
+        std::vector<int> fixed = Walker::fixedUpdates();
+        for (size_t at = 0; at < fixed.size(); at += started.size()) {
+            ASSERT_FALSE(started.empty());
+            EXPECT_EQ(std::vector<int>(fixed.begin() + std::ptrdiff_t(at),
+                                       fixed.begin() + std::ptrdiff_t(std::min(fixed.size(), at + started.size()))),
+                      started);
+        }
+        objects.clear();
+        engine.world().forEachObject([&](GameObject& x) { objects.push_back(&x); });
+    }
+    EXPECT_GT(objects.size(), 100u);
+    EXPECT_GT(ids, 150);
+}
