@@ -291,47 +291,212 @@ std::shared_ptr<const Mesh> earthBank(Vec3 size) {
 
 // ---- targets ----
 
-GameObject& watermelon(GameObject& parent) {
-    GameObject& m = part(parent, "Melon", Mesh::sphere(kMelonRadius, 8, 14), kMelonGreen, {0, kMelonRadius, 0});
-    // Dark bands from pole to pole.
-    for (int i = 0; i < 4; ++i)
-        part(m, "Stripe", Mesh::box({0.025f, 2 * kMelonRadius * 0.98f, 2 * kMelonRadius * 1.02f}), kMelonStripe,
-             {}, {0, 45.0f * i, 0});
-    part(m, "Stem", Mesh::cylinder(0.012f, 0.04f, 6), kDarkWood, {0, kMelonRadius, 0});
-    return m;
+namespace {
+
+constexpr Color kMelonLight{0.24f, 0.62f, 0.21f, 1};
+constexpr Color kMelonRindEdge{0.78f, 0.86f, 0.56f, 1};
+constexpr Color kChalkWrap{0.32f, 0.52f, 0.92f, 1};
+constexpr Color kFireBand{0.52f, 0.07f, 0.05f, 1};
+constexpr Color kFuse{0.12f, 0.10f, 0.09f, 1};
+constexpr Color kFlameCore{1.0f, 0.93f, 0.55f, 1};
+constexpr float kTurn = 6.2831853f;
+
+// A ring point at angle a, radius r, height y.
+Vec3 ring(float a, float r, float y) { return {std::cos(a) * r, y, std::sin(a) * r}; }
+
+// A prism of `sides` round the y axis from y0 to y1, each band coloured by `band(y)`.
+template <class Band>
+void prism(FacetMesh& m, int sides, float r, float y0, float y1, float twist, Band band) {
+    for (int s = 0; s < sides; ++s) {
+        const float a0 = twist + kTurn * float(s) / float(sides), a1 = twist + kTurn * float(s + 1) / float(sides);
+        const float am = (a0 + a1) / 2;
+        const Color c = FacetMesh::vary(band((y0 + y1) / 2), 0.05f, FacetMesh::hash(s, int(y0 * 100), 81));
+        m.quad(ring(a0, r, y0), ring(a1, r, y0), ring(a1, r, y1), ring(a0, r, y1), c, ring(am, 1, 0));
+    }
 }
 
-GameObject& chalk(GameObject& parent) {
-    GameObject& c = part(parent, "Chalk", Mesh::cylinder(kChalkRadius, kChalkHeight, 8), kChalkWhite,
-                         {0, kChalkHeight / 2, 0});
-    part(c, "Band", Mesh::cylinder(kChalkRadius * 1.05f, 0.04f, 8), Color{0.3f, 0.5f, 0.9f, 1},
-         {0, -kChalkHeight * 0.25f, 0});
-    return c;
+// A flat cap at height y facing `up` (+1 or -1), optionally narrowing to a point above.
+void cap(FacetMesh& m, int sides, float r, float y, float facing, Color c, float twist) {
+    for (int s = 0; s < sides; ++s) {
+        const float a0 = twist + kTurn * float(s) / float(sides), a1 = twist + kTurn * float(s + 1) / float(sides);
+        m.tri({0, y, 0}, ring(a0, r, y), ring(a1, r, y), c, {0, facing, 0});
+    }
 }
 
-GameObject& fireStick(GameObject& parent) {
-    GameObject& f = part(parent, "Stick", Mesh::cylinder(kFireRadius, kFireHeight, 8), kFireRed,
-                         {0, kFireHeight / 2, 0});
-    GameObject& flame = part(f, "Flame", Mesh::cone(kFireRadius * 1.4f, 0.12f, 8), kFlame,
-                             {0, kFireHeight / 2 + 0.06f, 0});
+std::shared_ptr<const Mesh> melonModel() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        const int rings = 8, segments = 14;
+        for (int r = 0; r < rings; ++r)
+            for (int sg = 0; sg < segments; ++sg) {
+                const float t0 = 3.14159265f * float(r) / rings, t1 = 3.14159265f * float(r + 1) / rings;
+                const float p0 = kTurn * float(sg) / segments, p1 = kTurn * float(sg + 1) / segments;
+                auto at = [](float t, float p) { return Vec3{std::sin(t) * std::cos(p), std::cos(t), std::sin(t) * std::sin(p)}; };
+                const float tm = (t0 + t1) / 2, pm = (p0 + p1) / 2;
+                // Seven dark stripes from pole to pole, wavering.
+                const bool stripe = std::sin(pm * 7 + 0.9f * std::sin(tm * 3)) > 0.15f;
+                Color c = stripe ? kMelonStripe : kMelonLight;
+                c = FacetMesh::vary(c, 0.08f, FacetMesh::hash(r, sg, 82));
+                const Vec3 a = at(t0, p0) * kMelonRadius, b = at(t0, p1) * kMelonRadius, cc = at(t1, p1) * kMelonRadius,
+                           d = at(t1, p0) * kMelonRadius;
+                const Vec3 out = at(tm, pm);
+                if (r > 0) m.tri(a, b, cc, c, out);
+                if (r < rings - 1) m.tri(a, cc, d, c, out);
+                if (r == 0) m.tri(a, cc, d, c, out);
+                if (r == rings - 1) m.tri(a, b, cc, c, out);
+            }
+        return m.done();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> chalkModel() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        const float r = kChalkModelRadius, h = kChalkModelHeight, bevel = 0.06f;
+        // White, with a paper wrapper round its lower half.
+        const float rows[4] = {0, h * 0.12f, h * 0.5f, h - bevel};
+        for (int b = 0; b < 3; ++b)
+            prism(m, 6, r, rows[b], rows[b + 1], 0.26f, [b](float) { return b == 1 ? kChalkWrap : kChalkWhite; });
+        for (int s = 0; s < 6; ++s) {
+            const float a0 = 0.26f + kTurn * float(s) / 6, a1 = 0.26f + kTurn * float(s + 1) / 6, am = (a0 + a1) / 2;
+            m.quad(ring(a0, r, h - bevel), ring(a1, r, h - bevel), ring(a1, r * 0.7f, h), ring(a0, r * 0.7f, h),
+                   FacetMesh::vary(kChalkWhite, 0.05f, float(s) / 6), ring(am, 1, 0.8f));
+        }
+        cap(m, 6, r * 0.7f, h, 1, kChalkWhite, 0.26f);
+        cap(m, 6, r, 0, -1, kChalkWhite, 0.26f);
+        return m.done();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> fireModel() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        // Three sticks of red paper bound together, each with two darker rings.
+        const float r = kFireStickRadius;
+        for (int k = 0; k < 3; ++k) {
+            const float a = kTurn * (0.25f + float(k) / 3);
+            const float h = kFireModelHeight * (1 - 0.06f * float(k));
+            FacetMesh stick;
+            for (int b = 0; b < 5; ++b) {
+                const float y0 = h * float(b) / 5, y1 = h * float(b + 1) / 5;
+                prism(stick, 7, r, y0, y1, float(k), [b](float) { return b == 1 || b == 3 ? kFireBand : kFireRed; });
+            }
+            cap(stick, 7, r, h, 1, FacetMesh::vary(kFireRed, 0.2f, 0.2f), float(k));
+            const std::shared_ptr<const Mesh> one = stick.done();
+            const Vec3 at = ring(a, r * 1.2f, 0);
+            for (size_t t = 0; t + 2 < one->indices.size(); t += 3) {
+                const uint32_t i = one->indices[t];
+                m.tri(one->positions[i] + at, one->positions[one->indices[t + 1]] + at,
+                      one->positions[one->indices[t + 2]] + at, one->colors[i], one->normals[i]);
+            }
+        }
+        prism(m, 4, 0.018f, kFireModelHeight - 0.02f, kFireModelHeight + 0.06f, 0, [](float) { return kFuse; });
+        return m.done();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> flameModel() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        m.cone({0, 0, 0}, 0.075f, {0, 0.2f, 0}, 6, kFlame, 5);
+        m.cone({0, 0.01f, 0}, 0.04f, {0, 0.12f, 0}, 5, kFlameCore, 6);
+        cap(m, 6, 0.075f, 0, -1, kFlame, 0);
+        return m.done();
+    }();
+    return mesh;
+}
+
+GameObject& model(GameObject& parent, const char* name, float scale) {
+    GameObject& g = group(parent, name);
+    g.transform().setLocalScale({scale, scale, scale});
+    return g;
+}
+
+}  // namespace
+
+GameObject& watermelon(GameObject& parent, float scale) {
+    GameObject& g = model(parent, "Model", scale);
+    GameObject& m = coloured(g, "Melon", melonModel(), {0, kMelonRadius, 0});
+    part(m, "Stem", Mesh::cylinder(0.014f, 0.05f, 5), kDarkWood, {0, kMelonRadius + 0.01f, 0}, {8, 0, 12});
+    return g;
+}
+
+GameObject& chalk(GameObject& parent, float scale) {
+    GameObject& g = model(parent, "Model", scale);
+    coloured(g, "Chalk", chalkModel());
+    return g;
+}
+
+GameObject& fireStick(GameObject& parent, float scale) {
+    GameObject& g = model(parent, "Model", scale);
+    coloured(g, "Stick", fireModel());
+    GameObject& flame = coloured(g, "Flame", flameModel(), {0, kFireModelHeight + 0.05f, 0});
     flame.getComponent<fh::MeshRenderer>()->unlit = true;
-    return f;
+    return g;
 }
+
+namespace {
+
+// A wedge of melon: red flesh, a pale band and the green rind round its arc.
+std::shared_ptr<const Mesh> melonWedge() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        const float R = 0.17f, depth = 0.12f, inner = R * 0.82f;
+        const int arcs = 4;
+        const float a0 = -0.7f, a1 = 0.7f;
+        auto arc = [&](int i, float r, float z) {
+            const float a = a0 + (a1 - a0) * float(i) / arcs;
+            return Vec3{std::sin(a) * r, std::cos(a) * r - R * 0.55f, z};
+        };
+        const Vec3 apex0{0, -R * 0.55f, -depth / 2}, apex1{0, -R * 0.55f, depth / 2};
+        for (int i = 0; i < arcs; ++i) {
+            for (float z : {-depth / 2, depth / 2}) {
+                const Vec3 apex{0, -R * 0.55f, z}, out{0, 0, z};
+                m.tri(apex, arc(i, inner, z), arc(i + 1, inner, z), kMelonFlesh, out);
+                m.quad(arc(i, inner, z), arc(i + 1, inner, z), arc(i + 1, R, z), arc(i, R, z), kMelonRindEdge, out);
+            }
+            const Vec3 mid = (arc(i, R, 0) + arc(i + 1, R, 0)) * 0.5f - Vec3{0, -R * 0.55f, 0};
+            m.quad(arc(i, R, -depth / 2), arc(i + 1, R, -depth / 2), arc(i + 1, R, depth / 2), arc(i, R, depth / 2),
+                   i % 2 ? kMelonStripe : kMelonLight, mid);
+        }
+        // The cut faces, flesh.
+        for (int end : {0, arcs}) {
+            const Vec3 side = end ? Vec3{1, 0.3f, 0} : Vec3{-1, 0.3f, 0};
+            m.quad(apex0, apex1, arc(end, R, depth / 2), arc(end, R, -depth / 2), kMelonFlesh, side);
+        }
+        return m.done();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> chunk(Color c, float r, float h, int sides, uint32_t seed) {
+    FacetMesh m;
+    prism(m, sides, r, -h / 2, h / 2, FacetMesh::hash(int(seed), 0, 83), [c](float) { return c; });
+    cap(m, sides, r, h / 2, 1, FacetMesh::vary(c, 0.1f, 0.8f), 0);
+    cap(m, sides, r, -h / 2, -1, FacetMesh::vary(c, 0.1f, 0.2f), 0);
+    return m.done();
+}
+
+}  // namespace
 
 GameObject& melonPiece(GameObject& parent, int index) {
-    // Alternating rind chunks and flesh chunks.
-    Color c = index % 2 == 0 ? kMelonGreen : kMelonFlesh;
-    return part(parent, "MelonPiece", Mesh::box({0.2f, 0.11f, 0.17f}), c, {}, {0, 30.0f * index, 15.0f * index});
+    return coloured(parent, "MelonPiece", melonWedge(), {}, {15.0f * float(index % 2), 90.0f * float(index), 0});
 }
 
-// The thin targets break into chunks fatter than the stick, so they read at range.
-GameObject& chalkPiece(GameObject& parent, int) {
-    return part(parent, "ChalkPiece", Mesh::cylinder(kChalkRadius * 1.6f, kChalkHeight / 3, 6), kChalkWhite);
+// The thin targets break into chunks of their own look.
+GameObject& chalkPiece(GameObject& parent, int index) {
+    static const std::shared_ptr<const Mesh> pieces[2] = {chunk(kChalkWhite, kChalkModelRadius * 0.9f, 0.14f, 6, 1),
+                                                          chunk(kChalkWrap, kChalkModelRadius * 0.9f, 0.12f, 6, 2)};
+    return coloured(parent, "ChalkPiece", pieces[index == 1 ? 1 : 0], {}, {20.0f * float(index), 0, 35.0f * float(index)});
 }
 
 GameObject& fireStickPiece(GameObject& parent, int index) {
-    Color c = index == 0 ? kFlame : kFireRed;
-    return part(parent, "StickPiece", Mesh::cylinder(kFireRadius * 1.8f, kFireHeight / 3, 6), c);
+    static const std::shared_ptr<const Mesh> pieces[2] = {chunk(kFireRed, kFireStickRadius * 1.1f, 0.14f, 7, 3),
+                                                          chunk(kFireBand, kFireStickRadius * 1.1f, 0.11f, 7, 4)};
+    return coloured(parent, "StickPiece", pieces[index % 2], {}, {25.0f * float(index), 0, 40.0f * float(index)});
 }
 
 // ---- range furniture ----

@@ -42,15 +42,22 @@ fh::GameObject& part(fh::GameObject& parent, std::string name, std::shared_ptr<c
 fh::GameObject& group(fh::GameObject& parent, std::string name, fh::Vec3 localPos = {},
                       fh::Vec3 localEuler = {});
 
-// Targets, standing on their base at the local origin.
-constexpr float kMelonRadius = 0.17f;
-constexpr float kChalkRadius = 0.045f;
+// Targets, standing on their base at the local origin. The models are drawn
+// larger than the colliders the rules give them, so they read from the
+// third-person view; `scale` shrinks a model (the opponents' racks stand close).
+constexpr float kMelonRadius = 0.24f;  // the model's
+constexpr float kMelonColliderRadius = 0.17f;
+constexpr float kChalkRadius = 0.045f;  // the collider's
 constexpr float kChalkHeight = 0.36f;
-constexpr float kFireRadius = 0.04f;
+constexpr float kChalkModelRadius = 0.19f;
+constexpr float kChalkModelHeight = 0.56f;
+constexpr float kFireRadius = 0.04f;  // the collider's
 constexpr float kFireHeight = 0.46f;
-fh::GameObject& watermelon(fh::GameObject& parent);
-fh::GameObject& chalk(fh::GameObject& parent);
-fh::GameObject& fireStick(fh::GameObject& parent);
+constexpr float kFireStickRadius = 0.085f;  // each of the model's three sticks
+constexpr float kFireModelHeight = 0.46f;
+fh::GameObject& watermelon(fh::GameObject& parent, float scale = 1);
+fh::GameObject& chalk(fh::GameObject& parent, float scale = 1);
+fh::GameObject& fireStick(fh::GameObject& parent, float scale = 1);
 
 // Broken pieces of each kind: `index` picks the piece's shape.
 fh::GameObject& melonPiece(fh::GameObject& parent, int index);

@@ -65,6 +65,9 @@ void addSweeps(fh::GameObject& arm, const Profile& prof) {
     arm.addComponent<Ai_Alee>();
 }
 
+// The rack's targets stand a hand apart and close to the opponent's sight: smaller models.
+constexpr float kRackModelScale = 0.7f;
+
 void buildRack(fh::GameObject& root, const Profile& prof) {
     using namespace tuning::opponent;
     const fh::Vec3 base{shoulder.x, 0, shoulder.z + rackDistance};
@@ -80,7 +83,7 @@ void buildRack(fh::GameObject& root, const Profile& prof) {
     for (const auto& t : prof.rack) {
         fh::Vec3 at{std::tan(t.yaw * fh::kDegToRad) * rackDistance, rackTop, 0};
         fh::GameObject& holder = meshes::group(rack, "RackTarget" + std::to_string(n++), at);
-        buildTarget(holder, static_cast<TargetKind>(t.kind), Respawn::None, 0);
+        buildTarget(holder, static_cast<TargetKind>(t.kind), Respawn::None, 0, kRackModelScale);
     }
 }
 

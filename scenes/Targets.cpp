@@ -1,13 +1,16 @@
 #include "scenes/Targets.h"
 
+#include <iterator>
 #include <string>
 
+#include "duel/FadeAway.h"
 #include "duel/RespawnDestroyObj.h"
 #include "duel/RespawnObj.h"
 #include "duel/addForce.h"
 #include "frontend/ShotFeedback.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "scenes/Meshes.h"
 #include "scenes/Tuning.h"
 
@@ -20,20 +23,20 @@ const char* targetTag(TargetKind k) {
     return "Untagged";
 }
 
-void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32_t slot) {
+void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32_t slot, float modelScale) {
     fh::GameObject& body = fh::createObject(targetTag(kind), &holder);
     body.tag = targetTag(kind);
     body.layer = fh::kTargetLayer;
     switch (kind) {
         case TargetKind::Watermelon: {
-            meshes::watermelon(body);
+            meshes::watermelon(body, modelScale);
             auto& c = body.addComponent<fh::SphereCollider>();
-            c.radius = meshes::kMelonRadius;
-            c.center = {0, meshes::kMelonRadius, 0};
+            c.radius = meshes::kMelonColliderRadius;
+            c.center = {0, meshes::kMelonColliderRadius, 0};
             break;
         }
         case TargetKind::Chalk: {
-            meshes::chalk(body);
+            meshes::chalk(body, modelScale);
             auto& c = body.addComponent<fh::CylinderCollider>();
             c.radius = meshes::kChalkRadius;
             c.height = meshes::kChalkHeight;
@@ -41,7 +44,7 @@ void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32
             break;
         }
         case TargetKind::FireStick: {
-            meshes::fireStick(body);
+            meshes::fireStick(body, modelScale);
             auto& c = body.addComponent<fh::CylinderCollider>();
             c.radius = meshes::kFireRadius;
             c.height = meshes::kFireHeight;
@@ -89,6 +92,27 @@ fh::Template brokenTemplate(TargetKind kind) {
             rb.drag = tuning::pieces::pieceDrag;
             piece.addComponent<addForce>();
         }
+        auto burst = [](fh::GameObject& at, const tuning::pieces::Burst& b) {
+            auto& fx = at.addComponent<fh::ParticleEffect>();
+            fx.colors.assign(std::begin(b.colours), std::end(b.colours));
+            fx.count = b.count;
+            fx.lifetime = b.lifetime;
+            fx.speed = b.speed;
+            fx.size = b.size;
+            fx.spreadDegrees = b.spreadDegrees;
+            fx.gravity = b.gravity;
+        };
+        switch (kind) {
+            case TargetKind::Watermelon: burst(root, tuning::pieces::melonBurst); break;
+            case TargetKind::Chalk: burst(root, tuning::pieces::chalkBurst); break;
+            case TargetKind::FireStick:
+                burst(root, tuning::pieces::fireBurst);
+                burst(meshes::group(root, "Smoke", {0, 0.3f, 0}), tuning::pieces::fireSmoke);
+                break;
+        }
+        auto& fade = root.addComponent<FadeAway>();
+        fade.after = tuning::pieces::fadeAfter;
+        fade.length = tuning::pieces::fadeLength;
         root.addComponent<ScorePopup>().points = pointsOf(kind);
     });
 }

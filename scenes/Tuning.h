@@ -123,6 +123,23 @@ constexpr float pieceDrag = 0.5f;
 constexpr int count = 4;
 constexpr fh::Vec3 pieceSize{0.13f, 0.09f, 0.13f};  // each piece's collider
 constexpr float spread = 0.1f;  // the pieces' start offsets from the middle, apart so colliders do not overlap
+// They fade out before the broken copy is taken away (5 s after the hit).
+constexpr float fadeAfter = 3.6f;
+constexpr float fadeLength = 1.2f;
+// A burst in the target's own colours: juice and rind, chalk dust, sparks;
+// a fire stick's smoke rises after its sparks.
+struct Burst {
+    fh::Color colours[3];
+    int count;
+    float lifetime, speed, size, spreadDegrees, gravity;
+};
+inline constexpr Burst melonBurst{{{0.93f, 0.22f, 0.28f, 1}, {1.0f, 0.45f, 0.5f, 0.9f}, {0.2f, 0.55f, 0.2f, 1}},
+                                  24, 0.7f, 2.6f, 0.06f, 70, 6};
+inline constexpr Burst chalkBurst{{{0.97f, 0.97f, 0.94f, 0.85f}, {0.88f, 0.9f, 0.95f, 0.7f}, {0.4f, 0.58f, 0.95f, 0.8f}},
+                                  28, 0.9f, 1.2f, 0.09f, 85, 0.8f};
+inline constexpr Burst fireBurst{{{1, 0.92f, 0.5f, 1}, {1, 0.6f, 0.12f, 1}, {1, 0.35f, 0.08f, 1}}, 26, 0.55f, 3.5f, 0.04f, 75, 3};
+inline constexpr Burst fireSmoke{{{0.35f, 0.34f, 0.33f, 0.6f}, {0.5f, 0.49f, 0.47f, 0.5f}, {0.25f, 0.24f, 0.24f, 0.55f}},
+                                 14, 1.0f, 0.8f, 0.16f, 35, -0.6f};
 }  // namespace pieces
 
 // The range: nine slots on three tables down range, every one within the
