@@ -106,6 +106,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   "minus 10 gems"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shop's cards and the doors' plaques say what the exchanges and stakes are.
+TEST_F(EconomyTest, CardsAndDoorsShowWhatTheyCostAndPay) {
+    toMenu();
+    auto label = [](const char* handler, std::string_view name) -> std::string {
+        fh::Button* b = fh::findButtonFor(handler, true);
+        if (!b) return "<no " + std::string(handler) + ">";
+        for (fh::Text* t : b->gameObject().getComponentsInChildren<fh::Text>(true))
+            if (t->gameObject().name == name) return t->text;
+        return "<no " + std::string(name) + ">";
+    };
+    const struct {
+        const char* handler;
+        const char* price;
+        const char* coins;
+    } cards[] = {{"Shop.buycoin1", "10 GEMS", "500 COINS"},
+                 {"Shop.buycoin2", "20 GEMS", "1500 COINS"},
+                 {"Shop.buycoin3", "30 GEMS", "5000 COINS"}};
+    for (const auto& c : cards) {
+        EXPECT_EQ(label(c.handler, "Price"), c.price) << c.handler;
+        EXPECT_EQ(label(c.handler, "Coins"), c.coins) << c.handler;
+    }
+    const struct {
+        const char* handler;
+        const char* stake;
+    } doors[] = {{"Betscenario.firstBet", "500"}, {"Betscenario.SecondBet", "1000"}, {"Betscenario.ThirdBet", "5000"}};
+    for (const auto& d : doors) EXPECT_EQ(label(d.handler, "Stake"), d.stake) << d.handler;
+}
+
 TEST_F(EconomyTest, FifteenGemsBuyOneTenGemExchangeOnly) {
     toMenu();
     click("inGameUiManager.shop");
