@@ -9,6 +9,15 @@
 #include <string>
 
 #define FH_GL_FUNCTIONS(X)                                                                          \
+    X(BINDFRAMEBUFFER, BindFramebuffer) X(BINDRENDERBUFFER, BindRenderbuffer)                       \
+    X(BLITFRAMEBUFFER, BlitFramebuffer) X(CHECKFRAMEBUFFERSTATUS, CheckFramebufferStatus)           \
+    X(DELETEFRAMEBUFFERS, DeleteFramebuffers) X(DELETERENDERBUFFERS, DeleteRenderbuffers)           \
+    X(DRAWBUFFERS, DrawBuffers) X(FRAMEBUFFERRENDERBUFFER, FramebufferRenderbuffer)                 \
+    X(FRAMEBUFFERTEXTURE2D, FramebufferTexture2D) X(GENFRAMEBUFFERS, GenFramebuffers)               \
+    X(GENRENDERBUFFERS, GenRenderbuffers) X(GETINTEGERV, GetIntegerv) X(POLYGONOFFSET, PolygonOffset) \
+    X(READBUFFER, ReadBuffer) X(RENDERBUFFERSTORAGEMULTISAMPLE, RenderbufferStorageMultisample)     \
+    X(GETERROR, GetError) X(GETFRAMEBUFFERATTACHMENTPARAMETERIV, GetFramebufferAttachmentParameteriv) \
+    X(UNIFORM4F, Uniform4f)                                                                         \
     X(ACTIVETEXTURE, ActiveTexture) X(ATTACHSHADER, AttachShader) X(BINDBUFFER, BindBuffer)         \
     X(BINDTEXTURE, BindTexture) X(BINDVERTEXARRAY, BindVertexArray)                                 \
     X(BLENDFUNCSEPARATE, BlendFuncSeparate) X(BUFFERDATA, BufferData)                               \

@@ -231,6 +231,7 @@ bool Renderer::init(bool es) {
     skyProgram_ = gl::program(kSkyVs, kColorFs, es);
     particleProgram_ = gl::program(kParticleVs, kColorFs, es);
     if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
+    if (!target_.init(es)) return false;
     auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
     meshViewProj_ = u(meshProgram_, "uViewProj");
     su_ = {u(skyProgram_, "uForward"), u(skyProgram_, "uRight"),   u(skyProgram_, "uUp"),
@@ -579,9 +580,11 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     gl::Viewport(0, 0, w, h);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    // The pixels that stay open, whole pixels, y up as GL counts them.
-    const int sx0 = std::clamp(int(std::floor(open.x0)) - 1, 0, w), sx1 = std::clamp(int(std::ceil(open.x1)) + 1, 0, w);
-    const int sy0 = std::clamp(int(std::floor(open.y0)) - 1, 0, h), sy1 = std::clamp(int(std::ceil(open.y1)) + 1, 0, h);
+    // The pixels that stay open, whole pixels, y up as GL counts them, and
+    // as many beyond them as the smoothing reads.
+    const int m = 1 + target_.margin();
+    const int sx0 = std::clamp(int(std::floor(open.x0)) - m, 0, w), sx1 = std::clamp(int(std::ceil(open.x1)) + m, 0, w);
+    const int sy0 = std::clamp(int(std::floor(open.y0)) - m, 0, h), sy1 = std::clamp(int(std::ceil(open.y1)) + m, 0, h);
     const bool none = open.x1 <= open.x0 || open.y1 <= open.y0;
     if (!camera_ || w <= 0 || h <= 0 || none || sx1 <= sx0 || sy1 <= sy0) {
         gl::ClearColor(0, 0, 0, 1);
@@ -590,6 +593,13 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     }
     scissor_ = {sx0, h - sy1, sx1 - sx0, sy1 - sy0};
     const bool whole = sx0 == 0 && sy0 == 0 && sx1 == w && sy1 == h;
+    if (!whole) {
+        // Only the open pixels come back from the multisampled target: the
+        // window's own are cleared under what the interface paints over them.
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    target_.begin(w, h);
     const Transform& ct = camera_->gameObject().transform();
     const Vec3 camPos = ct.position();
     const Quat camRot = ct.rotation();
@@ -695,6 +705,7 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
+    target_.finish(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
     // A software rasteriser starts on the 3D view while the interface is laid out.
     gl::Flush();
 }

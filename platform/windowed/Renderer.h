@@ -28,6 +28,7 @@
 
 #include "platform/Math.h"
 #include "platform/windowed/Gl.h"
+#include "platform/windowed/ViewTarget.h"
 #include "platform/windowed/UiLayout.h"
 
 namespace fh {
@@ -55,6 +56,12 @@ public:
     // Without a shown camera it clears to black.
     void draw(int w, int h, const ScreenRect& open);
     int drawCalls() const { return drawCalls_; }
+    // How the edges of the 3D view are smoothed (Automatic: 4x multisampling
+    // where the GL has it, else a filter).
+    void setAntialias(Antialias mode) { target_.setMode(mode); }
+    // How the last view was smoothed, and the samples a pixel of it had.
+    Antialias antialiasUsed() const { return target_.used(); }
+    int samples() const { return target_.samples(); }
     // Meshes drawn by the last draw(): those whose box reaches into the view.
     int meshesDrawn() const { return meshesDrawn_; }
     // The camera drawn by the last draw() (nullptr when none was shown).
@@ -92,6 +99,7 @@ private:
     void drawSky(Quat camRot, float fov, int w, int h, Color top, Color horizon, float exposure);
     void release();
 
+    ViewTarget target_;
     GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLint meshViewProj_ = -1;
     struct {

@@ -38,7 +38,11 @@
 //      ratio; no fences (a page cannot wait on the GPU, and the browser paces
 //      frames itself); sound opened on the first tap; vibration through the
 //      page's vibrate() once the player has tapped
-//  [ ] multisampling, shadows, textures on meshes
+//  [x] the 3D view's edges smoothed: 4x multisampling in a target of its own,
+//      resolved into the window's framebuffer (an edge filter on the way
+//      there where the GL has no multisampling); the interface is drawn over
+//      it unsampled
+//  [ ] shadows, textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;
 // present() draws, hands the voices to the mixer and swaps; a frame is drawn
@@ -56,6 +60,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
+#include "platform/windowed/Look.h"
 
 namespace fh {
 
@@ -167,6 +172,12 @@ public:
     int drawCalls() const;
     // Meshes in the last drawn 3D view (those off the screen are skipped).
     int meshesDrawn() const;
+    // How the 3D view's edges are smoothed (Automatic: by 4x multisampling
+    // where the GL has it, else by a filter), and how the last one was.
+    void setAntialias(Antialias mode);
+    Antialias antialiasUsed() const;
+    // Samples a pixel of the last 3D view had (4 multisampled, else 1).
+    int samples() const;
     // The GL renderer's name ("llvmpipe ..." when drawn in software).
     const std::string& rendererName() const;
 

@@ -221,3 +221,46 @@ TEST_F(Render, SkyHiddenByBoxesIsCutWithThePictureUnchanged) {
             EXPECT_EQ(calls[1], calls[0]);
     }
 }
+
+// The 3D view is smoothed, multisampled or filtered: a slanted edge of a
+// bright box on a black sky steps through colours in between along its
+// length. (The interface over it is not: its shapes keep their exact
+// coverage, see the Ui tests.)
+TEST_F(Render, EdgesOfTheViewAreSmoothed) {
+    const struct {
+        Antialias mode;
+        int samples;
+    } cases[] = {{Antialias::Multisample, 4}, {Antialias::EdgeFilter, 1}, {Antialias::None, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        engine = std::make_unique<Engine>();
+        scene([](SceneBuilder& b) {
+            camera(b);
+            RenderSettings::setSkyExposure(0);
+            GameObject& box = shape(b, "Red", Mesh::box({2, 2, 2}), {1, 0, 0, 1}, {0, 1, 0}, true);
+            box.transform().setLocalEulerAngles({0, 0, 30});
+        });
+        backend().setAntialias(c.mode);
+        const FrameImage& f = frame();
+        backend().setAntialias(Antialias::Automatic);
+        keep(f, "smoothed_edges_" + std::to_string(int(c.mode)));
+        int between = 0, edges = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 1; x < kW; ++x) {
+                const float a = f.at(x - 1, y).r, b = f.at(x, y).r;
+                if (std::fabs(a - b) < 0.05f) continue;
+                ++edges;
+                between += (a > 0.08f && a < 0.92f) || (b > 0.08f && b < 0.92f);
+            }
+        EXPECT_GT(edges, 100);
+        if (c.mode == Antialias::None)
+            EXPECT_LT(between, edges / 10) << "of " << edges << " edge pixels";
+        else
+            EXPECT_GT(between, edges * 3 / 4) << "of " << edges << " edge pixels";
+        EXPECT_EQ(backend().antialiasUsed(), c.mode);
+        EXPECT_EQ(backend().samples(), c.samples);
+        // Inside and around the box the colours are as drawn.
+        EXPECT_LT(diff(at(f, project({0, 1, 0})), {1, 0, 0}), 0.02f);
+        EXPECT_LT(diff(f.at(5, 5), {0, 0, 0}), 0.02f);
+    }
+}
