@@ -6,6 +6,7 @@
 #include "duel/LevelManager.h"
 #include "economy/StoredKeys.h"
 #include "flow/AudioManager.h"
+#include "frontend/ShotFeedback.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
@@ -114,7 +115,7 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
         fh::Prefs::addInt(keys::palyerfire, 1);
         gm->Playerfire = false;
     }
-    if (lm) lm->scoreDecider(lm->*(kind->points));
+    const int32_t scored = lm ? lm->scoreDecider(lm->*(kind->points)) : 0;
     if (auto* audio = AudioManager::instance.get()) audio->playSound("succesGlass");
 
     // A target without a holder has nothing to hide or to place the broken copy at.
@@ -126,5 +127,8 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
                            ui->spawnDestroyedHere.get());
     }
     holder->setActive(false);
-    if (broken) fh::destroy(broken, 5.0f);
+    if (!broken) return;
+    // The popup shows what the hit added, not the kind's usual points.
+    if (auto* popup = broken->getComponent<ScorePopup>()) popup->points = scored;
+    fh::destroy(broken, 5.0f);
 }

@@ -123,7 +123,7 @@ void TurnController::spawnOpponent() {
 
 // [SECTION] points
 
-void TurnController::scoreDecider(int32_t score) {
+int32_t TurnController::scoreDecider(int32_t score) {
     strikeRate = fh::addSaturating(strikeRate, 1);
     if (strikeRate == bonusPointsStrike()) {
         showMessage("2X! you got EXTRA 100 POINTS.");
@@ -139,7 +139,9 @@ void TurnController::scoreDecider(int32_t score) {
         if (logsPoints()) fh::Log::info(" Player turns " + std::to_string(Points_Player));
         if (ui) writeScore(ui->Player1Score_Text, Points_Player);
         fh::Prefs::setInt(keys::Playerscore, Points_Player);
-    } else if (ai_Turn) {
+        return score;
+    }
+    if (ai_Turn) {
         Points_AI = fh::addSaturating(Points_AI, score);
         if (logsPoints()) fh::Log::info(" Ai score " + std::to_string(Points_AI));
         if (ui) {
@@ -147,7 +149,9 @@ void TurnController::scoreDecider(int32_t score) {
             if (showsBothOnOpponentTurn()) writeScore(ui->Player1Score_Text2, Points_Player);
         }
         fh::Prefs::setInt(keys::AIscore, Points_AI);
+        return score;
     }
+    return 0;
 }
 
 void TurnController::updateCurrentLevel() {

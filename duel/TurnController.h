@@ -61,8 +61,9 @@ public:
     // Called by the weapon when its magazine stayed empty, and by the time-out
     // check: the first call in the player's turn hands the range over.
     void switchTurns();
-    // Called by the bullet on every broken target with that kind's points.
-    void scoreDecider(int32_t score);
+    // Called by the bullet on every broken target with that kind's points;
+    // the points it added to the side whose turn it is (a bonus included).
+    int32_t scoreDecider(int32_t score);
     // Control handler: nothing in the game calls it.
     void updateCurrentLevel();
     // The hand-over to the opponent.

@@ -104,7 +104,7 @@ void ShotCue::update() {
 
 void ScorePopup::start() {
     auto* f = ShotFeedback::instance.get();
-    if (!f) return;
+    if (!f || points <= 0) return;
     const fh::Color colour = points >= 1000 ? fh::Color{1, 0.55f, 0.15f, 1}
                              : points >= 500 ? fh::Color{0.55f, 0.85f, 1, 1}
                                              : fh::Color{1, 0.92f, 0.35f, 1};

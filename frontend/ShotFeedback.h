@@ -70,7 +70,8 @@ private:
     int frames_ = 0;
 };
 
-// On a broken-target template: "+points" where the target broke.
+// On a broken-target template: "+points" where the target broke, the points
+// the hit added (set by the bullet that broke it); nothing for none.
 class ScorePopup : public fh::Component {
     FH_COMPONENT(ScorePopup)
 public:

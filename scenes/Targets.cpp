@@ -56,15 +56,6 @@ void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32
     if (respawn == Respawn::WhenDestroyed) holder.addComponent<RespawnDestroyObj>().ObjectNo = slot;
 }
 
-int32_t pointsOf(TargetKind k) {
-    switch (k) {
-        case TargetKind::Watermelon: return tuning::level::watermelonPoints;
-        case TargetKind::Chalk: return tuning::level::chalkPoints;
-        case TargetKind::FireStick: return tuning::level::fireStickPoints;
-    }
-    return 0;
-}
-
 fh::Template slotTemplate(TargetKind kind, Respawn respawn, int32_t slot) {
     std::string name = std::string(targetTag(kind)) + " slot " + std::to_string(slot);
     return fh::Template(name, [=](fh::GameObject& root) { buildTarget(root, kind, respawn, slot); });
@@ -113,6 +104,6 @@ fh::Template brokenTemplate(TargetKind kind) {
         auto& fade = root.addComponent<FadeAway>();
         fade.after = tuning::pieces::fadeAfter;
         fade.length = tuning::pieces::fadeLength;
-        root.addComponent<ScorePopup>().points = pointsOf(kind);
+        root.addComponent<ScorePopup>();
     });
 }

@@ -25,5 +25,3 @@ void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32
 fh::Template slotTemplate(TargetKind kind, Respawn respawn, int32_t slot);
 // The broken copy of a kind: pieces that fly apart, on the ray-ignoring layer.
 fh::Template brokenTemplate(TargetKind kind);
-// The points a broken target of the kind scores (the turn controller's defaults).
-int32_t pointsOf(TargetKind kind);
