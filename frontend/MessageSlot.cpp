@@ -3,33 +3,39 @@
 #include <algorithm>
 
 #include "duel/LevelManager.h"
+#include "duel/Shooting.h"
 #include "flow/offObjSelf.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "frontend/ShotFeedback.h"
 
 namespace {
 
-constexpr fh::Vec2 kSlotAt{0, -330};  // below the crosshair, above the controls
-constexpr float kFadeIn = 0.1f;      // real seconds
-constexpr float kFadeOut = 0.2f;
-constexpr float kPlateAlpha = 0.55f;
+constexpr float kFadeIn = 0.1f;  // real seconds
+constexpr float kFadeOut = 0.12f;
+constexpr float kPlateAlpha = 0.72f;
 
 }  // namespace
 
 void MessageSlot::place(fh::GameObject& object) {
     if (auto* r = object.getComponent<fh::UiRect>()) {
-        r->anchor = {0.5f, 0.5f};
-        r->position = kSlotAt;
+        r->anchor = {0.5f, 0};
+        r->position = {0, kBottom + kSize.y / 2};
+        r->size = kSize;
     }
 }
 
-void MessageSlot::add(fh::GameObject& object, bool hint) {
+void MessageSlot::add(fh::GameObject& object, About about) {
     place(object);
     Member m;
     m.object = object.ref();
-    m.hint = hint;
-    for (auto* img : object.getComponentsInChildren<fh::Image>(true)) m.baseAlpha.push_back(img->color.a);
+    m.about = about;
+    m.ownPlate = object.getComponent<fh::Image>() != nullptr;
+    for (auto* img : object.getComponentsInChildren<fh::Image>(true)) {
+        img->raycastTarget = false;  // a message never takes a tap meant for the control beside it
+        m.baseAlpha.push_back(img->color.a);
+    }
     for (auto* t : object.getComponentsInChildren<fh::Text>(true)) m.baseAlpha.push_back(t->color.a);
     members_.push_back(std::move(m));
 }
@@ -37,8 +43,39 @@ void MessageSlot::add(fh::GameObject& object, bool hint) {
 const fh::GameObject* MessageSlot::current() const {
     const Member* best = nullptr;
     for (const Member& m : members_)
-        if (m.shown && (!best || m.since >= best->since)) best = &m;
+        if (m.shown && !m.over && allowed(m, was_) && (!best || m.since >= best->since)) best = &m;
     return best ? best->object.get() : nullptr;
+}
+
+std::vector<const fh::GameObject*> MessageSlot::drawn() const {
+    std::vector<const fh::GameObject*> out;
+    for (const Member& m : members_)
+        if (m.shown && m.alpha > 0)
+            if (const auto* o = m.object.get()) out.push_back(o);
+    return out;
+}
+
+MessageSlot::Play MessageSlot::playNow() {
+    Play p;
+    auto* lm = LevelManager::Instance.get();
+    p.playerTurn = !lm || lm->player_Turn;
+    // The opponent shoots from its hand-over until its turn's end has started.
+    auto* op = Shooting::instance.get();
+    p.opponentShooting = lm && lm->ai_Turn && op && op->once;
+    if (auto* f = ShotFeedback::instance.get()) p.shots = f->playerShots();
+    if (lm) p.points = lm->Points_Player;
+    return p;
+}
+
+bool MessageSlot::allowed(const Member& m, const Play& play) const {
+    switch (m.about) {
+        case About::Hint: return play.playerTurn;
+        case About::OpponentTurn: return play.opponentShooting;
+        case About::Notice:
+        case About::Shot:
+        case About::Hit: return true;
+    }
+    return true;
 }
 
 // Its own text, images and texts, looked up again only when the tree has changed.
@@ -65,41 +102,68 @@ void MessageSlot::apply(Member& m) {
 void MessageSlot::update() {
     const double now = fh::Time::unscaledTime();
     const float dt = fh::Time::unscaledDeltaTime();
-    auto* lm = LevelManager::Instance.get();
-    const bool turnOn = !lm || lm->player_Turn;
-    const bool turnEnded = turnWasOn_ && !turnOn;
-    turnWasOn_ = turnOn;
+    const Play play = playNow();
     // Showing a member changes the tree; with none shown, nothing fades.
-    if (!turnEnded && gameObject().world().treeVersion() == quietTree_) return;
+    if (play == quietPlay_ && gameObject().world().treeVersion() == quietTree_) {
+        was_ = play;
+        return;
+    }
     quietTree_ = ~uint64_t(0);
+    const bool turnEnded = was_.playerTurn != play.playerTurn || (was_.opponentShooting && !play.opponentShooting);
+    const bool shot = play.shots != was_.shots;
 
+    bool hitRose = false;  // a hit's text shown anew this frame
     for (Member& m : members_) {
         auto* o = m.object.get();
         const bool shown = o && o->activeInHierarchy();
         if (o) refreshLists(m, *o);
         const std::string_view text = !o ? std::string_view(m.text) : m.label ? std::string_view(m.label->text) : "";
+        // What it speaks of ends: at a turn's end for all but a notice, at the next shot for a shot's text.
+        const bool ofShot = m.about == About::Shot || m.about == About::Hit;
+        if (m.about != About::Notice && (turnEnded || (shot && ofShot))) m.over = true;
         if (shown && (!m.shown || text != m.text)) {
             m.since = now;
-            m.alpha = 0;
+            m.over = false;
+            hitRose = hitRose || m.about == About::Hit;
         }
         m.shown = shown;
+        if (!shown) m.alpha = 0;  // hidden by the game: nothing of it is drawn
         if (text != m.text) m.text = text;
         // A hint still up when the turn ends closes itself.
-        if (turnEnded && m.hint && shown)
+        if (turnEnded && m.about == About::Hint && shown)
             if (auto* self = o->getComponent<offObjSelf>()) self->DisableSelf();
     }
+    // A hit scored for a comment the game still shows from the last one.
+    if (play.points != was_.points && !hitRose && !turnEnded)
+        for (Member& m : members_)
+            if (m.about == About::Hit && m.shown && m.over) {
+                m.over = false;
+                m.since = now;
+            }
+    was_ = play;
     const fh::GameObject* seen = current();
+    // The one seen fades in only once every other has faded out.
+    bool othersOut = true;
+    for (const Member& m : members_)
+        if (m.object.get() != seen && m.alpha > 0) othersOut = false;
     float plateAlpha = 0;
+    bool fading = false;
     for (Member& m : members_) {
         if (!m.shown) continue;
-        const bool on = m.object.get() == seen && (turnOn || !m.hint);
-        m.alpha = on ? std::min(1.0f, m.alpha + dt / kFadeIn) : std::max(0.0f, m.alpha - dt / kFadeOut);
+        const bool on = m.object.get() == seen;
+        const float before = m.alpha;
+        if (!on) m.alpha = std::max(0.0f, m.alpha - dt / kFadeOut);
+        else if (othersOut) m.alpha = std::min(1.0f, m.alpha + dt / kFadeIn);
+        fading = fading || m.alpha != before || (on && m.alpha < 1);
         apply(m);
-        if (!m.hint) plateAlpha = std::max(plateAlpha, m.alpha);
+        if (!m.ownPlate) plateAlpha = std::max(plateAlpha, m.alpha);
     }
     if (auto* p = plate.get()) {
         p->color.a = kPlateAlpha * plateAlpha;
         p->gameObject().setActive(plateAlpha > 0);
     }
-    if (!seen && plateAlpha == 0) quietTree_ = gameObject().world().treeVersion();
+    if (!seen && !fading && plateAlpha == 0) {
+        quietTree_ = gameObject().world().treeVersion();
+        quietPlay_ = play;
+    }
 }

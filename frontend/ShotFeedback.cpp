@@ -53,6 +53,7 @@ bool ShotFeedback::shotAt(fh::Vec3 at) {
         if (!muzzle || !muzzle->activeInHierarchy() || fh::length(muzzle->transform().position() - at) > 0.05f)
             continue;
         flashFrames_ = kFlashFrames;
+        ++playerShots_;
         auto* glow = scopeFlash.get();
         const bool scoped = glow && glow->parent() && glow->parent()->activeInHierarchy();
         if (glow) glow->setActive(true);

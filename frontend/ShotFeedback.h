@@ -9,6 +9,7 @@
 // muzzles (given by the scene), LevelManager::Instance (whose turn it is).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     bool shotAt(fh::Vec3 at);
 
     int popupsShown() const { return int(popups_.size()); }
+    // The player's shots so far (what a hit comment speaks of ends at the next).
+    uint64_t playerShots() const { return playerShots_; }
 
 private:
     struct Popup {
@@ -53,6 +56,7 @@ private:
     std::vector<Popup> popups_;
     std::vector<fh::Text*> texts_;  // update()'s list, kept for its room
     int flashFrames_ = 0;
+    uint64_t playerShots_ = 0;
 };
 
 // On the muzzle-flash template: a bright core for three frames, and the

@@ -25,6 +25,7 @@
 #include "scenes/Effects.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/Targets.h"
+#include "frontend/TextPlate.h"
 #include "scenes/Tuning.h"
 #include "shooter/timeManager.h"
 #include "shooter/weaponSystem.h"
@@ -55,6 +56,23 @@ void holdBreath() {
 }
 void slowMotion() {
     if (auto* t = timeManager::instance.get()) t->doSlowMotion();
+}
+
+// The score line at each top corner: the points, the side's name under them,
+// and the side's clock bar beside them, nearer the middle.
+constexpr float kScoreLine = -60;     // the points' centre, from the top
+constexpr Vec2 kScoreSize{280, 80};
+constexpr float kScoreFromEdge = 190;  // the points' centre, from the side
+constexpr Vec2 kBarSize{320, 22};
+constexpr float kBarFromEdge = 505;   // the bar's centre, from the side
+
+// One side's points and name (`side` -1 left, +1 right); returns the points.
+fh::Text& scoreBlock(fh::GameObject& panel, const char* scoreName, const char* labelName, const char* label,
+                     float side) {
+    const Vec2 corner = side < 0 ? ui::kTopLeft : ui::kTopRight;
+    fh::Text& score = ui::label(panel, scoreName, "0", corner, {-side * kScoreFromEdge, kScoreLine}, kScoreSize, 56);
+    ui::label(panel, labelName, label, corner, {-side * kScoreFromEdge, kScoreLine - 60}, {kScoreSize.x, 44}, 32);
+    return score;
 }
 
 struct ControlSet {
@@ -185,22 +203,37 @@ void buildDisplayHub(MainSceneParts& p) {
     SightScope& scope =
         buildScope(canvasObj, *p.fpsCamera, {p.weaponModel, p.crosshair ? p.crosshair->child(0) : nullptr});
 
-    // Clocks and bars: duel-only, shown when the duel view comes up.
+    // Clocks and bars: duel-only, shown when the duel view comes up. The
+    // board spans the screen's width, so each side's bar stays beside its
+    // score at every aspect.
     fh::GameObject& board = ui::rect(canvasObj, "ScoreBoard", ui::kTop, {0, -70}, {1920, 140});
-    // A dark plate behind the clock line, so its turn notices stand out on sky and scope alike.
-    ui::image(board, "TimerPlate", fh::Color{0.03f, 0.04f, 0.06f, 0.7f}, ui::kCentre, {0, 10}, {560, 70});
-    p.timerText = &ui::label(board, "levelTimer_Text", "", ui::kCentre, {0, 10}, {700, 70}, 48);
-    auto bar = [&](const char* name, float x, fh::Color c) {
-        ui::image(board, std::string(name) + "Back", fh::Color{0, 0, 0, 0.5f}, ui::kCentre, {x, -40}, {420, 22});
-        fh::Image& img = ui::image(board, name, c, ui::kCentre, {x, -40}, {420, 22});
+    board.getComponent<fh::UiRect>()->stretchX = true;
+    // A dark plate behind the clock line, so its turn notices stand out on sky
+    // and scope alike; it shows only while the line says something.
+    fh::Image& timerPlate =
+        ui::image(board, "TimerPlate", fh::Color{0.03f, 0.04f, 0.06f, 0.7f}, ui::kCentre, {0, 10}, {560, 70});
+    timerPlate.raycastTarget = false;
+    p.timerText = &ui::label(board, "levelTimer_Text", "", ui::kCentre, {0, 10}, {540, 70}, 48);
+    timerPlate.gameObject().addComponent<TextPlate>().text = p.timerText;
+    auto bar = [&](const char* name, float side, fh::Color c) {
+        const Vec2 corner = side < 0 ? ui::kTopLeft : ui::kTopRight;
+        const Vec2 at{-side * kBarFromEdge, kScoreLine};
+        ui::image(board, std::string(name) + "Back", fh::Color{0, 0, 0, 0.5f}, corner, at, kBarSize);
+        fh::Image& img = ui::image(board, name, c, corner, at, kBarSize);
         img.fillMethod = fh::Image::FillMethod::Horizontal;
         img.setFillAmount(level::clockBarStartFill);
         return &img;
     };
-    p.playerTimeBar = bar("PlayerTimeSlider", -520, fh::Color{0.3f, 0.8f, 0.35f, 1});
-    p.aiTimeBar = bar("AiTimeSlider", 520, fh::Color{0.9f, 0.3f, 0.25f, 1});
+    p.playerTimeBar = bar("PlayerTimeSlider", -1, fh::Color{0.3f, 0.8f, 0.35f, 1});
+    p.aiTimeBar = bar("AiTimeSlider", 1, fh::Color{0.9f, 0.3f, 0.25f, 1});
     board.setActive(false);
     p.duelOnly.push_back(&board);
+
+    // The message slot's plate, beneath every text that stands on it.
+    fh::Image& slotPlate = ui::image(canvasObj, "MessagePlate", fh::Color{0.03f, 0.04f, 0.06f, 0}, ui::kCentre, {},
+                                     MessageSlot::kSize);
+    slotPlate.raycastTarget = false;
+    slotPlate.gameObject().setActive(false);
 
     // The two turn panels ride on a duel-only holder: they show when the duel
     // view comes up and go with the verdict, so neither peeks out under the menus.
@@ -211,8 +244,7 @@ void buildDisplayHub(MainSceneParts& p) {
     // The player's in-turn panel.
     fh::GameObject& play = ui::panel(hud, "gamePlayPanel", fh::Color::clear());
     p.gamePlayPanel = &play;
-    fh::Text& score1 = ui::label(play, "Player1Score_Text", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
-    ui::label(play, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
+    fh::Text& score1 = scoreBlock(play, "Player1Score_Text", "YouLabel", "YOU", -1);
     p.ammoCounter = &ui::label(play, "megazine_Counter", "", ui::kBottomLeft, {260, 80}, {420, 70}, 44);
     fh::Image& sightMark = ui::image(play, "SightMark", fh::Color{1, 0.25f, 0.2f, 0.9f}, ui::kCentre, {}, {6, 6});
     sightMark.shape = fh::Image::Shape::Ellipse;
@@ -240,35 +272,32 @@ void buildDisplayHub(MainSceneParts& p) {
     // The opponent's turn.
     fh::GameObject& aiPanel = ui::panel(hud, "gamePlayPanel_Ai", fh::Color::clear());
     p.gamePlayPanelAi = &aiPanel;
-    fh::Text& score1b = ui::label(aiPanel, "Player1Score_Text2", "0", ui::kTopLeft, {220, -60}, {360, 80}, 56);
+    fh::Text& score1b = scoreBlock(aiPanel, "Player1Score_Text2", "YouLabel", "YOU", -1);
     // The player's points stay in view from the hand-over on, before the
     // opponent's first hit writes them here.
     score1b.gameObject().addComponent<TextFrom>().source = fh::Ref<fh::Text>(&score1);
-    // Whose turn it is, by name (the set-up's drawn name, wired with the menus).
-    ui::label(aiPanel, "OpponentTurnName", "", ui::kTop, {0, -170}, {900, 70}, 46, fh::Color{1, 0.55f, 0.5f, 1});
-    ui::label(aiPanel, "YouLabel", "YOU", ui::kTopLeft, {220, -120}, {360, 50}, 32);
-    fh::Text& score2 = ui::label(aiPanel, "Player2Score_Text", "0", ui::kTopRight, {-220, -60}, {360, 80}, 56);
-    ui::label(aiPanel, "OpponentLabel", "OPPONENT", ui::kTopRight, {-220, -120}, {360, 50}, 32);
+    // Whose turn it is, by name (the set-up's drawn name, wired with the
+    // menus); it joins the message slot below.
+    fh::Text& turnName = ui::label(aiPanel, "OpponentTurnName", "", ui::kTop, {0, -170}, {900, 70}, 46,
+                                   fh::Color{1, 0.62f, 0.58f, 1});
+    fh::Text& score2 = scoreBlock(aiPanel, "Player2Score_Text", "OpponentLabel", "OPPONENT", 1);
     ui::label(aiPanel, kAiCounterName, "", ui::kBottomRight, {-260, 80}, {420, 70}, 44);
 
-    fh::Image& slotPlate = ui::image(canvasObj, "MessagePlate", fh::Color{0.03f, 0.04f, 0.06f, 0}, ui::kCentre, {},
-                                     {900, 110});
-    slotPlate.raycastTarget = false;
-    slotPlate.gameObject().setActive(false);
-    fh::Text& message = ui::label(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, {1400, 90}, 56,
+    fh::Text& message = ui::label(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, MessageSlot::kSize, 56,
                                   fh::Color{1, 0.85f, 0.2f, 1});
-    p.timeOutText = &ui::label(canvasObj, "TimeOutText", "", ui::kCentre, {0, 40}, {800, 120}, 88,
-                               fh::Color{1, 0.2f, 0.2f, 1});
+    p.timeOutText = &ui::label(canvasObj, "TimeOutText", "", ui::kCentre, {0, 40}, MessageSlot::kSize, 88,
+                               fh::Color{1, 0.3f, 0.25f, 1});
     p.timeOutText->gameObject().setActive(false);
 
     // Tutorial hints: the holder carries the four hints, each on a panel of its
     // own (the range stays in view); a shown hint closes the holder by itself
     // after a few seconds.
     fh::GameObject& tut = ui::panel(canvasObj, "Tutorialpanel", fh::Color::clear());
+    tut.getComponent<fh::Image>()->raycastTarget = false;
     auto hint = [&](const char* name, const char* text) {
-        fh::GameObject& h = ui::rect(tut, name, ui::kCentre, {0, -260}, {1200, 160});
+        fh::GameObject& h = ui::rect(tut, name, ui::kCentre, {}, MessageSlot::kSize);
         h.addComponent<fh::Image>().color = ui::kPanelColour;
-        ui::label(h, "Text", text, ui::kCentre, {}, {1160, 150}, 46);
+        ui::label(h, "Text", text, ui::kCentre, {}, {MessageSlot::kSize.x - 40, MessageSlot::kSize.y - 10}, 46);
         h.setActive(false);
         return &h;
     };
@@ -281,13 +310,15 @@ void buildDisplayHub(MainSceneParts& p) {
     tut.setActive(false);
     p.tutorialPanel = &tut;
 
-    // One slot for the turn's short texts: the newest shown is the one seen.
+    // One slot for the texts of play: the newest shown is the one seen.
+    using About = MessageSlot::About;
     auto& slot = canvasObj.addComponent<MessageSlot>();
     MessageSlot::place(slotPlate.gameObject());
     slot.plate = &slotPlate;
-    slot.add(message.gameObject(), false);
-    slot.add(p.timeOutText->gameObject(), false);
-    for (fh::GameObject* h : {p.aimTutorial, p.shootTutorial, p.rightShoot, p.wrongShoot}) slot.add(*h, true);
+    slot.add(message.gameObject(), About::Shot);
+    slot.add(p.timeOutText->gameObject(), About::Notice);
+    for (fh::GameObject* h : {p.aimTutorial, p.shootTutorial, p.rightShoot, p.wrongShoot}) slot.add(*h, About::Hint);
+    slot.add(turnName.gameObject(), About::OpponentTurn);
     p.messages = &slot;
 
     // The shot's feedback: flashes, points popups and misses.

@@ -72,7 +72,7 @@ void wire(MainSceneParts& p) {
 
     if (p.messages && p.menus)
         for (auto& comment : p.menus->comments)
-            if (auto* t = comment.get()) p.messages->add(t->gameObject(), false);
+            if (auto* t = comment.get()) p.messages->add(t->gameObject(), MessageSlot::About::Hit);
 
     fh::GameObject* menuCanvas = p.menus && p.menus->canvas.get() ? &p.menus->canvas->gameObject() : nullptr;
     for (fh::GameObject* root : {p.canvasObject, p.practiceWeaponRig, menuCanvas})

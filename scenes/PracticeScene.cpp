@@ -211,7 +211,7 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
                                 fh::Color{1, 0.9f, 0.3f, 1});
         t.gameObject().setActive(false);
         menus.comments.push_back(&t);
-        if (p.messages) p.messages->add(t.gameObject(), false);  // the one message slot, as in a duel
+        if (p.messages) p.messages->add(t.gameObject(), MessageSlot::About::Hit);  // the one message slot, as in a duel
     }
 
     column(panel(PracticePanel::Difficulty), menus, "CHOOSE YOUR RANGE",
@@ -267,8 +267,13 @@ void wirePractice(MainSceneParts& p, LevelManagerPractise& practice) {
     if (p.opponentSpawnPos) practice.SpwamPos = p.opponentSpawnPos->ref();
     practice.PlayerTimeSlider = p.playerTimeBar;
     practice.AiTimeSlider = p.aiTimeBar;
-    // The clock and its bars are shown from the start here.
+    // The clock and the player's bar are shown from the start here; no
+    // opponent shoots in this scene, so its bar stays out of view.
     for (fh::GameObject* o : p.duelOnly) o->setActive(true);
+    if (p.aiTimeBar) {
+        p.aiTimeBar->gameObject().setActive(false);
+        if (auto* back = p.aiTimeBar->gameObject().parent()->findChild("AiTimeSliderBack")) back->setActive(false);
+    }
 
     UiManager_GamePlay& hub = *p.hub;
     if (p.aiTpsCam) hub.AI_TpsCam = p.aiTpsCam->ref();

@@ -1,6 +1,8 @@
 #include "platform/windowed/TextWrap.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
 #include "platform/windowed/Font.h"
 
@@ -28,15 +30,52 @@ void wrapText(Font& font, std::string_view s, float pixels, float maxWidth, bool
     }
 }
 
-TextExtent measureWrapped(Font& font, std::string_view s, float pixels, float maxWidth, bool wrap, Typeface face) {
+namespace {
+
+TextExtent extentOf(Font& font, std::span<const std::string_view> lines, float pixels, Typeface face) {
     TextExtent e;
-    if (s.empty() || pixels < 1 || !font.loaded()) return e;
-    std::vector<std::string_view> lines;
-    wrapText(font, s, pixels, maxWidth, wrap, lines, face);
     for (std::string_view line : lines) e.width = std::max(e.width, font.measure(line, pixels, face));
     const int size = Font::bakedSize(pixels);
     e.height = font.lineHeight(size, face) * pixels / float(size) * float(lines.size());
+    e.pixels = pixels;
     return e;
+}
+
+}  // namespace
+
+TextExtent measureWrapped(Font& font, std::string_view s, float pixels, float maxWidth, bool wrap, Typeface face) {
+    if (s.empty() || pixels < 1 || !font.loaded()) return {};
+    std::vector<std::string_view> lines;
+    wrapText(font, s, pixels, maxWidth, wrap, lines, face);
+    return extentOf(font, lines, pixels, face);
+}
+
+float fitText(Font& font, std::string_view s, float pixels, float maxWidth, float maxHeight,
+              std::vector<std::string_view>& out, Typeface face) {
+    const size_t first = out.size();
+    auto fits = [&](float px) {
+        out.resize(first);
+        wrapText(font, s, px, maxWidth, true, out, face);
+        const std::span<const std::string_view> lines(out.data() + first, out.size() - first);
+        const TextExtent e = extentOf(font, lines, px, face);
+        return e.width <= maxWidth + 0.5f && (lines.size() < 2 || e.height <= maxHeight + 0.5f);
+    };
+    if (s.empty() || pixels < 1 || !font.loaded() || fits(pixels)) return pixels;
+    // Down in steps of 4% until it fits or reaches the floor.
+    float px = pixels;
+    while (px > pixels * kFitFloor + 0.01f) {
+        px = std::max(pixels * kFitFloor, px - pixels * 0.04f);
+        if (fits(px)) break;
+    }
+    return px;
+}
+
+TextExtent measureFitted(Font& font, std::string_view s, float pixels, float maxWidth, float maxHeight,
+                         Typeface face) {
+    if (s.empty() || pixels < 1 || !font.loaded()) return {};
+    std::vector<std::string_view> lines;
+    const float px = fitText(font, s, pixels, maxWidth, maxHeight, lines, face);
+    return extentOf(font, lines, px, face);
 }
 
 }  // namespace fh

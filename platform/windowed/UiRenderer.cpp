@@ -446,11 +446,12 @@ void UiRenderer::radial(const ScreenRect& rc, float fill, Color c) {
 void UiRenderer::text(std::string_view s, const ScreenRect& box, float pixels, Color c, Text::Align align,
                       bool wrap, Typeface face) {
     if (s.empty() || pixels < 1 || !font_->loaded()) return;
+    lines_.clear();
+    // A label's text wraps and fits its box; the ad's own texts are laid out as given.
+    if (wrap) pixels = fitText(*font_, s, pixels, box.width(), box.height(), lines_, face);
+    else wrapText(*font_, s, pixels, box.width(), false, lines_, face);
     const int size = Font::bakedSize(pixels);
     const float k = pixels / float(size);
-    const float maxWidth = box.width();
-    lines_.clear();
-    wrapText(*font_, s, pixels, maxWidth, wrap, lines_, face);
     const float lineH = font_->lineHeight(size, face) * k;
     const float ascent = font_->ascent(size, face) * k;
     float baseline = (box.y0 + box.y1) / 2 - lineH * float(lines_.size()) / 2 + ascent;

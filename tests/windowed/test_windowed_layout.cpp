@@ -69,7 +69,7 @@ bool ancestor(const GameObject* a, const GameObject* b) {
 
 // The box the drawn lines of a label take, centred in its rect as drawn.
 ScreenRect inked(Font& font, const Text& t, const UiNode& n) {
-    const TextExtent e = measureWrapped(font, t.text, t.fontSize * n.scale, n.rect.width());
+    const TextExtent e = measureFitted(font, t.text, t.fontSize * n.scale, n.rect.width(), n.rect.height(), t.face);
     const float cy = (n.rect.y0 + n.rect.y1) / 2;
     float x0 = (n.rect.x0 + n.rect.x1 - e.width) / 2;
     if (t.align == Text::Align::Left) x0 = n.rect.x0;

@@ -1,5 +1,5 @@
 // tools/shots DIR: draws every screen of the game offscreen (tests/windowed/
-// screens.h) and writes one PNG per screen, a contact sheet of them all
+// screens.h), then the moments of play (tests/windowed/duel_screens.h), and writes one PNG per screen, a contact sheet of them all
 // (sheet.png) and index.txt, the sheet's screens in reading order.
 //
 //   shots DIR [WxH]     (1280x720 unless given)
@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/windowed/Windowed.h"
 #include "scenes/Scenes.h"
+#include "tests/windowed/duel_screens.h"
 #include "tests/windowed/screens.h"
 
 namespace {
@@ -75,13 +76,16 @@ int main(int argc, char** argv) {
     const int thumbH = kThumbW * h / w;
     std::vector<std::pair<std::string, fh::FrameImage>> thumbs;
     std::ofstream index(dir / "index.txt");
-    screens::walk(engine, [&](const screens::Screen& s) {
+    auto take = [&](const std::string& name) {
         backend.draw();
         const fh::FrameImage& f = backend.lastFrame();
-        f.savePng((dir / (s.name + ".png")).string());
-        thumbs.emplace_back(s.name, shrink(f, kThumbW, thumbH));
-        index << s.name << "\n";
-    });
+        f.savePng((dir / (name + ".png")).string());
+        thumbs.emplace_back(name, shrink(f, kThumbW, thumbH));
+        index << name << "\n";
+    };
+    screens::walk(engine, [&](const screens::Screen& s) { take(s.name); });
+    // Then the moments of play.
+    duelscreens::walk(engine, backend, take);
     const int rows = (int(thumbs.size()) + kColumns - 1) / kColumns;
     fh::FrameImage sheet;
     sheet.width = kColumns * (kThumbW + kGap) + kGap;
