@@ -99,8 +99,8 @@ void buildMenuCutscene(MenuParts& m) {
     // looks through the shooter's own head.
     fh::GameObject& shooter = meshes::group(root, "Shooter", {kShooterAt.x + 0.1f, 0, kShooterAt.z - 0.45f});
     shooter.transform().setRotation(fh::Quat::lookRotation(fh::Vec3{aim.x - kShooterAt.x, 0, aim.z - kShooterAt.z}));
-    meshes::person(shooter, meshes::kPlayerShirt);
-    meshes::gun(meshes::group(shooter, "Rifle", {0.22f, 1.42f, 0.3f}));
+    meshes::person(shooter, meshes::kPlayerLook);
+    meshes::heldGun(shooter, meshes::kPlayerLook, {0.2f, 1.36f, 0.2f}, {});
     // The opening: over the shooter's shoulder, closing in on the melon.
     fh::GameObject& opening = cameraLookingAt(root, "Camera", kShooterAt + fh::Vec3{-2.6f, 1.4f, -4.2f}, aim, 20);
     addMove(opening, "Opening", {{0, kShooterAt + fh::Vec3{-2.6f, 1.4f, -4.2f}, aim},
@@ -108,7 +108,7 @@ void buildMenuCutscene(MenuParts& m) {
     cut.Camera = opening.ref();
     fh::GameObject& fps = cameraLookingAt(root, "fpsPlayer", kShooterAt, aim, 20);
     fh::GameObject& rifle = meshes::group(fps, "Rifle", {0.13f, -0.15f, 0.35f});
-    meshes::gun(rifle);
+    meshes::arms(meshes::gun(rifle), meshes::kPlayerLook.shirt, {0.06f, -0.2f, -0.42f}, {-0.34f, -0.2f, -0.36f});
     cut.fpsPlayer = fps.ref();
     // The target: the melon bursts, then the camera draws back over the range
     // to where the duel is about to start, as the light comes back.

@@ -545,25 +545,162 @@ GameObject& flag(GameObject& parent, Color cloth) {
 
 // ---- people and the gun ----
 
+namespace {
+
+constexpr Color kBoot{0.20f, 0.14f, 0.10f, 1};
+constexpr Color kBelt{0.30f, 0.20f, 0.12f, 1};
+constexpr Color kEye{0.08f, 0.07f, 0.07f, 1};
+constexpr Color kGunWood{0.48f, 0.30f, 0.16f, 1};
+constexpr Color kLens{0.35f, 0.55f, 0.75f, 1};
+
+// A limb from a to b: a four-sided prism, radius ra at a and rb at b.
+void limb(FacetMesh& m, Vec3 a, Vec3 b, float ra, float rb, Color c) {
+    const Vec3 axis = normalize(b - a);
+    const Vec3 side = std::fabs(axis.y) < 0.9f ? normalize(cross(axis, Vec3{0, 1, 0})) : Vec3{1, 0, 0};
+    const Vec3 up = cross(side, axis);
+    Vec3 pa[4], pb[4], dir[4];
+    for (int k = 0; k < 4; ++k) {
+        const float ang = 1.5708f * float(k) + 0.785f;
+        dir[k] = side * std::cos(ang) + up * std::sin(ang);
+        pa[k] = a + dir[k] * ra;
+        pb[k] = b + dir[k] * rb;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int n = (k + 1) % 4;
+        m.quad(pa[k], pa[n], pb[n], pb[k], FacetMesh::vary(c, 0.06f, float(k) / 3), dir[k] + dir[n]);
+    }
+    m.quad(pb[0], pb[1], pb[2], pb[3], c, axis);
+    m.quad(pa[0], pa[1], pa[2], pa[3], c, axis * -1.0f);
+}
+
+// A low-poly ball, each facet coloured by `shade(direction)`.
+template <class Shade>
+void ball(FacetMesh& m, Vec3 centre, Vec3 radii, int rings, int segments, Shade shade) {
+    auto at = [&](int r, int s) {
+        const float t = 3.14159265f * float(r) / float(rings), p = kTurn * float(s) / float(segments);
+        return Vec3{std::sin(t) * std::cos(p), std::cos(t), std::sin(t) * std::sin(p)};
+    };
+    auto place = [&](Vec3 d) { return centre + Vec3{d.x * radii.x, d.y * radii.y, d.z * radii.z}; };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
+            const Vec3 mid = normalize(a + b + c + d);
+            const Color col = shade(mid);
+            if (r > 0) m.tri(place(a), place(b), place(c), col, mid);
+            if (r < rings - 1) m.tri(place(a), place(c), place(d), col, mid);
+        }
+}
+
+// A box given by its corners' centre and size, in one colour.
+void block(FacetMesh& m, Vec3 centre, Vec3 size, Color c) {
+    m.box(centre, size, 1, [c](int face, int) { return FacetMesh::vary(c, 0.08f, float(face) / 5); });
+}
+
+}  // namespace
+
 GameObject& gun(GameObject& parent) {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        // Receiver, barrel with its muzzle, wooden stock and fore-end, grip,
+        // magazine, and a scope on two rings.
+        block(m, {0, 0.0f, 0.0f}, {0.055f, 0.075f, 0.30f}, kGunMetal);
+        limb(m, {0, 0.015f, 0.15f}, {0, 0.015f, 0.52f}, 0.016f, 0.013f, kGunMetal);
+        limb(m, {0, 0.015f, 0.50f}, {0, 0.015f, 0.55f}, 0.022f, 0.022f, Color{0.10f, 0.10f, 0.11f, 1});
+        limb(m, {0, -0.02f, 0.12f}, {0, -0.01f, 0.38f}, 0.032f, 0.026f, kGunWood);
+        limb(m, {0, -0.005f, -0.14f}, {0, -0.05f, -0.40f}, 0.03f, 0.05f, kGunWood);
+        block(m, {0, -0.06f, -0.43f}, {0.05f, 0.14f, 0.04f}, kDarkWood);
+        limb(m, {0, -0.03f, -0.06f}, {0, -0.13f, -0.1f}, 0.022f, 0.02f, kDarkWood);
+        limb(m, {0, -0.035f, 0.05f}, {0, -0.12f, 0.07f}, 0.02f, 0.016f, kGunMetal);
+        limb(m, {0, 0.085f, -0.10f}, {0, 0.085f, 0.17f}, 0.024f, 0.024f, Color{0.12f, 0.12f, 0.13f, 1});
+        limb(m, {0, 0.085f, 0.15f}, {0, 0.085f, 0.22f}, 0.032f, 0.034f, Color{0.12f, 0.12f, 0.13f, 1});
+        limb(m, {0, 0.085f, -0.13f}, {0, 0.085f, -0.09f}, 0.029f, 0.026f, Color{0.12f, 0.12f, 0.13f, 1});
+        m.quad({-0.022f, 0.063f, 0.2201f}, {0.022f, 0.063f, 0.2201f}, {0.022f, 0.107f, 0.2201f}, {-0.022f, 0.107f, 0.2201f},
+               kLens, {0, 0, 1});
+        for (float z : {-0.05f, 0.12f}) block(m, {0, 0.055f, z}, {0.03f, 0.04f, 0.02f}, kGunMetal);
+        return m.done();
+    }();
     GameObject& g = group(parent, "Gun");
-    part(g, "Barrel", Mesh::cylinder(0.018f, 0.42f, 8), kGunMetal, {0, 0.02f, 0.16f}, {90, 0, 0});
-    part(g, "Body", Mesh::box({0.05f, 0.08f, 0.26f}), kGunMetal, {0, 0, -0.02f});
-    part(g, "Stock", Mesh::box({0.045f, 0.10f, 0.22f}), kDarkWood, {0, -0.03f, -0.24f}, {-8, 0, 0});
-    part(g, "Grip", Mesh::box({0.04f, 0.11f, 0.05f}), kDarkWood, {0, -0.08f, -0.06f}, {15, 0, 0});
-    part(g, "Sight", Mesh::box({0.012f, 0.025f, 0.02f}), kGunMetal, {0, 0.055f, 0.3f});
+    coloured(g, "Body", mesh);
     return g;
 }
 
-GameObject& person(GameObject& parent, Color shirt) {
+GameObject& heldGun(GameObject& parent, const Look& look, Vec3 at, Vec3 euler, Vec3 shoulderShift) {
+    GameObject& g = gun(parent);
+    g.transform().setLocalPosition(at);
+    g.transform().setLocalEulerAngles(euler);
+    const fh::Quat back = fh::Quat::euler(euler).inverse();
+    arms(g, look.shirt, back * (kRightShoulder + shoulderShift - at), back * (kLeftShoulder + shoulderShift - at));
+    return g;
+}
+
+GameObject& arms(GameObject& gun, Color shirt, Vec3 rightShoulder, Vec3 leftShoulder) {
+    FacetMesh m;
+    // The right hand on the grip, the left under the fore-end; elbows out and down.
+    const Vec3 rightHand{0.0f, -0.09f, -0.08f}, leftHand{-0.005f, -0.045f, 0.27f};
+    auto elbow = [](Vec3 shoulder, Vec3 hand, float out) {
+        Vec3 e = (shoulder + hand) * 0.5f;
+        e.y -= 0.13f;
+        e.x += out;
+        return e;
+    };
+    const Vec3 re = elbow(rightShoulder, rightHand, 0.07f), le = elbow(leftShoulder, leftHand, -0.04f);
+    limb(m, rightShoulder, re, 0.055f, 0.045f, shirt);
+    limb(m, re, rightHand, 0.045f, 0.036f, shirt);
+    limb(m, leftShoulder, le, 0.055f, 0.045f, shirt);
+    limb(m, le, leftHand, 0.045f, 0.036f, shirt);
+    for (Vec3 h : {rightHand, leftHand}) ball(m, h, {0.038f, 0.035f, 0.045f}, 3, 6, [](Vec3) { return kSkin; });
+    return coloured(gun, "Arms", m.done());
+}
+
+GameObject& person(GameObject& parent, const Look& look) {
     GameObject& p = group(parent, "Person");
-    for (int s : {-1, 1})
-        part(p, "Leg", Mesh::box({0.16f, 0.85f, 0.18f}), kTrousers, {s * 0.11f, 0.425f, 0});
-    part(p, "Torso", Mesh::box({0.46f, 0.62f, 0.26f}), shirt, {0, 1.16f, 0});
-    part(p, "Head", Mesh::sphere(0.13f, 6, 10), kSkin, {0, 1.62f, 0});
-    part(p, "Hat", Mesh::cylinder(0.17f, 0.05f, 10), kDarkWood, {0, 1.73f, 0});
-    for (int s : {-1, 1})
-        part(p, "Arm", Mesh::box({0.12f, 0.56f, 0.13f}), shirt, {s * 0.31f, 1.18f, 0.05f}, {-60, 0, 0});
+    // A stance: feet apart, the left a little forward, knees soft.
+    FacetMesh legs;
+    for (int s : {-1, 1}) {
+        const Vec3 hip{s * 0.1f, 0.92f, 0}, foot{s * 0.16f, 0.09f, s < 0 ? 0.12f : -0.08f};
+        const Vec3 knee = (hip + foot) * 0.5f + Vec3{s * 0.01f, 0, 0.04f};
+        limb(legs, hip, knee, 0.085f, 0.07f, look.trousers);
+        limb(legs, knee, foot, 0.07f, 0.055f, look.trousers);
+        block(legs, foot + Vec3{0, -0.045f, 0.05f}, {0.11f, 0.09f, 0.26f}, kBoot);
+    }
+    coloured(p, "Legs", legs.done());
+    // The torso tapers from the shoulders to the waist; a belt, a neck.
+    FacetMesh torso;
+    const float y0 = -0.26f, y1 = 0.28f;
+    const Vec3 lo[4] = {{-0.17f, y0, -0.1f}, {0.17f, y0, -0.1f}, {0.17f, y0, 0.11f}, {-0.17f, y0, 0.11f}};
+    const Vec3 hi[4] = {{-0.22f, y1, -0.11f}, {0.22f, y1, -0.11f}, {0.22f, y1, 0.12f}, {-0.22f, y1, 0.12f}};
+    for (int k = 0; k < 4; ++k) {
+        const int n = (k + 1) % 4;
+        const Vec3 out = (lo[k] + lo[n] + hi[k] + hi[n]) * 0.25f;
+        torso.quad(lo[k], lo[n], hi[n], hi[k], FacetMesh::vary(look.shirt, 0.05f, float(k) / 3), Vec3{out.x, 0, out.z});
+    }
+    torso.quad(hi[0], hi[1], hi[2], hi[3], FacetMesh::vary(look.shirt, 0.1f, 0.7f), {0, 1, 0});
+    torso.quad(lo[0], lo[1], lo[2], lo[3], look.shirt, {0, -1, 0});
+    block(torso, {0, y0 + 0.02f, 0.005f}, {0.36f, 0.06f, 0.23f}, kBelt);
+    for (int s : {-1, 1}) ball(torso, {s * 0.2f, y1 - 0.02f, 0}, {0.07f, 0.06f, 0.08f}, 3, 6, [&](Vec3) { return look.shirt; });
+    limb(torso, {0, y1 - 0.02f, 0}, {0, y1 + 0.09f, 0.01f}, 0.05f, 0.045f, kSkin);
+    coloured(p, "Torso", torso.done(), {0, 1.18f, 0});
+    // The head: skin, eyes, a nose, hair or a beard, and a hat.
+    FacetMesh head;
+    const Color hair = look.hair;
+    const bool beard = look.beard;
+    ball(head, {}, {0.105f, 0.125f, 0.11f}, 5, 8, [&](Vec3 d) {
+        if (d.y > 0.55f || (d.z < -0.3f && d.y > -0.3f)) return hair;
+        if (beard && d.y < -0.2f && d.z > -0.2f) return hair;
+        return kSkin;
+    });
+    for (int s : {-1, 1}) block(head, {s * 0.04f, 0.02f, 0.098f}, {0.025f, 0.03f, 0.012f}, kEye);
+    block(head, {0, -0.02f, 0.11f}, {0.03f, 0.045f, 0.03f}, FacetMesh::vary(kSkin, 0.1f, 0.2f));
+    block(head, {0, -0.065f, 0.098f}, {0.05f, 0.012f, 0.012f}, Color{0.45f, 0.22f, 0.2f, 1});
+    if (look.wideHat) {
+        head.cone({0, 0.1f, 0}, 0.2f, {0, 0.13f, 0}, 8, look.hat, 3);
+        cap(head, 8, 0.2f, 0.1f, -1, FacetMesh::vary(look.hat, 0.2f, 0.1f), 0);
+        limb(head, {0, 0.09f, 0}, {0, 0.2f, 0}, 0.09f, 0.075f, look.hat);
+    } else {
+        ball(head, {0, 0.07f, 0}, {0.112f, 0.07f, 0.118f}, 3, 8, [&](Vec3 d) { return d.y > -0.4f ? look.hat : hair; });
+        block(head, {0, 0.075f, 0.13f}, {0.16f, 0.018f, 0.1f}, FacetMesh::vary(look.hat, 0.15f, 0.1f));
+    }
+    coloured(p, "Head", head.done(), {0, 1.62f, 0});
     return p;
 }
 

@@ -30,9 +30,6 @@ constexpr fh::Color kSand{0.80f, 0.72f, 0.52f, 1};
 constexpr fh::Color kStone{0.55f, 0.55f, 0.58f, 1};
 constexpr fh::Color kGunMetal{0.18f, 0.19f, 0.21f, 1};
 constexpr fh::Color kSkin{0.86f, 0.66f, 0.52f, 1};
-constexpr fh::Color kPlayerShirt{0.20f, 0.36f, 0.70f, 1};
-constexpr fh::Color kOpponentShirt{0.70f, 0.20f, 0.22f, 1};
-constexpr fh::Color kTrousers{0.22f, 0.22f, 0.26f, 1};
 
 // One shape as a child of `parent`.
 fh::GameObject& part(fh::GameObject& parent, std::string name, std::shared_ptr<const fh::Mesh> mesh,
@@ -95,9 +92,30 @@ std::shared_ptr<const fh::Mesh> fence(float x0, float x1);
 fh::GameObject& tree(fh::GameObject& parent, float height);
 fh::GameObject& flag(fh::GameObject& parent, fh::Color cloth);
 
-// People and the gun.
-fh::GameObject& gun(fh::GameObject& parent);                      // points along +z
-fh::GameObject& person(fh::GameObject& parent, fh::Color shirt);  // feet at the origin, facing +z
+// People and the gun. A person stands feet at the origin, facing +z, in a
+// shooter's stance; its arms belong to the rifle it holds, so they follow the
+// rifle's pose: `arms` puts both hands on the gun (right on the grip, left
+// under the fore-end) from shoulders given in the gun's own frame.
+struct Look {
+    fh::Color shirt, trousers, hair, hat;
+    bool wideHat = false;
+    bool beard = false;
+};
+constexpr Look kPlayerLook{{0.20f, 0.38f, 0.72f, 1}, {0.24f, 0.26f, 0.32f, 1}, {0.30f, 0.20f, 0.12f, 1},
+                           {0.92f, 0.55f, 0.15f, 1}};
+constexpr Look kOpponentLook{{0.72f, 0.20f, 0.20f, 1}, {0.30f, 0.24f, 0.18f, 1}, {0.12f, 0.10f, 0.09f, 1},
+                             {0.22f, 0.16f, 0.12f, 1}, true, true};
+fh::GameObject& gun(fh::GameObject& parent);  // points along +z, the trigger at the origin
+fh::GameObject& arms(fh::GameObject& gun, fh::Color shirt, fh::Vec3 rightShoulder, fh::Vec3 leftShoulder);
+fh::GameObject& person(fh::GameObject& parent, const Look& look);
+// A gun with the arms of `look` holding it, placed at `at` and `euler` in the
+// frame of a person's feet (the parent frame shifted by `shoulderShift`), the
+// arms reaching it from that person's shoulders.
+fh::GameObject& heldGun(fh::GameObject& parent, const Look& look, fh::Vec3 at, fh::Vec3 euler,
+                        fh::Vec3 shoulderShift = {});
+// Where a person's shoulders are, from its feet.
+constexpr fh::Vec3 kRightShoulder{0.19f, 1.43f, 0};
+constexpr fh::Vec3 kLeftShoulder{-0.19f, 1.43f, 0};
 
 // Effects.
 fh::GameObject& bulletBall(fh::GameObject& parent);

@@ -93,10 +93,9 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     auto& shooting = root.addComponent<Shooting>();
 
     // The body stands throughout; its end-of-turn pose is the rifle lowered.
-    meshes::person(root, meshes::kOpponentShirt);
+    meshes::person(root, meshes::kOpponentLook);
     fh::GameObject& tpsBody = meshes::group(root, "AI_TpsController");
-    fh::GameObject& restGun = meshes::group(tpsBody, "Rifle", {shoulder.x, shoulder.y - 0.15f, 0.2f}, {35, 15, 0});
-    meshes::gun(restGun);
+    meshes::heldGun(tpsBody, meshes::kOpponentLook, {shoulder.x, shoulder.y - 0.15f, 0.2f}, {35, 15, 0});
     tpsBody.setActive(false);
 
     fh::GameObject& tpsCam = meshes::group(root, "AI_TpsCam", endViewOffset, endViewAngles);
@@ -107,8 +106,9 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
 
     // The gun arm; the muzzle lies on its forward axis, so the ray always passes the pivot.
     fh::GameObject& arm = meshes::group(root, "AI_FpsController", shoulder);
-    meshes::gun(arm);
-    fh::GameObject& raypoint = meshes::group(arm, "Raypoint", {0, 0, 0.45f});
+    // The gun sits a little ahead of the pivot, its butt at the shoulder.
+    meshes::heldGun(arm, meshes::kOpponentLook, {0, 0, 0.1f}, {}, fh::Vec3{} - shoulder);
+    fh::GameObject& raypoint = meshes::group(arm, "Raypoint", {0, 0, 0.65f});
     addSweeps(arm, prof);
 
     buildRack(root, prof);

@@ -40,6 +40,10 @@ fh::Animator& addAimPose(fh::GameObject& character) {
     return anim;
 }
 
+// The shoulders of the weapon held in the sight's view, in the weapon's frame:
+// below and behind the eye, so only the forearms and hands show.
+constexpr fh::Vec3 kViewShoulders[2] = {{0.06f, -0.2f, -0.42f}, {-0.34f, -0.2f, -0.36f}};
+
 fh::Camera& addCamera(fh::GameObject& o, int depth, float fieldOfView) {
     auto& c = o.addComponent<fh::Camera>();
     c.depth = depth;
@@ -62,9 +66,14 @@ void buildPlayerRig(MainSceneParts& p) {
     // Child 0 stands on the ground; everything that should stay on it hangs below.
     fh::GameObject& body = meshes::group(rig, "Body", {0, -rigPosition.y, 0});
     fh::GameObject& tps = meshes::group(body, "Tps_Controller");
-    meshes::person(tps, meshes::kPlayerShirt);
-    fh::GameObject& rifle = meshes::group(tps, "Rifle", {0.22f, 1.35f, 0.2f});
-    meshes::gun(rifle);
+    meshes::person(tps, meshes::kPlayerLook);
+    // Both hands on the rifle: the arms ride on it, reaching it from the
+    // shoulders as it is held at rest (the pose the third-person view shows).
+    const fh::Vec3 rifleAt{0.22f, 1.35f, 0.2f};
+    fh::GameObject& rifle = meshes::group(tps, "Rifle", rifleAt);
+    const fh::Quat atRest = fh::Quat::euler(restRifleAngles).inverse();
+    meshes::arms(meshes::gun(rifle), meshes::kPlayerLook.shirt, atRest * (meshes::kRightShoulder - rifleAt),
+                 atRest * (meshes::kLeftShoulder - rifleAt));
     pc.anim_Player = &addAimPose(tps);
     p.tpsController = &tps;
 
@@ -82,8 +91,7 @@ void buildPlayerRig(MainSceneParts& p) {
     fh::GameObject& fpsController = meshes::group(fpsCam, "Fps_Controller");
     fh::GameObject& model = meshes::group(fpsController, "WeaponModel", tuning::weapon::modelOffset);
     model.transform().setLocalScale({0.8f, 0.8f, 0.8f});
-    meshes::gun(model);
-    meshes::part(model, "Hand", fh::Mesh::box({0.07f, 0.08f, 0.1f}), meshes::kSkin, {0.0f, -0.07f, -0.05f});
+    meshes::arms(meshes::gun(model), meshes::kPlayerLook.shirt, kViewShoulders[0], kViewShoulders[1]);
     p.fpsController = &fpsController;
     p.weaponModel = &model;
 

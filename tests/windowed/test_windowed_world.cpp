@@ -87,7 +87,6 @@ TEST_F(RangeView, EveryTargetReadsFromTheThirdPersonView) {
     for (GameObject* t : standingTargets()) {
         const Box box = drawnBox(backend(), *t, 60);
         SCOPED_TRACE(t->parent()->name + " " + t->name);
-        std::printf("%s %s %d x %d at %d %d\n", t->parent()->name.c_str(), t->name.c_str(), box.width(), box.height(), box.x0, box.y0);
         EXPECT_GE(box.width(), 12);
         EXPECT_GE(box.height(), 20);
         ++measured;
