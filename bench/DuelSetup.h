@@ -38,6 +38,8 @@ inline bool runLines(Driver& driver, std::ostringstream& out, std::initializer_l
 constexpr std::initializer_list<const char*> kToTheBet = {
     "setpref OnlyFirstTime 1",  // the aim tutorial ran before: the clocks stand still
     "setpref FirstGame 1",      // and so did the first-duel cutscene
+    "setpref welcome 1",        // and the first-run notices were closed: nothing covers the range
+    "setpref privacy 1",
     "frames 1",
     "click inGameUiManager.MultiClick",
     "click inGameUiManager.play",

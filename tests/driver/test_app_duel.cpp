@@ -42,6 +42,19 @@ bool isVerdict(const std::string& l) {
     return std::regex_match(l, std::regex("log info: Win[0-9]+")) || l == "log info: Loose" || l == "log info: Tie";
 }
 
+// The script the benches play in a window closes the first-run notices
+// before the duel: nothing covers the set-up or the range.
+TEST(DriverDuelScript, PlaysWithTheFirstRunNoticesClosed) {
+    const std::string script =
+        replaceAll(readDuel(), "wait 15\n", "panel 23\npanel 29\nwait 15\npanel 23\npanel 29\n");
+    const test_support::TempFolder folder("duel_notices");
+    gamerun::Result r = gamerun::run("--scene 1", script, folder);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(gamerun::linesStartingWith(r, "panel "),
+              (std::vector<std::string>{"panel 23 hidden", "panel 29 hidden", "panel 23 hidden", "panel 29 hidden"}))
+        << r.out;
+}
+
 struct DuelCase {
     const char* name;
     const char* difficulty;      // the handler of the difficulty panel
