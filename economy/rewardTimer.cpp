@@ -66,9 +66,13 @@ void rewardTimer::update() {
 }
 
 void rewardTimer::Claimedreward() {
+    // A claim pays only once the countdown has run out, and restarts it at
+    // once: a second tap in the same frame finds it running.
+    if (timer1 > 0) return;
     const int32_t balance = Wallet::claimDailyReward();
     if (auto* t = Reward.get()) t->text = std::to_string(balance);
-    // One countdown at a time, even if a claim comes while one still runs.
+    // The countdown starts again from the top, one at a time.
     stop(countdown_);
     countdown_ = run(Timer1());
+    if (auto* b = Claimreward.get()) b->interactable = !(timer1 > 0);
 }

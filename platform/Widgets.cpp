@@ -8,6 +8,7 @@
 #include "platform/Describe.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace fh {
@@ -59,7 +60,13 @@ void Button::pointerUp() {
 }
 
 void Button::click() {
-    if (usable(*this)) onClick.invoke();
+    if (!usable(*this)) return;
+    if (oncePerFrame) {
+        const int frame = Time::frameCount();
+        if (frame == clickedInFrame_) return;
+        clickedInFrame_ = frame;
+    }
+    onClick.invoke();
 }
 
 void Slider::setValue(float v) {

@@ -137,6 +137,10 @@ class Button : public Component {
     FH_COMPONENT(Button)
 public:
     bool interactable = true;
+    // A control that moves coins or gems: one click a frame, however many
+    // pointers, taps or events reach it in that frame (its interactable state
+    // may be refreshed only once a frame).
+    bool oncePerFrame = false;
     Listeners<> onClick;  // press and release on the button
     Listeners<> onDown;   // pointer pressed on it
     Listeners<> onUp;     // pointer released after a press on it
@@ -151,6 +155,7 @@ public:
 
 private:
     bool pressed_ = false;
+    int clickedInFrame_ = -1;
 };
 
 class Slider : public Component {

@@ -114,6 +114,7 @@ void buildMainServices(MainSceneParts& p) {
             if (auto* t = bonusRef.get()) t->text = "Ad bonus: " + std::to_string(fh::Prefs::getInt(keys::Coins));
         });
     menu::clickSound(button);
+    button.oncePerFrame = true;
     auto& reward = rewardObj.addComponent<RewardedAD>();
     reward._showAdButton = &button;
 }

@@ -190,6 +190,7 @@ void buildShop(MenuParts& m) {
         const auto& o = cards[i];
         const prices::Exchange& price = prices::kExchanges[i];
         fh::Button& b = ui::button(p16, o.handler, "", ui::kCentre, {o.x, 20}, {420, 260}, ui::kSecondary);
+        b.oncePerFrame = true;
         fh::GameObject& card = b.gameObject();
         ui::picture(card, "GemIcon", "gem", ui::kCentre, {-110, 35}, {70, 70});
         ui::label(card, "Price", std::to_string(price.gems) + " GEMS", ui::kCentre, {45, 35}, {230, 70}, 44);
@@ -276,6 +277,7 @@ void buildDailyAndMissions(MenuParts& m) {
     fh::Text& ready = ui::label(daily, "Ready", "READY TO CLAIM!", ui::kCentre, {0, -25}, {560, 80}, 50, ui::kGoColour);
     fh::Button& claim = menu::button(daily, "rewardTimer.Claimedreward", "CLAIM 500", ui::kBottom, {0, 150},
                                      {320, 100}, reward, &rewardTimer::Claimedreward, kGoColour);
+    claim.oncePerFrame = true;
     reward.Claimreward = &claim;
     menu::greyWhenOff(look, claim, kGoColour);
     // After a claim: what it paid and the balance it left.
@@ -333,6 +335,8 @@ void buildDailyAndMissions(MenuParts& m) {
     mh.pluspointsText = melons.progress;
     mh.pluspointsClaim = melons.claim->ref();
     mh.pluspointsClaimed = melons.claimed->ref();
+    melons.claim->getComponent<fh::Button>()->oncePerFrame = true;
+    matches.claim->getComponent<fh::Button>()->oncePerFrame = true;
     menu::bind(*melons.claim->getComponent<fh::Button>(), "missionHandler.ClaimedWaterMelonAchivement", mh,
                &missionHandler::ClaimedWaterMelonAchivement);
     // The matches mission's own label counts melons, not levels: it stays off

@@ -120,6 +120,51 @@ TEST_F(MenuFrames, TheCoinCounterDrawsTheBalanceAfterAClaimAPurchaseAPayoutAndOn
     expectCounterDrawsTheBalance(beforeBet, "on the bet panel");
 }
 
+// Fingers on a coin control, all pressed and lifted within one frame as the
+// window's touch events: one claim, one exchange, however many fingers.
+TEST_F(MenuFrames, ManyFingersOnACoinControlInOneFrameMoveTheCoinsOnce) {
+    struct Case {
+        const char* open;
+        const char* control;
+        int32_t coins;
+        int32_t gems;
+    };
+    const Case cases[] = {
+        {"inGameUiManager.dailycoins", "rewardTimer.Claimedreward", 500, 0},
+        {"inGameUiManager.shop", "Shop.buycoin1", 500, -10},
+    };
+    for (const Case& c : cases) {
+        for (const int fingers : {2, 10}) {
+            SCOPED_TRACE(std::string(c.control) + ", " + std::to_string(fingers) + " fingers");
+            Prefs::setInt("Diamond", 1000);
+            ASSERT_TRUE(player->click(c.open));
+            if (rewardTimer* reward = first<rewardTimer>()) reward->timer1 = 0.001f;
+            player->frames(3);
+            Button* b = findButtonFor(c.control);
+            ASSERT_NE(b, nullptr);
+            const ScreenRect r = backend().layout().rectOf(&b->gameObject());
+            const int32_t coins = Prefs::getInt("PlayerPoints"), gems = Prefs::getInt("Diamond");
+            SDL_Event e{};
+            e.tfinger.x = (r.x0 + r.x1) / 2 / float(backend().width());
+            e.tfinger.y = (r.y0 + r.y1) / 2 / float(backend().height());
+            for (const Uint32 type : {Uint32(SDL_FINGERDOWN), Uint32(SDL_FINGERUP)}) {
+                e.type = type;
+                for (int i = 0; i < fingers; ++i) {
+                    e.tfinger.fingerId = 100 + i;
+                    SDL_PushEvent(&e);
+                }
+            }
+            EXPECT_TRUE(backend().pollInput());  // one frame's events
+            player->frames(2);
+            EXPECT_EQ(Prefs::getInt("PlayerPoints"), coins + c.coins);
+            EXPECT_EQ(Prefs::getInt("Diamond"), gems + c.gems);
+            ASSERT_TRUE(player->click(c.open == std::string("inGameUiManager.shop") ? "inGameUiManager.closeShop"
+                                                                                     : "inGameUiManager.closeDailycoins"));
+            player->frames(1);
+        }
+    }
+}
+
 TEST_F(MenuFrames, AChosenDoorSwingsOpenOnItsHinge) {
     ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
     ASSERT_TRUE(player->click("inGameUiManager.play"));
