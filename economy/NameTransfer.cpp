@@ -22,7 +22,7 @@ void NameTransfer::describe(fh::Describe& d) {
 
 void NameTransfer::start() {
     if (auto* b = ok.get()) b->interactable = false;
-    showName(fh::Prefs::getString(keys::PlayerName));
+    showName(std::string(fh::utf8Prefix(fh::Prefs::getString(keys::PlayerName), kNameLimit)));
     if (auto* t = DisplayCountry.get()) t->text = fh::Prefs::getString(keys::CountryName);
 }
 
@@ -33,8 +33,9 @@ void NameTransfer::showName(const std::string& name) {
 
 void NameTransfer::StoreName() {
     if (auto* box = inputFeild.get()) TheName = box->text;
+    TheName.resize(fh::utf8Prefix(TheName, kNameLimit).size());
     fh::Prefs::setString(keys::PlayerName, TheName);
-    TheName = fh::Prefs::getString(keys::PlayerName);
+    TheName = fh::utf8Prefix(fh::Prefs::getString(keys::PlayerName), kNameLimit);
     showName(TheName);
 }
 

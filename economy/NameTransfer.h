@@ -1,7 +1,10 @@
 // The profile's name and country: stored in "PlayerName" and "CountryName" and
-// shown in the name labels of the menus.
+// shown in the name labels of the menus. A name is at most kNameLimit
+// characters wherever it is taken in (the entry box, the stored name read
+// back): that many of the widest letters still fit the narrowest name label.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Component.h"
@@ -11,6 +14,8 @@
 class NameTransfer : public fh::Component {
     FH_COMPONENT(NameTransfer)
 public:
+    static constexpr size_t kNameLimit = 10;
+
     std::string TheName;
     fh::Ref<fh::InputField> inputFeild;  // the name entry box
     fh::Ref<fh::Text> TextDisplay;

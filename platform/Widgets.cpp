@@ -78,19 +78,19 @@ void Slider::setValue(float v) {
     notifying_ = false;
 }
 
-void InputField::setText(std::string_view t) {
-    std::string s(t);
-    if (characterLimit > 0) {
-        // Counts UTF-8 characters, so a name is never cut inside one.
-        size_t chars = 0, i = 0;
-        for (; i < s.size(); ++i) {
-            if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-            if (chars == characterLimit) break;
-            ++chars;
-        }
-        s.resize(i);
+std::string_view utf8Prefix(std::string_view s, size_t characters) {
+    size_t chars = 0, i = 0;
+    for (; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+        if (chars == characters) break;
+        ++chars;
     }
-    text = std::move(s);
+    return s.substr(0, i);
+}
+
+void InputField::setText(std::string_view t) {
+    // Only what the box keeps is copied: a pasted megabyte costs no more.
+    text.assign(characterLimit > 0 ? utf8Prefix(t, characterLimit) : t);
     onValueChanged.invoke(text);
 }
 

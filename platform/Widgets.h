@@ -191,6 +191,10 @@ public:
     void endEdit();
 };
 
+// The first `characters` UTF-8 characters of `s` (all of it when shorter),
+// never cut inside a character.
+std::string_view utf8Prefix(std::string_view s, size_t characters);
+
 // Finds, in the active scene, the shown interactable control bound to handler
 // `handler` (a Button's onClick/onDown/onUp or a Slider). nullptr if none.
 Button* findButtonFor(std::string_view handler, bool includeHidden = false);

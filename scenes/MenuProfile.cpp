@@ -59,6 +59,7 @@ void buildProfile(MenuParts& m) {
     entry.addComponent<fh::Image>().color = fh::Color{0.9f, 0.9f, 0.92f, 1};
     auto& box = entry.addComponent<fh::InputField>();
     box.placeholder = "Type your name";
+    box.characterLimit = NameTransfer::kNameLimit;
     fh::Ref<NameTransfer> namesRef(&names);
     box.onValueChanged.add("NameTransfer.showbutton", [namesRef](std::string) {
         if (auto* n = namesRef.get()) n->showbutton();

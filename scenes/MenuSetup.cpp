@@ -176,7 +176,8 @@ void playerCard(MenuParts& m, fh::GameObject& panel, float x, fh::Ref<fh::Text>&
     auto& pa = avatar.gameObject().addComponent<PlayerAvatar>();
     pa.PlayerPic = menu::kPlayerPictures;
     pa.PlayerImage = &avatar;
-    nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 30, -150}, {340, 70}, 46);
+    // As many of the widest letters as a name may have fit on one line.
+    nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 30, -150}, {340, 70}, 38);
     fh::Image& flag = ui::picture(panel, "PlayerFlag", "", ui::kCentre, {x - 170, -150}, {66, 44});
     menu::flagFor(*m.look, flag, [] { return fh::Prefs::getString(keys::CountryName); });
 }

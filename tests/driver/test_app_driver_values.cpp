@@ -54,7 +54,7 @@ call inGameUiManager.SETTINGInGame
 slide UiManager_GamePlay.changeSenstivity 2
 get UiManager_GamePlay.senstivity_Slider
 get playerController.mouseSenstivity
-type NameTransfer.inputFeild Zo\u00eb  # kept, as typed
+type NameTransfer.inputFeild \u00eb #k  # kept, as typed (up to the box's ten letters)
 get NameTransfer.inputFeild
 )";
 
@@ -98,7 +98,7 @@ TEST(DriverValues, EveryKindPrintsInItsFormat) {
         // The slider never rests at its maximum: 2 - 0.1, and the look divisor 2 - 1.9.
         "UiManager_GamePlay.senstivity_Slider = 1.9",
         "playerController.mouseSenstivity = 0.100000024",
-        "NameTransfer.inputFeild = \"Zo\\\\u00eb  # kept, as typed\"",
+        "NameTransfer.inputFeild = \"\\\\u00eb #k \"",
     };
     std::vector<std::string> got;
     for (auto& l : r.lines())
@@ -117,7 +117,7 @@ TEST(DriverValues, StringsAndNumbersAtTheirEdges) {
         "pref Quote\n"
         "set inGameUiManager.siteAddress \"x\\\\\" # a comment after an escaped backslash\n"
         "get inGameUiManager.siteAddress\n"
-        "type NameTransfer.inputFeild two  spaces, and two after  \r\n"
+        "type NameTransfer.inputFeild a  b  c  \r\n"
         "get NameTransfer.inputFeild\n"
         "type NameTransfer.inputFeild \xff-\xc3\n"
         "get NameTransfer.inputFeild\n"
@@ -134,7 +134,7 @@ TEST(DriverValues, StringsAndNumbersAtTheirEdges) {
     const std::vector<std::string> expected = {
         "pref Quote = \"a\\\"b\\\\c\\n\\u0001\xc3\xa9\xf0\x9f\x98\x80/\"",
         "inGameUiManager.siteAddress = \"x\\\\\"",
-        "NameTransfer.inputFeild = \"two  spaces, and two after  \"",
+        "NameTransfer.inputFeild = \"a  b  c  \"",
         "NameTransfer.inputFeild = \"\\ufffd-\\ufffd\"",
         "UiManager_GamePlay.fire_Button.color = 0.85 0.2 0.15 1",
         "LevelManager.levelTimer_Seconds = 1e+30",

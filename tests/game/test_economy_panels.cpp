@@ -152,13 +152,13 @@ TEST_F(EconomyTest, ProfileStoresNameAndCountry) {
     auto* names = find<NameTransfer>();
     click("inGameUiManager.profile");
     EXPECT_FALSE(clickable("NameTransfer.StoreName"));  // OK waits for typing
-    names->inputFeild->setText(" Ada Lovelace ");
+    names->inputFeild->setText(" Ada Love ");  // spaces kept, ten characters
     click("NameTransfer.StoreName");
-    EXPECT_EQ(fh::Prefs::getString("PlayerName"), " Ada Lovelace ");
-    EXPECT_EQ(names->TheName, " Ada Lovelace ");
+    EXPECT_EQ(fh::Prefs::getString("PlayerName"), " Ada Love ");
+    EXPECT_EQ(names->TheName, " Ada Love ");
     for (auto* label : {&names->TextDisplay, &names->playerName, &names->TextDisplay2, &names->TextDisplay3,
                         &names->TextDisplay4})
-        EXPECT_EQ(text(*label), " Ada Lovelace ");
+        EXPECT_EQ(text(*label), " Ada Love ");
 
     click("CountryPicker.Next");
     click("CountryPicker.Next");
@@ -167,13 +167,13 @@ TEST_F(EconomyTest, ProfileStoresNameAndCountry) {
     click("NameTransfer.StoreCountry");
     EXPECT_EQ(fh::Prefs::getString("CountryName"), picked);
     EXPECT_EQ(text(names->DisplayCountry), picked);
-    EXPECT_EQ(text(names->playerName), " Ada Lovelace ");
+    EXPECT_EQ(text(names->playerName), " Ada Love ");
 
     fh::SceneManager::reload();
     frames(2);
     names = find<NameTransfer>();
-    EXPECT_EQ(text(names->playerName), " Ada Lovelace ");
-    EXPECT_EQ(text(names->TextDisplay4), " Ada Lovelace ");
+    EXPECT_EQ(text(names->playerName), " Ada Love ");
+    EXPECT_EQ(text(names->TextDisplay4), " Ada Love ");
     EXPECT_EQ(text(names->DisplayCountry), picked);
     EXPECT_FALSE(names->ok->interactable);
 }

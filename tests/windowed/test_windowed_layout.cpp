@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "economy/NameTransfer.h"
 #include "economy/totalCoins.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -136,28 +139,57 @@ std::vector<std::string> problems(Font& font, const UiLayout& layout, int w, int
     return out;
 }
 
+// Every screen of every scene at the three sizes, the store set up by
+// `prepare` first: "SIZE: SCREEN: PROBLEM" for each problem found; `seen`
+// counts the screens.
+std::vector<std::string> problemsOfEveryScreen(Font& font, const std::function<void()>& prepare, size_t& seen) {
+    registerGameScenes();
+    std::vector<std::string> found;
+    for (const Size& size : kSizes) {
+        Engine engine;
+        prepare();
+        Screen::setSize(size.w, size.h);
+        screens::walk(engine, [&](const screens::Screen& s) {
+            Screen::setSize(size.w, size.h);
+            UiLayout layout;
+            layout.build(engine.world(), size.w, size.h, Camera::shown());
+            for (const std::string& p : problems(font, layout, size.w, size.h))
+                found.push_back(std::to_string(size.w) + "x" + std::to_string(size.h) + ": " + s.name + ": " + p);
+            ++seen;
+        });
+    }
+    return found;
+}
+
+std::string listed(const std::vector<std::string>& found) {
+    std::string all;
+    for (const std::string& f : found) all += "  " + f + "\n";
+    return all;
+}
+
 }  // namespace
 
 TEST(LayoutCheck, EveryScreenReadsAtThreeWindowSizes) {
     Font font;
     ASSERT_TRUE(font.load(WindowedOptions{}.fontPath));
-    registerGameScenes();
     size_t screensSeen = 0;
-    for (const Size& size : kSizes) {
-        Engine engine;
+    const std::vector<std::string> found = problemsOfEveryScreen(font, screens::returningPlayer, screensSeen);
+    EXPECT_TRUE(found.empty()) << found.size() << " problems\n" << listed(found);
+    EXPECT_GT(screensSeen, 3 * 30u);
+}
+
+// The longest name a player can give, in the widest letter, stays inside
+// every label that shows it (the profile card, the matching and versus
+// screens, the ranks row, the top bar); a longer one is cut where it is taken in.
+TEST(LayoutCheck, TheLongestNameOfTheWidestLettersFitsEveryNameLabel) {
+    Font font;
+    ASSERT_TRUE(font.load(WindowedOptions{}.fontPath));
+    size_t screensSeen = 0;
+    const std::string widest(NameTransfer::kNameLimit, 'W');
+    const std::vector<std::string> found = problemsOfEveryScreen(font, [&] {
         screens::returningPlayer();
-        Screen::setSize(size.w, size.h);
-        std::vector<std::string> found;
-        screens::walk(engine, [&](const screens::Screen& s) {
-            Screen::setSize(size.w, size.h);
-            UiLayout layout;
-            layout.build(engine.world(), size.w, size.h, Camera::shown());
-            for (const std::string& p : problems(font, layout, size.w, size.h)) found.push_back(s.name + ": " + p);
-            ++screensSeen;
-        });
-        std::string all;
-        for (const std::string& f : found) all += "  " + f + "\n";
-        EXPECT_TRUE(found.empty()) << size.w << "x" << size.h << ": " << found.size() << " problems\n" << all;
-    }
+        Prefs::setString("PlayerName", widest + "W and more");
+    }, screensSeen);
+    EXPECT_TRUE(found.empty()) << found.size() << " problems\n" << listed(found);
     EXPECT_GT(screensSeen, 3 * 30u);
 }
