@@ -78,9 +78,10 @@ struct WindowedOptions {
     // buttons of a duel and of practice).
     std::vector<std::string> pauseHandlers{"inGameUiManager.PauseButton", "inGameUiManager.PractisePause",
                                            "inGameUiManagerPr.PractisePause"};
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The fonts where the build found them (fonts-dejavu-core).
+    std::string fontPath = FH_FONT_PATH;
     // Titles, numbers and captions: a bold rounded face (fonts-comfortaa).
-    std::string displayFontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    std::string displayFontPath = FH_DISPLAY_FONT_PATH;
     // In a web page: the canvas has as many pixels as its CSS size times the
     // device's pixel ratio, capped at this (the frame rate of a phone's GPU).
     float maxPixelRatio = 2;
