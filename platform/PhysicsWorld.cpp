@@ -66,6 +66,11 @@ constexpr float kMinDimension = 1e-4f;
 constexpr float kTouchDistance = 1e-3f;
 // Bodies smaller than this get continuous collision detection by themselves.
 constexpr float kSmallBody = 0.1f;
+// A dynamic body slower than this (m/s, and rad/s) for two seconds, with all it
+// touches, sleeps: Bullet leaves it out of its step until something wakes it.
+// Low enough that only a body at rest, not one drifting slowly, ever sleeps.
+constexpr float kSleepSpeed = 0.05f;
+constexpr float kSleepSpin = 0.05f;
 // "Unlimited" ray length: far beyond any range, short enough to keep float precision.
 constexpr float kRayCap = 10000.0f;
 
@@ -270,6 +275,8 @@ struct BodyRec {
     bool settingsApplied = false;
     Pose written;    // the transform's pose as of our last write or teleport
     Pose simulated;  // Bullet's pose as of our last write
+    uint64_t syncedStamp = 0;  // the transform's change stamp when `written` was last true
+    bool restWritten = false;  // asleep, with its pose of falling asleep written back
     Vec3 pendingForce{}, pendingAcceleration{}, pendingImpulse{}, pendingVelocityChange{};
     std::optional<Vec3> presetVelocity, presetAngularVelocity;  // set before the body is built
 
@@ -312,6 +319,8 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static colliders sleep in Bullet; sync() updates their boxes when they move.
         world.setForceUpdateAllAabbs(false);
+        // As many as the manifold pool holds, so a step's scan allocates nothing.
+        found.reserve(poolSizes().m_defaultMaxPersistentManifoldPoolSize);
     }
     ~Impl() {
         for (auto& c : colliders) takeOut(*c);
@@ -347,6 +356,14 @@ struct PhysicsWorld::Impl {
     // handful of pairs, kept in lists that keep their room from step to step
     // (a step allocates nothing for them).
     std::vector<PairKey> touching, touchingNow;
+    // This step's touching manifolds: the pair, the manifold's index, its
+    // closest touching point (-1: none, for a pair touching before).
+    struct Found {
+        PairKey key;
+        int manifold = 0;
+        int point = -1;
+    };
+    std::vector<Found> found;
     std::vector<ContactEvent> contacts;
 
     // Bumped whenever a collider or body comes, goes or is taken out; with the
@@ -375,8 +392,25 @@ struct PhysicsWorld::Impl {
     void forgetPairs(const btCollisionObject* o) {
         std::erase_if(touching, [o](const PairKey& k) { return k.first == o || k.second == o; });
     }
+    // Bodies asleep where a collider was, is or goes wake up: Bullet wakes a
+    // sleeper on contact with a moving body, not when what it rests on moves,
+    // changes or goes.
+    void wakeAround(const btVector3& lo, const btVector3& hi) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (o->getUserIndex() == int(Owner::Body) && !o->isStaticOrKinematicObject()) o->activate(true);
+                return true;
+            }
+        } waker;
+        broadphase.aabbTest(lo, hi, waker);
+    }
+    void wakeAround(const btCollisionObject& o) {
+        if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) wakeAround(p->m_aabbMin, p->m_aabbMax);
+    }
     void takeOut(ColRec& c) {
         if (c.solo && c.soloInWorld) {
+            wakeAround(*c.solo);
             world.removeRigidBody(c.solo.get());
             forgetPairs(c.solo.get());
         }
@@ -384,6 +418,7 @@ struct PhysicsWorld::Impl {
     }
     void takeOut(BodyRec& b) {
         if (b.body && b.inWorld) {
+            wakeAround(*b.body);
             world.removeRigidBody(b.body.get());
             forgetPairs(b.body.get());
         }
@@ -422,7 +457,9 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    void sync();
+    // `full`: for a step (body settings too); a ray cast's sync looks only at
+    // the transforms written since the last one.
+    void sync(bool full = true);
     // A collider's own fields as they are against their copy from its last
     // sync, read in place and compared as bytes (as Fields compares them).
     static bool sameFields(const ColRec& r) {
@@ -446,26 +483,25 @@ struct PhysicsWorld::Impl {
         }
         return true;
     }
-    bool anyBodyInWorld() const {
-        return std::any_of(bodies.begin(), bodies.end(), [](const std::unique_ptr<BodyRec>& b) { return b->inWorld; });
-    }
     // Whether nothing a collider's sync reads has changed since its last one.
     static bool upToDate(ColRec& c, bool sameTree, bool samePoses) {
         if (!sameTree || !c.settled) return false;
         if (!c.shown) return true;
         if (!sameFields(c)) return false;
         if (samePoses) return true;
+        // A body's part reads its pose from the body, not at its own sync.
         const uint64_t stamp = c.go->transform().changeStamp();
-        return stamp == c.poseStamp && stamp == c.scaleStamp;
+        return stamp == c.scaleStamp && (c.attached || stamp == c.poseStamp);
     }
     void syncCollider(ColRec& c);
-    void syncBody(BodyRec& b);
+    // True when it changed what a ray cast may meet.
+    bool syncBody(BodyRec& b, bool full);
     void buildBody(BodyRec& b);
     void applySettings(BodyRec& b, bool force);
     void addBodyToWorld(BodyRec& b);
     void step(float dt);
     void applyPending(BodyRec& b, float dt);
-    void writeBack(BodyRec& b);
+    bool writeBack(BodyRec& b);  // true when the body moved
     void collectContacts();
 
     struct Side {
@@ -478,7 +514,7 @@ struct PhysicsWorld::Impl {
 
 // [SECTION] sync
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(bool full) {
     // Objects (and so their components) only go with a change of the tree.
     const bool sameTree = synced && scene.treeVersion() == syncedTree && registrations == syncedRegistrations;
     const bool samePoses = sameTree && Transform::lastWrite() == syncedWrites;
@@ -499,16 +535,16 @@ void PhysicsWorld::Impl::sync() {
             b->active = active;
         }
     }
-    bool changed = !sameTree || anyBodyInWorld();
+    bool changed = !sameTree;
     for (auto& c : colliders)
         if (!upToDate(*c, sameTree, samePoses)) {
             syncCollider(*c);
             changed = true;
         }
-    for (auto& b : bodies) syncBody(*b);
-    // Rays cast since the last change keep their answers while no body is in
-    // the world to move under them.
-    if (changed || anyBodyInWorld()) rayEpoch++;
+    for (auto& b : bodies) changed = syncBody(*b, full) || changed;
+    // Rays cast since the last change keep their answers (bodies moved by a
+    // step are counted there).
+    if (changed) rayEpoch++;
     retired.clear();
     synced = true;
     syncedTree = scene.treeVersion();
@@ -571,10 +607,14 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
         c.soloPose = pose;
     }
     if (!(pose == c.soloPose)) {
+        if (c.soloInWorld && !c.follower) wakeAround(*c.solo);
         c.solo->setWorldTransform(toBt(pose));
         if (!c.follower) c.solo->setInterpolationWorldTransform(toBt(pose));
         c.soloPose = pose;
-        if (c.soloInWorld) world.updateSingleAabb(c.solo.get());
+        if (c.soloInWorld) {
+            world.updateSingleAabb(c.solo.get());
+            if (!c.follower) wakeAround(*c.solo);
+        }
     }
     if (!c.soloInWorld) {
         if (c.follower)
@@ -582,6 +622,7 @@ void PhysicsWorld::Impl::syncCollider(ColRec& c) {
         else
             world.addRigidBody(c.solo.get(), kStaticGroup, kDynamicGroup | kKinematicGroup);
         c.soloInWorld = true;
+        wakeAround(*c.solo);
     }
 }
 
@@ -617,7 +658,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b);
         b.body->setUserIndex(int(Owner::Body));
-        b.body->setActivationState(DISABLE_DEACTIVATION);
+        b.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
     } else {
         b.body->setCollisionShape(shape);
     }
@@ -662,6 +703,9 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b, bool force) {
         body.setMassProps(mass, inertia);
     }
     body.updateInertiaTensor();
+    // A kinematic body is moved by code and never sleeps (Bullet then wakes
+    // what it touches); a dynamic one starts awake, here or with new settings.
+    body.forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDamping(damping(s.drag), damping(s.angularDrag));
     int bodyFlags = body.getFlags();
     if (s.useGravity) {
@@ -698,29 +742,41 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyRec& b) {
     b.inWorld = true;
 }
 
-void PhysicsWorld::Impl::syncBody(BodyRec& b) {
+bool PhysicsWorld::Impl::syncBody(BodyRec& b, bool full) {
     if (!b.active) {
+        const bool was = b.inWorld;
         takeOut(b);
         b.clearPending();
-        return;
+        return was;
+    }
+    const uint64_t stamp = b.go->transform().changeStamp();
+    const bool built = !b.dirty && b.body && b.inWorld;
+    if (built && stamp == b.syncedStamp) {
+        if (full) applySettings(b, false);
+        return false;
     }
     Pose now = poseOf(*b.go);
     if (!finite(now)) {
+        const bool was = b.inWorld;
         takeOut(b);
-        return;
+        return was;
     }
-    if (b.dirty || !b.body || !b.inWorld) {
+    if (!built) {
         buildBody(b);
-        return;
+        b.syncedStamp = stamp;
+        return true;
     }
-    applySettings(b, false);
-    if (now == b.written) return;
+    if (full) applySettings(b, false);
+    b.syncedStamp = stamp;
+    if (now == b.written) return false;
     // Moved by code (or animation): a kinematic body follows (Bullet derives its
     // velocity from the move), a dynamic one is teleported.
     b.body->setWorldTransform(toBt(now));
     if (!b.applied.kinematic) b.body->setInterpolationWorldTransform(toBt(now));
     b.written = b.simulated = now;
+    b.body->activate(true);
     world.updateSingleAabb(b.body.get());
+    return true;
 }
 
 // [SECTION] step
@@ -736,25 +792,32 @@ void PhysicsWorld::Impl::applyPending(BodyRec& b, float dt) {
     b.body->activate(true);
 }
 
-void PhysicsWorld::Impl::writeBack(BodyRec& b) {
-    if (!b.inWorld || b.applied.kinematic) return;
+bool PhysicsWorld::Impl::writeBack(BodyRec& b) {
+    if (!b.inWorld || b.applied.kinematic) return false;
+    // Asleep, it stays where the step it fell asleep in left it.
+    const bool asleep = !b.body->isActive();
+    if (asleep && b.restWritten) return false;
+    b.restWritten = asleep;
     const btTransform& t = b.body->getWorldTransform();
     Pose p{toFh(t.getOrigin()), toFh(t.getRotation())};
     // A body at rest leaves its transform (and its Euler angles as written) alone.
-    if (p == b.simulated) return;
+    if (p == b.simulated) return false;
     Transform& tr = b.go->transform();
     tr.setPosition(p.position);
     if (!(p.rotation == b.simulated.rotation)) tr.setRotation(p.rotation);
     b.simulated = p;
     b.written = poseOf(*b.go);
+    b.syncedStamp = tr.changeStamp();
+    return true;
 }
 
 void PhysicsWorld::Impl::step(float dt) {
     sync();
     for (auto& b : bodies) applyPending(*b, dt);
     if (dt > 0) world.stepSimulation(dt, 0, dt);
-    if (anyBodyInWorld()) rayEpoch++;
-    for (auto& b : bodies) writeBack(*b);
+    bool moved = false;
+    for (auto& b : bodies) moved = writeBack(*b) || moved;
+    if (moved) rayEpoch++;
     collectContacts();
 }
 
@@ -780,33 +843,53 @@ PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(const btCollisionObject* o, 
 }
 
 void PhysicsWorld::Impl::collectContacts() {
-    auto holds = [](const std::vector<PairKey>& pairs, const PairKey& key) {
-        return std::find(pairs.begin(), pairs.end(), key) != pairs.end();
+    // Each pair's first manifold, in Bullet's order, that touches (or that of a
+    // pair touching before); then the pairs not touching before are reported
+    // in that order. Both lists of pairs are kept sorted for the look-ups.
+    auto less = [](const PairKey& x, const PairKey& y) {
+        std::less<const void*> lt;
+        return x.first != y.first ? lt(x.first, y.first) : lt(x.second, y.second);
     };
-    std::vector<PairKey>& now = touchingNow;
-    now.clear();
+    auto wasTouching = [&](const PairKey& key) { return std::binary_search(touching.begin(), touching.end(), key, less); };
+    found.clear();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        PairKey key = std::minmax(o0, o1);
-        if (holds(now, key)) continue;
+        const PairKey key = std::minmax(o0, o1);
+        const bool was = wasTouching(key);
         // Touching: a point at (or inside) the surface, or one the solver pushed on.
         // A fast body is stopped by Bullet's look-ahead contacts before it ever
-        // reaches the surface, and that stop is its hit.
+        // reaches the surface, and that stop is its hit. A pair of which
+        // neither side is awake was not stepped: it touches as it did.
         int best = -1;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            const btManifoldPoint& cp = m->getContactPoint(p);
-            if (cp.getDistance() > kTouchDistance && cp.getAppliedImpulse() <= 0) continue;
-            if (best < 0 || cp.getDistance() < m->getContactPoint(best).getDistance()) best = p;
-        }
-        bool was = holds(touching, key);
+        if (o0->isActive() || o1->isActive())
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& cp = m->getContactPoint(p);
+                if (cp.getDistance() > kTouchDistance && cp.getAppliedImpulse() <= 0) continue;
+                if (best < 0 || cp.getDistance() < m->getContactPoint(best).getDistance()) best = p;
+            }
         if (!was && best < 0) continue;
-        const btManifoldPoint& pt = m->getContactPoint(best < 0 ? 0 : best);
-        now.push_back(key);
-        if (was) continue;
-        Side a = sideOf(o0, pt.m_index0), b = sideOf(o1, pt.m_index1);
+        found.push_back({key, i, best});
+    }
+    std::sort(found.begin(), found.end(), [&](const Found& x, const Found& y) {
+        return x.key != y.key ? less(x.key, y.key) : x.manifold < y.manifold;
+    });
+    std::vector<PairKey>& now = touchingNow;
+    now.clear();
+    size_t fresh = 0;
+    for (const Found& f : found) {
+        if (!now.empty() && now.back() == f.key) continue;
+        now.push_back(f.key);
+        if (!wasTouching(f.key)) found[fresh++] = f;
+    }
+    found.resize(fresh);
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.manifold < y.manifold; });
+    for (const Found& f : found) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(f.manifold);
+        const btManifoldPoint& pt = m->getContactPoint(f.point < 0 ? 0 : f.point);
+        Side a = sideOf(m->getBody0(), pt.m_index0), b = sideOf(m->getBody1(), pt.m_index1);
         bool trigger = a.trigger || b.trigger;
         bool report = trigger ? (a.hasBody || b.hasBody) : (a.dynamic || b.dynamic);
         if (!report) continue;
@@ -1013,7 +1096,7 @@ private:
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) const {
-    impl_->sync();
+    impl_->sync(false);
     Vec3 dir = normalize(direction);
     if (dir == Vec3{} || !finite(dir) || !finite(origin) || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kRayCap);
@@ -1048,13 +1131,23 @@ void PhysicsWorld::setGravity(Vec3 g) {
     auto& m = *impl_;
     m.world.setGravity(toBt(g));
     for (auto& b : m.bodies)
-        if (b->body && b->applied.useGravity) b->body->setGravity(toBt(g));
+        if (b->body && b->applied.useGravity) {
+            b->body->setGravity(toBt(g));
+            b->body->activate(true);
+        }
 }
 
 size_t PhysicsWorld::bodyCount() const {
     impl_->sync();
     return size_t(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
                                 [](const std::unique_ptr<BodyRec>& b) { return b->inWorld; }));
+}
+
+bool PhysicsWorld::asleep(const Rigidbody& b) const {
+    auto it = impl_->bodyIndex.find(&b);
+    if (it == impl_->bodyIndex.end()) return false;
+    const BodyRec& r = *it->second;
+    return r.body && r.inWorld && !r.body->isActive();
 }
 
 size_t PhysicsWorld::colliderCount() const {

@@ -65,6 +65,11 @@ public:
     // Bodies and colliders now in the world (tests, benchmarks).
     size_t bodyCount() const;
     size_t colliderCount() const;
+    // Whether the body sleeps: it and all it touches were at rest for two
+    // seconds. It wakes on a contact with a moving body, a force, a velocity
+    // or a transform set by code, a change of its settings or colliders, and
+    // when a collider near it moves, changes or goes.
+    bool asleep(const Rigidbody& b) const;
 
 private:
     struct Impl;

@@ -496,3 +496,134 @@ TEST_F(PhysicsTest, TheSameRayCastAgainSeesEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crate come to rest on a floor sleeps and stays exactly where it lies; each
+// thing that should set it moving again wakes it, and it then moves as a
+// crate that never slept would.
+TEST_F(PhysicsTest, ARestingBodySleepsWhereItLiesAndWakesForWhatMovesIt) {
+    struct Setting {
+        GameObject &crate, &floor, &ball, &wall;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Setting&)> change;
+        // Where the crate must be after two more seconds, from where it lay.
+        std::function<bool(Vec3 rest, Vec3 now)> moved;
+    };
+    auto fellBy = [](float d) { return [d](Vec3 rest, Vec3 now) { return rest.y - now.y > d; }; };
+    const Case cases[] = {
+        {"left alone", [](Setting&) {},
+         [](Vec3 rest, Vec3 now) { return now == rest; }},
+        {"an impulse", [](Setting& s) {
+             s.crate.getComponent<Rigidbody>()->addForce({0, 0, 3}, ForceMode::Impulse); },
+         [](Vec3 rest, Vec3 now) { return now.z - rest.z > 0.2f; }},
+        {"a velocity set", [](Setting& s) {
+             s.crate.getComponent<Rigidbody>()->setVelocity({2, 0, 0}); },
+         [](Vec3 rest, Vec3 now) { return now.x - rest.x > 0.5f; }},
+        {"its transform set", [](Setting& s) {
+             s.crate.transform().setPosition(s.crate.transform().position() + Vec3{0, 3, 0}); },
+         // fallen back (asleep, it would hang in the air)
+         [](Vec3 rest, Vec3 now) { return std::fabs(now.y - rest.y) < 0.05f; }},
+        {"its collider grown", [](Setting& s) {
+             s.crate.getComponent<BoxCollider>()->size = {1, 2, 1}; },
+         [](Vec3 rest, Vec3 now) { return now.y - rest.y > 0.3f; }},
+        {"gravity switched on for it after it slept in the air", [this](Setting& s) {
+             auto* rb = s.crate.getComponent<Rigidbody>();
+             rb->useGravity = false;
+             s.crate.transform().setPosition(s.crate.transform().position() + Vec3{0, 3, 0});
+             frames(150);
+             EXPECT_TRUE(engine.physics().asleep(*rb));
+             rb->useGravity = true; },
+         [](Vec3 rest, Vec3 now) { return std::fabs(now.y - rest.y) < 0.05f; }},
+        {"a block put where it lies", [this](Setting&) { box("Block", {-0.6f, 0.5f, 0}, {0.4f, 1, 4}).tag = "Block"; },
+         [](Vec3 rest, Vec3 now) { return now.x - rest.x > 0.1f; }},
+        {"a wall moved into it", [](Setting& s) { s.wall.transform().setPosition({0.6f, 0.5f, 0}); },
+         [](Vec3 rest, Vec3 now) { return rest.x - now.x > 0.1f; }},
+        {"the floor moved down", [](Setting& s) {
+             s.floor.transform().setPosition({0, -2.5f, 0}); }, fellBy(1.5f)},
+        {"the floor hidden", [](Setting& s) { s.floor.setActive(false); }, fellBy(3)},
+        {"the floor made thinner", [](Setting& s) {
+             s.floor.getComponent<BoxCollider>()->size = {20, 0.2f, 20}; }, fellBy(0.3f)},
+        {"gravity turned", [](Setting&) { Physics::setGravity({-9.81f, -9.81f, 0}); },
+         [](Vec3 rest, Vec3 now) { return rest.x - now.x > 0.5f; }},
+        {"a ball dropped on it", [](Setting& s) {
+             s.ball.transform().setPosition({0.3f, 2, 0});
+             s.ball.setActive(true);
+             s.ball.getComponent<Rigidbody>()->setVelocity({0, -12, 0}); },
+         [](Vec3 rest, Vec3 now) { return !(now == rest); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::setGravity({0, -9.81f, 0});
+        GameObject& floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject& crate = box("Crate", {0, 0.6f, 0}, {1, 1, 1});
+        auto& rb = crate.addComponent<Rigidbody>();
+        rb.mass = 2;
+        GameObject& b = ball("Ball", {5, 5, 5}, 0.2f, 5);
+        b.setActive(false);
+        Setting setting{crate, floor, b, box("Wall", {50, 0.5f, 0}, {0.4f, 1, 4})};
+        frames(150);  // a fall of 10 cm, then two seconds at rest
+        ASSERT_TRUE(engine.physics().asleep(rb));
+        const Vec3 rest = crate.transform().position();
+        frames(50);
+        EXPECT_EQ(crate.transform().position(), rest) << "a sleeping body stays where it lies";
+        c.change(setting);
+        frames(100);
+        const Vec3 now = crate.transform().position();
+        EXPECT_TRUE(c.moved(rest, now)) << "rest " << rest.x << " " << rest.y << " " << rest.z << ", now " << now.x
+                                        << " " << now.y << " " << now.z;
+        for (GameObject* o : {&floor, &crate, &b, &setting.wall}) destroy(o);
+        destroy(findWithTag("Block"));
+        frames(1);
+    }
+}
+
+// A sleeping crate on another falls when the one below goes.
+TEST_F(PhysicsTest, ASleepingBodyFallsWhenTheBodyItLiesOnGoes) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& lower = box("Lower", {0, 0.5f, 0}, {1, 1, 1});
+    lower.addComponent<Rigidbody>();
+    GameObject& upper = box("Upper", {0, 1.5f, 0}, {1, 1, 1});
+    auto& rb = upper.addComponent<Rigidbody>();
+    frames(150);
+    ASSERT_TRUE(engine.physics().asleep(rb));
+    const float rest = upper.transform().position().y;
+    lower.setActive(false);
+    frames(60);
+    EXPECT_NEAR(upper.transform().position().y, rest - 1, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// A ray cast syncs only the bodies whose transforms were written since the
+// last sync, and keeps its answer while nothing moved: it must still see a
+// falling body where each step leaves it, a sleeping one where it lies, and
+// one moved by code (awake or asleep) at its new place before any step.
+TEST_F(PhysicsTest, RaysSeeBodiesWhereStepsAndCodeLeaveThem) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = box("Crate", {0, 3, 0}, {1, 1, 1});
+    auto& rb = crate.addComponent<Rigidbody>();
+    auto topSeen = [] {
+        auto hit = Physics::raycast({0, 10, 0}, {0, -1, 0}, 20);
+        return hit ? 10 - hit->distance : -100.0f;
+    };
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        EXPECT_NEAR(topSeen(), crate.transform().position().y + 0.5f, 1e-3f) << "falling, step " << i;
+    }
+    frames(150);
+    ASSERT_TRUE(engine.physics().asleep(rb));
+    EXPECT_NEAR(topSeen(), 1, 0.05f);
+    for (float y : {4.0f, 2.0f}) {
+        crate.transform().setPosition({0, y, 0});
+        EXPECT_NEAR(topSeen(), y + 0.5f, 1e-3f) << "moved by code to " << y;
+    }
+    crate.transform().setPosition({6, 2, 0});
+    EXPECT_NEAR(topSeen(), 0, 1e-3f) << "moved away: the floor";
+}
+
+}  // namespace
