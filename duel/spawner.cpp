@@ -1,6 +1,9 @@
 #include "duel/spawner.h"
 
+#include <vector>
+
 #include "duel/LevelManager.h"
+#include "duel/RespawnObj.h"
 #include "shooter/weaponSystem.h"
 
 namespace {
@@ -46,7 +49,20 @@ void spawner::refill(int32_t slot) {
     fh::GameObject* copy =
         fh::spawn(ObjectsToSpawn[i], place->transform().position(), place->transform().rotation());
     if (!copy) return;
-    if (auto* lm = LevelManager::Instance.get()) lm->clones.push_back(copy->ref());
+    auto* lm = LevelManager::Instance.get();
+    if (!lm) return;
+    // A copy that was broken is hidden for good, and its RespawnObj asked for
+    // its replacement as it was hidden: it goes as a replacement comes, so a
+    // long session on the range holds no more than the range shows. (A
+    // RespawnDestroyObj copy asks only when it is destroyed: it stays.)
+    std::erase_if(lm->clones, [](const fh::Ref<fh::GameObject>& ref) {
+        fh::GameObject* o = ref.get();
+        if (!o) return true;
+        if (o->activeSelf() || !o->getComponent<RespawnObj>()) return false;
+        fh::destroy(o);
+        return true;
+    });
+    lm->clones.push_back(copy->ref());
 }
 
 void spawner::DelaytoRe() { refill(0); }
