@@ -528,6 +528,21 @@ std::shared_ptr<const Mesh> fence(float x0, float x1) {
     return m.done();
 }
 
+std::shared_ptr<const Mesh> targetPosts(const std::vector<Vec3>& spots, Color paint) {
+    FacetMesh m;
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Vec3 top = spots[i];
+        m.box({top.x, top.y / 2 - 0.02f, top.z}, {0.06f, top.y - 0.04f, 0.06f}, 2, [i](int face, int board) {
+            return FacetMesh::vary(kDarkWood, 0.12f, FacetMesh::hash(board, face + int(i) * 6, 91));
+        });
+        // A foot on the ground, so the post stands.
+        m.box({top.x, 0.02f, top.z}, {0.26f, 0.04f, 0.26f}, 1, [](int face, int) { return FacetMesh::vary(kDarkWood, 0.1f, float(face) / 5); });
+        m.box({top.x, top.y - 0.02f, top.z}, {0.2f, 0.04f, 0.2f}, 1,
+              [paint](int face, int) { return FacetMesh::vary(paint, 0.1f, face == 2 ? 0.9f : 0.3f); });
+    }
+    return m.done();
+}
+
 GameObject& tree(GameObject& parent, float height) {
     GameObject& t = group(parent, "Tree");
     FacetMesh m;

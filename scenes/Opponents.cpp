@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "duel/Ai_Alee.h"
 #include "duel/Shooting.h"
@@ -72,18 +73,15 @@ void buildRack(fh::GameObject& root, const Profile& prof) {
     using namespace tuning::opponent;
     const fh::Vec3 base{shoulder.x, 0, shoulder.z + rackDistance};
     fh::GameObject& rack = meshes::group(root, "Rack", base);
-    float halfWidth = 0;
-    for (const auto& t : prof.rack) halfWidth = std::max(halfWidth, std::abs(std::tan(t.yaw * fh::kDegToRad)) * rackDistance);
-    const float width = 2 * halfWidth + 0.6f;
-    meshes::part(rack, "Bench", fh::Mesh::box({width, 0.06f, 0.5f}), meshes::kWood, {0, rackTop - 0.03f, 0});
-    for (int s : {-1, 1})
-        meshes::part(rack, "Leg", fh::Mesh::box({0.08f, rackTop, 0.08f}), meshes::kDarkWood,
-                     {s * (width / 2 - 0.1f), rackTop / 2, 0});
+    // Each target on a post of its own with a plate in the opponent's colour:
+    // no long bench to run into the range's stands behind it.
+    std::vector<fh::Vec3> spots;
+    for (const auto& t : prof.rack) spots.push_back({std::tan(t.yaw * fh::kDegToRad) * rackDistance, rackTop, 0});
+    meshes::coloured(rack, "Posts", meshes::targetPosts(spots, meshes::kOpponentLook.shirt));
     int n = 0;
-    for (const auto& t : prof.rack) {
-        fh::Vec3 at{std::tan(t.yaw * fh::kDegToRad) * rackDistance, rackTop, 0};
-        fh::GameObject& holder = meshes::group(rack, "RackTarget" + std::to_string(n++), at);
-        buildTarget(holder, static_cast<TargetKind>(t.kind), Respawn::None, 0, kRackModelScale);
+    for (size_t i = 0; i < prof.rack.size(); ++i) {
+        fh::GameObject& holder = meshes::group(rack, "RackTarget" + std::to_string(n++), spots[i]);
+        buildTarget(holder, static_cast<TargetKind>(prof.rack[i].kind), Respawn::None, 0, kRackModelScale);
     }
 }
 

@@ -202,9 +202,10 @@ constexpr float restPitch = -35;  // muzzle up, over the rack
 constexpr fh::Vec3 endViewOffset{-0.9f, 2.3f, -2.8f};
 constexpr fh::Vec3 endViewAngles{14, 12, 0};
 // The scene's cameras of the opponent's turn, from its spawn point: the look
-// at it (hand-over step 3), and its sight behind the gun arm's pivot (step 4).
-constexpr fh::Vec3 lookAtOffset{2.4f, 1.9f, 3.2f};
-constexpr fh::Vec3 lookAtAngles{12, -145, 0};
+// over its shoulder at it and the rack it is about to shoot (hand-over step 3),
+// and its sight behind the gun arm's pivot (step 4).
+constexpr fh::Vec3 lookAtOffset{-0.9f, 2.2f, -2.4f};
+constexpr fh::Vec3 lookAtAngles{7, 7, 0};
 // The sight sits beside the gun, ahead of the opponent's head: it never
 // looks through its own head or body.
 constexpr fh::Vec3 sightOffset{0.3f, 0.2f, 0.25f};  // from the pivot

@@ -93,3 +93,38 @@ TEST_F(RangeView, EveryTargetReadsFromTheThirdPersonView) {
     }
     EXPECT_EQ(measured, 9);
 }
+
+// From the first frame the opponent's cameras show, its rack of targets is in
+// view: the look at the opponent frames it with its rack, and its sight looks
+// down the rack.
+TEST_F(RangeView, TheOpponentsCamerasFrameItsTargetsFromTheirFirstFrame) {
+    backend().resize(1280, 720);
+    ASSERT_TRUE(player->toSight());
+    for (int shot = 0; shot < 3; ++shot) {
+        for (int i = 0; i < 40 && !player->reachable("weaponSystem.onShootButton_Click"); ++i) player->seconds(0.25f);
+        ASSERT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2)) << "shot " << shot;
+        player->seconds(1);
+    }
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 * 12 && seen.size() < 2; ++i) {
+        player->frames(1);
+        const Camera* cam = Camera::shown();
+        ASSERT_NE(cam, nullptr);
+        const std::string name = cam->gameObject().name;
+        if (name.rfind("AI_", 0) != 0 || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        keep(backend().lastFrame(), "world_" + name);
+        SCOPED_TRACE(name);
+        int racked = 0;
+        for (GameObject* t : standingTargets()) {
+            if (t->parent()->name.rfind("RackTarget", 0) != 0) continue;
+            const Vec3 v = cam->worldToViewportPoint(t->transform().position());
+            EXPECT_GT(v.z, cam->nearClip) << t->parent()->name;
+            EXPECT_TRUE(v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f)
+                << t->parent()->name << " at " << v.x << " " << v.y;
+            ++racked;
+        }
+        EXPECT_GE(racked, 4);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"AI_TpsCam", "AI_FpsCam"}));
+}
