@@ -36,18 +36,6 @@ using fh::Vec2;
 
 // Handlers by their bound names; the lambdas reach the live instances at call
 // time, so a control outlives nothing it calls.
-void fireDown() {
-    if (auto* w = weaponSystem::instance.get()) w->onShootButton_Click();
-}
-void fireUp() {
-    if (auto* w = weaponSystem::instance.get()) w->onShootButton_Up();
-}
-void reload() {
-    if (auto* w = weaponSystem::instance.get()) w->onReloadButton_Click();
-}
-void aimWeapon() {
-    if (auto* w = weaponSystem::instance.get()) w->onAimButton_Click();
-}
 void aimView() {
     if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
 }
@@ -75,26 +63,18 @@ fh::Text& scoreBlock(fh::GameObject& panel, const char* scoreName, const char* l
     return score;
 }
 
-struct ControlSet {
-    fh::Button* fire = nullptr;
-    fh::Image* fill = nullptr;
-    fh::Button* aim = nullptr;
-    fh::Button* reload = nullptr;
-    fh::Button* breath = nullptr;
-    fh::GameObject* arrow = nullptr;
-};
-
 // [SECTION] controls
 
-// One control layout; `side` is +1 for the right-handed layout, -1 for the left.
-ControlSet buildControls(fh::GameObject& panel, float side) {
+}  // namespace
+
+ControlSet buildControls(fh::GameObject& panel, float side, const WeaponOps& ops) {
     ControlSet s;
     const Vec2 corner = side > 0 ? ui::kBottomRight : ui::kBottomLeft;
     const float x = -side;  // inwards from the corner
     fh::Button& fire = ui::button(panel, "FireButton", "FIRE", corner, {x * 200, 220}, {220, 220},
                                   fh::Color{0.85f, 0.2f, 0.15f, 1});
-    ui::onDown(fire, "weaponSystem.onShootButton_Click", fireDown);
-    ui::onUp(fire, "weaponSystem.onShootButton_Up", fireUp);
+    ui::onDown(fire, ops.owner + ".onShootButton_Click", ops.fireDown);
+    ui::onUp(fire, ops.owner + ".onShootButton_Up", ops.fireUp);
     s.fire = &fire;
     fh::Image& fill = ui::image(fire.gameObject(), "FireFill", fh::Color{1, 1, 1, 0.35f}, ui::kCentre, {}, {220, 220});
     fill.fillMethod = fh::Image::FillMethod::Radial;
@@ -102,14 +82,14 @@ ControlSet buildControls(fh::GameObject& panel, float side) {
 
     fh::Button& aim = ui::button(panel, "AimButton", "AIM", corner, {x * 200, 470}, {170, 170});
     ui::onClick(aim, "UiManager_GamePlay.AimButton", aimView);
-    ui::onClick(aim, "weaponSystem.onAimButton_Click", aimWeapon);
+    ui::onClick(aim, ops.owner + ".onAimButton_Click", ops.aim);
     s.aim = &aim;
     fh::GameObject& arrow = ui::rect(panel, "Arrowbtn", corner, {x * 360, 470}, {90, 60});
     ui::label(arrow, "Arrow", side > 0 ? "->" : "<-", ui::kCentre, {}, {90, 60}, 54, fh::Color{1, 0.9f, 0.2f, 1});
     s.arrow = &arrow;
 
     fh::Button& rel = ui::button(panel, "ReloadButton", "R", corner, {x * 420, 170}, {130, 130});
-    ui::onClick(rel, "weaponSystem.onReloadButton_Click", reload);
+    ui::onClick(rel, ops.owner + ".onReloadButton_Click", ops.reload);
     s.reload = &rel;
 
     fh::Button& breath = ui::button(panel, "HoldBreathButton", "BREATH", corner, {x * 430, 360}, {150, 110},
@@ -122,6 +102,8 @@ ControlSet buildControls(fh::GameObject& panel, float side) {
     ui::onClick(slow, "timeManager.doSlowMotion", slowMotion);
     return s;
 }
+
+namespace {
 
 // [SECTION] settings sliders
 
@@ -252,10 +234,11 @@ void buildDisplayHub(MainSceneParts& p) {
 
     fh::GameObject& right = ui::panel(play, "RightControls", fh::Color::clear());
     right.setActive(false);
-    ControlSet rc = buildControls(right, 1);
+    const WeaponOps duelWeapon = weaponOps<weaponSystem>("weaponSystem");
+    ControlSet rc = buildControls(right, 1, duelWeapon);
     fh::GameObject& left = ui::panel(play, "LeftControls", fh::Color::clear());
     left.setActive(false);
-    ControlSet lc = buildControls(left, -1);
+    ControlSet lc = buildControls(left, -1, duelWeapon);
     auto& mirror = left.addComponent<ControlMirror>();
     for (auto [original, twin] : {std::pair{rc.fire, lc.fire}, std::pair{rc.aim, lc.aim}, std::pair{rc.reload, lc.reload},
                                   std::pair{rc.breath, lc.breath}})

@@ -150,6 +150,33 @@ fh::GameObject& box(fh::GameObject& panel, const std::string& name, Vec2 size) {
     return o;
 }
 
+void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look, float y) {
+    if (!group) return;
+    auto* r = group->getComponent<fh::UiRect>();
+    if (!group->getComponent<fh::Image>()) group->addComponent<fh::Image>().color = ui::kCard;
+    group->setParent(&panel, false);
+    r->position = {0, y};
+    group->setActive(true);
+    for (fh::Slider* s : group->getComponentsInChildren<fh::Slider>(true)) {
+        const auto* sr = s->gameObject().getComponent<fh::UiRect>();
+        fh::Text& value = ui::label(*group, s->gameObject().name + "Value", "", ui::kCentre,
+                                    {sr->position.x + sr->size.x / 2 + 90, sr->position.y}, {130, 56}, 38, ui::kGold);
+        fh::Ref<fh::Slider> slider(s);
+        fh::Ref<fh::Text> text(&value);
+        look.add(value.gameObject(), [slider, text] {
+            const fh::Slider* sl = slider.get();
+            fh::Text* t = text.get();
+            if (!sl || !t) return;
+            const float range = sl->maxValue - sl->minValue;
+            const int percent = int(std::lround(range > 0 ? (sl->value() - sl->minValue) / range * 100 : 0));
+            char shown[16];
+            char* end = std::to_chars(shown, shown + sizeof shown - 1, percent).ptr;
+            *end++ = '%';
+            t->setText(std::string_view(shown, size_t(end - shown)));
+        });
+    }
+}
+
 }  // namespace menu
 
 namespace {
@@ -323,40 +350,11 @@ void layoutChoice(MenuParts& m, fh::GameObject& panel, bool marks) {
     g.Greenpic1 = &gr;
 }
 
-// Puts a group of sliders on a settings panel, on a card, each with its
-// value beside it (a share of its range, in percent).
-void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look, float y) {
-    if (!group) return;
-    auto* r = group->getComponent<fh::UiRect>();
-    if (!group->getComponent<fh::Image>()) group->addComponent<fh::Image>().color = ui::kCard;
-    group->setParent(&panel, false);
-    r->position = {0, y};
-    group->setActive(true);
-    for (fh::Slider* s : group->getComponentsInChildren<fh::Slider>(true)) {
-        const auto* sr = s->gameObject().getComponent<fh::UiRect>();
-        fh::Text& value = ui::label(*group, s->gameObject().name + "Value", "", ui::kCentre,
-                                    {sr->position.x + sr->size.x / 2 + 90, sr->position.y}, {130, 56}, 38, ui::kGold);
-        fh::Ref<fh::Slider> slider(s);
-        fh::Ref<fh::Text> text(&value);
-        look.add(value.gameObject(), [slider, text] {
-            const fh::Slider* sl = slider.get();
-            fh::Text* t = text.get();
-            if (!sl || !t) return;
-            const float range = sl->maxValue - sl->minValue;
-            const int percent = int(std::lround(range > 0 ? (sl->value() - sl->minValue) / range * 100 : 0));
-            char shown[16];
-            char* end = std::to_chars(shown, shown + sizeof shown - 1, percent).ptr;
-            *end++ = '%';
-            t->setText(std::string_view(shown, size_t(end - shown)));
-        });
-    }
-}
-
 void buildSettings(MenuParts& m, SceneLook& look) {
     IG& g = m.menus;
     fh::GameObject& p6 = m.panel(Panel::Settings);
     menu::title(p6, "SETTINGS");
-    adoptSliders(m.p.menuSettingsSliders, p6, look, 70);
+    menu::adoptSliders(m.p.menuSettingsSliders, p6, look, 70);
     menu::button(p6, "inGameUiManager.Controls", "CONTROLS", ui::kBottom, {-450, 300}, kSmall, g, &IG::Controls,
                  ui::kSecondary);
     menu::button(p6, "inGameUiManager.tutorial", "HOW TO PLAY", ui::kBottom, {-150, 300}, kSmall, g, &IG::tutorial,
@@ -387,7 +385,7 @@ void buildSettings(MenuParts& m, SceneLook& look) {
 
     fh::GameObject& p20 = m.panel(Panel::SettingsInGame);
     menu::title(p20, "SETTINGS");
-    adoptSliders(m.p.duelSettingsSliders, p20, look, 40);
+    menu::adoptSliders(m.p.duelSettingsSliders, p20, look, 40);
     // No tutorial here: its controls button leads to the menu's controls and settings.
     menu::button(p20, "inGameUiManager.ControlsIngame", "CONTROLS", ui::kBottom, {-170, 180}, kSmall, g,
                  &IG::ControlsIngame, ui::kSecondary);

@@ -7,6 +7,8 @@
 // may read those of the builders before it.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -124,6 +126,37 @@ struct MainSceneParts {
 // The opponent's rounds counter on the opponent-turn panel; the opponent
 // template finds it there when it is spawned.
 constexpr const char* kAiCounterName = "megazine_Counter_Ai";
+
+// What a weapon's controls call: the weapon's class (its handlers are bound
+// as "<owner>.onShootButton_Click" and so on) and its live instance's operations.
+struct WeaponOps {
+    std::string owner;
+    std::function<void()> fireDown, fireUp, reload, aim;
+};
+template <class Weapon>
+WeaponOps weaponOps(const char* owner) {
+    auto call = [](void (Weapon::*op)()) {
+        return [op] {
+            if (auto* w = Weapon::instance.get()) (w->*op)();
+        };
+    };
+    return {owner, call(&Weapon::onShootButton_Click), call(&Weapon::onShootButton_Up),
+            call(&Weapon::onReloadButton_Click), call(&Weapon::onAimButton_Click)};
+}
+
+// One layout of the in-play controls (fire with its fill, aim with its
+// arrow, reload, hold breath with slow motion) in the bottom corner of
+// `panel`; `side` is +1 for the right-handed layout, -1 for the left. The
+// duel and the practice scene share it.
+struct ControlSet {
+    fh::Button* fire = nullptr;
+    fh::Image* fill = nullptr;
+    fh::Button* aim = nullptr;
+    fh::Button* reload = nullptr;
+    fh::Button* breath = nullptr;
+    fh::GameObject* arrow = nullptr;
+};
+ControlSet buildControls(fh::GameObject& panel, float side, const WeaponOps& ops);
 
 // The builders of the main scene, in the order buildMainScene runs them.
 void buildManagers(MainSceneParts& p);

@@ -102,6 +102,9 @@ void flagFor(SceneLook& look, fh::Image& flag, std::function<std::string()> coun
 
 // A panel title.
 fh::Text& title(fh::GameObject& panel, const std::string& text);
+// Puts a group of sliders on a settings panel at height `y`, on a card, each
+// with its value beside it (a share of its range, in percent).
+void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look, float y);
 // A small framed box on a panel, for a dialog's content.
 fh::GameObject& box(fh::GameObject& panel, const std::string& name, fh::Vec2 size);
 

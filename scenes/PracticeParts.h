@@ -37,6 +37,8 @@ constexpr float camShakeDuration = 0.12f;
 // The practice scene's clocks.
 constexpr float playerClock = 30;
 constexpr float aiClock = 30;
+// The count shown while the "GET READY" panel stands (its set-up's wait).
+constexpr float countIn = 3;
 
 // The second weapon, in the practice scene: one magazine is one round.
 constexpr float weapon1ReloadTime = 1.0f;

@@ -23,7 +23,11 @@
 #include "practice/LevelManagerPractise.h"
 #include "practice/inGameUiManagerPr.h"
 #include "practice/weaponSystem1.h"
+#include "frontend/CountIn.h"
+#include "frontend/MatchSummary.h"
+#include "frontend/SceneLook.h"
 #include "scenes/Clips.h"
+#include "scenes/ControlIcons.h"
 #include "scenes/MainSceneParts.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
@@ -38,8 +42,6 @@ namespace {
 
 using Pr = inGameUiManagerPr;
 constexpr fh::Vec2 kWide{460, 100};
-constexpr fh::Color kGoColour{0.25f, 0.7f, 0.35f, 1};
-constexpr fh::Color kStopColour{0.8f, 0.25f, 0.2f, 1};
 constexpr const char* kMarkerOn = "marker_highlight";
 constexpr const char* kMarkerOff = "marker_plain";
 
@@ -86,15 +88,25 @@ void buildPracticeManagers(MainSceneParts& p, LevelManagerPractise*& practice) {
     fh::RenderSettings::setSkyExposure(1);
 }
 
-// Six plates beside the stands that blink on the difficult setting.
+// Six round plates on posts beside the stands, ringed red and white like a
+// target, that blink on the difficult setting.
 std::vector<fh::GameObject*> buildBlinkingPlates(MainSceneParts& p) {
     std::vector<fh::GameObject*> plates;
     fh::GameObject& g = meshes::group(*p.range, "VanishPlates");
+    const fh::Color wood{0.45f, 0.30f, 0.16f, 1}, red{0.85f, 0.16f, 0.14f, 1}, white{0.97f, 0.95f, 0.9f, 1};
     for (int i = 0; i < 6; ++i) {
         const float side = i < 3 ? -1.0f : 1.0f;
         const float z = 9.0f + 3.5f * static_cast<float>(i % 3);
-        plates.push_back(&meshes::part(g, "VanishPlate" + std::to_string(i), fh::Mesh::box({0.8f, 0.8f, 0.08f}),
-                                       fh::Color{0.95f, 0.95f, 0.9f, 1}, {side * 4.5f, 1.6f, z}));
+        fh::GameObject& plate = meshes::group(g, "VanishPlate" + std::to_string(i), {side * 4.5f, 0, z});
+        meshes::part(plate, "Post", fh::Mesh::box({0.1f, 1.3f, 0.1f}), wood, {0, 0.65f, 0.06f});
+        // Rings from the back: each a disc facing the player, a little in front of the last.
+        const float radii[] = {0.42f, 0.28f, 0.14f};
+        for (int r = 0; r < 3; ++r) {
+            fh::GameObject& ring = meshes::part(plate, "Ring" + std::to_string(r), fh::Mesh::cylinder(radii[r], 0.04f, 20),
+                                                r % 2 ? white : red, {0, 1.6f, -0.02f * float(r)});
+            ring.transform().setLocalEulerAngles({-90, 0, 0});
+        }
+        plates.push_back(&plate);
     }
     return plates;
 }
@@ -120,41 +132,17 @@ weaponSystem1& buildWeapon(MainSceneParts& p) {
     return w;
 }
 
-// The round's controls, on the player's in-turn panel (hidden at the hand-over).
+// The round's controls, on the player's in-turn panel (hidden at the
+// hand-over): the duel's right-handed layout, bound to this scene's weapon.
 void buildWeaponControls(MainSceneParts& p) {
     fh::GameObject& panel = ui::panel(*p.gamePlayPanel, "PracticeControls", fh::Color::clear());
-    fh::Button& fire = ui::button(panel, "FireButton", "FIRE", ui::kBottomRight, {-200, 220}, {220, 220},
-                                  fh::Color{0.85f, 0.2f, 0.15f, 1});
-    ui::onDown(fire, "weaponSystem1.onShootButton_Click", [] {
-        if (auto* w = weaponSystem1::instance.get()) w->onShootButton_Click();
-    });
-    ui::onUp(fire, "weaponSystem1.onShootButton_Up", [] {
-        if (auto* w = weaponSystem1::instance.get()) w->onShootButton_Up();
-    });
-    fh::Image& fill = ui::image(fire.gameObject(), "FireFill", fh::Color{1, 1, 1, 0.35f}, ui::kCentre, {}, {220, 220});
-    fill.fillMethod = fh::Image::FillMethod::Radial;
-
-    fh::Button& aim = ui::button(panel, "AimButton", "AIM", ui::kBottomRight, {-200, 470}, {170, 170});
-    ui::onClick(aim, "UiManager_GamePlay.AimButton", [] {
-        if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
-    });
-    ui::onClick(aim, "weaponSystem1.onAimButton_Click", [] {
-        if (auto* w = weaponSystem1::instance.get()) w->onAimButton_Click();
-    });
-    fh::Button& rel = ui::button(panel, "ReloadButton", "R", ui::kBottomRight, {-420, 170}, {130, 130});
-    ui::onClick(rel, "weaponSystem1.onReloadButton_Click", [] {
-        if (auto* w = weaponSystem1::instance.get()) w->onReloadButton_Click();
-    });
-    fh::Button& breath = ui::button(panel, "HoldBreathButton", "BREATH", ui::kBottomRight, {-430, 360}, {150, 110},
-                                    fh::Color{0.3f, 0.6f, 0.9f, 1});
-    ui::onClick(breath, "timeManager.doSlowMotion_breath", [] {
-        if (auto* t = timeManager::instance.get()) t->doSlowMotion_breath();
-    });
-
-    // The display hub drives this fire button and its fill.
-    p.hub->fire_Button = &fire;
-    p.hub->fireButton_fillImage = &fill;
-    p.hub->holdbreath_Button = &breath;
+    const ControlSet c = buildControls(panel, 1, weaponOps<weaponSystem1>("weaponSystem1"));
+    // The display hub drives this fire button and its fill, and hides the
+    // aim's arrow once the sight is up.
+    p.hub->fire_Button = c.fire;
+    p.hub->fireButton_fillImage = c.fill;
+    p.hub->holdbreath_Button = c.breath;
+    p.hub->Arrowbtn = c.arrow->ref();
 }
 
 // [SECTION] menus
@@ -178,10 +166,13 @@ void column(fh::GameObject& panel, Pr& menus, const char* heading, std::initiali
     }
 }
 
-fh::Image& marker(fh::GameObject& panel, const char* name, const char* caption, float x) {
-    fh::Image& img = ui::image(panel, name, fh::Color::white(), ui::kCentre, {x, 40}, {200, 200});
-    img.sprite = kMarkerOff;
-    ui::label(panel, std::string(name) + "Caption", caption, ui::kCentre, {x, -110}, {300, 60}, 40);
+// A result marker with its caption; `lit` is its look until the result's
+// handler sets it (the screen's own result lit).
+fh::Image& marker(fh::GameObject& panel, const char* name, const char* caption, float x, bool lit) {
+    fh::Image& img = ui::image(panel, name, fh::Color::white(), ui::kCentre, {x, 60}, {200, 200});
+    img.sprite = lit ? kMarkerOn : kMarkerOff;
+    ui::label(panel, std::string(name) + "Caption", caption, ui::kCentre, {x, -80}, {300, 60}, ui::kTypeBody,
+              lit ? ui::kGold : ui::kMuted);
     return img;
 }
 
@@ -198,7 +189,11 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     ui::canvas(canvasObj, 10);
     std::vector<fh::GameObject*> panels;
     for (size_t i = 0; i < kPracticePanelCount; ++i) {
-        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), ui::kBackdrop);
+        // The start and the count-in stand over the range the round is shot on.
+        const PracticePanel id{i};
+        const bool overRange = id == PracticePanel::Matching || id == PracticePanel::Versus;
+        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i),
+                                          overRange ? fh::Color{0.03f, 0.04f, 0.06f, 0.45f} : ui::kBackdrop);
         panel.setActive(PracticePanel{i} == PracticePanel::Difficulty);  // the round opens on the range choice
         panels.push_back(&panel);
         menus.Gamepannel.push_back(panel.ref());
@@ -215,51 +210,69 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     }
 
     column(panel(PracticePanel::Difficulty), menus, "CHOOSE YOUR RANGE",
-           {{"Easy", "EASY", &Pr::Easy, kGoColour},
+           {{"Easy", "EASY", &Pr::Easy, ui::kGoColour},
             {"Normal", "NORMAL", &Pr::Normal, ui::kButtonColour},
-            {"Hard", "HARD (BLINKING PLATES)", &Pr::Hard, kStopColour}});
+            {"Hard", "HARD (BLINKING PLATES)", &Pr::Hard, ui::kStopColour}});
     menu::button(panel(PracticePanel::Difficulty), "inGameUiManagerPr.PracticeMenu", "BACK TO MENU", ui::kBottom,
-                 {0, ui::kBannerTop + 65}, kWide, menus, &Pr::PracticeMenu, kStopColour);
+                 {0, ui::kBannerTop + 65}, kWide, menus, &Pr::PracticeMenu, ui::kStopColour);
 
     menu::title(panel(PracticePanel::Matching), "RANGE READY");
     ui::label(panel(PracticePanel::Matching), "Text", "One magazine, thirty seconds on the clock.", ui::kCentre,
               {0, 80}, {1400, 80}, 44);
     menu::button(panel(PracticePanel::Matching), "inGameUiManagerPr.MAtchMakingLobby", "START", ui::kCentre, {0, -80},
-                 kWide, menus, &Pr::MAtchMakingLobby, kGoColour);
+                 kWide, menus, &Pr::MAtchMakingLobby, ui::kGoColour);
     menu::title(panel(PracticePanel::Versus), "GET READY");
+    auto& count = panel(PracticePanel::Versus).addComponent<CountIn>();
+    count.seconds = tuning::practice::countIn;
+    count.label = &ui::display(panel(PracticePanel::Versus), "Count", "", ui::kCentre, {0, 40}, {400, 200},
+                               ui::kTypeDisplay * 1.6f, ui::kGold);
+    ui::label(panel(PracticePanel::Versus), "Text", "Hold FIRE to shoot. The clock starts with your round.",
+              ui::kCentre, {0, -120}, {1400, 80}, ui::kTypeBody);
 
     // The main-menu entry is the pause overlay of the round.
     column(panel(PracticePanel::MainMenu), menus, "PRACTICE PAUSED",
-           {{"ResumePractice", "RESUME", &Pr::ResumePractice, kGoColour},
+           {{"ResumePractice", "RESUME", &Pr::ResumePractice, ui::kGoColour},
             {"SettingMain", "SETTINGS", &Pr::SettingMain, ui::kButtonColour},
             {"RestartPractice", "RESTART", &Pr::RestartPractice, ui::kButtonColour},
-            {"PracticeMenu", "MAIN MENU", &Pr::PracticeMenu, kStopColour}});
-    column(panel(PracticePanel::Settings), menus, "SETTINGS",
-           {{"Controls", "CONTROLS", &Pr::Controls, ui::kButtonColour},
-            {"SettingMainBB", "BACK", &Pr::SettingMainBB, kGoColour}});
+            {"PracticeMenu", "MAIN MENU", &Pr::PracticeMenu, ui::kStopColour}});
+    // Settings: the duel's volume and look sliders, then the controls' page and back.
+    fh::GameObject& settings = panel(PracticePanel::Settings);
+    menu::title(settings, "SETTINGS");
+    auto& look = p.builder.create("PracticeLook").addComponent<SceneLook>();
+    menu::adoptSliders(p.duelSettingsSliders, settings, look, 60);
+    menu::button(settings, "inGameUiManagerPr.Controls", "CONTROLS", ui::kBottom, {-280, ui::kBannerTop + 65}, kWide,
+                 menus, &Pr::Controls, ui::kSecondary);
+    menu::button(settings, "inGameUiManagerPr.SettingMainBB", "BACK", ui::kBottom, {280, ui::kBannerTop + 65}, kWide,
+                 menus, &Pr::SettingMainBB, ui::kBackColour);
     menu::title(panel(PracticePanel::Controls), "CONTROLS");
-    ui::label(panel(PracticePanel::Controls), "Text", "AIM looks through the sight, hold FIRE to shoot, R reloads.",
+    ui::label(panel(PracticePanel::Controls), "Text", "AIM looks through the sight, hold FIRE to shoot, RELOAD fills the magazine.",
               ui::kCentre, {0, 60}, {1500, 80}, 44);
     menu::button(panel(PracticePanel::Controls), "inGameUiManagerPr.ControlBack", "BACK", ui::kBottom, {0, ui::kBannerTop + 65}, kWide,
-                 menus, &Pr::ControlBack, kGoColour);
+                 menus, &Pr::ControlBack, ui::kBackColour);
 
-    // The result screens with their markers.
+    // The result screens: the round's points, and the markers with the screen's own result lit.
     menu::title(panel(PracticePanel::Win), "YOU WIN");
-    menus.spriterendererwin = &marker(panel(PracticePanel::Win), "WinMarker", "WIN", -200);
-    menus.spriterendererlose = &marker(panel(PracticePanel::Win), "LoseMarker", "LOSE", 200);
+    menus.spriterendererwin = &marker(panel(PracticePanel::Win), "WinMarker", "WIN", -200, true);
+    menus.spriterendererlose = &marker(panel(PracticePanel::Win), "LoseMarker", "LOSE", 200, false);
     menu::title(panel(PracticePanel::Lose), "YOU LOSE");
-    menus.spriterendererwinLosePanel = &marker(panel(PracticePanel::Lose), "WinMarker", "WIN", -200);
-    menus.spriterendererloseLosePanel = &marker(panel(PracticePanel::Lose), "LoseMarker", "LOSE", 200);
+    menus.spriterendererwinLosePanel = &marker(panel(PracticePanel::Lose), "WinMarker", "WIN", -200, false);
+    menus.spriterendererloseLosePanel = &marker(panel(PracticePanel::Lose), "LoseMarker", "LOSE", 200, true);
+    for (PracticePanel screen : {PracticePanel::Win, PracticePanel::Lose}) {
+        fh::Text& points = ui::display(panel(screen), "Points", "", ui::kCentre, {0, -190}, {1000, 90}, ui::kTypeHeading);
+        auto& from = points.gameObject().addComponent<TextFrom>();
+        from.source = p.hub->Player1Score_Text;
+        from.prefix = "Your points: ";
+    }
     for (PracticePanel screen : {PracticePanel::Win, PracticePanel::Lose}) {
         menu::button(panel(screen), "inGameUiManagerPr.winlosepanelRematch", "AGAIN", ui::kBottom, {-280, ui::kBannerTop + 65}, kWide,
-                     menus, &Pr::winlosepanelRematch, kGoColour);
+                     menus, &Pr::winlosepanelRematch, ui::kGoColour);
         menu::button(panel(screen), "inGameUiManagerPr.winlosepanellobby", "MENU", ui::kBottom, {280, ui::kBannerTop + 65}, kWide,
-                     menus, &Pr::winlosepanellobby, ui::kButtonColour);
+                     menus, &Pr::winlosepanellobby, ui::kBackColour);
     }
 
     // The pause control of the round, on the player's in-turn panel.
     menu::button(*p.gamePlayPanel, "inGameUiManagerPr.PauseButtonpractice", "II", ui::kTopRight, {-80, -200},
-                 {100, 100}, menus, &Pr::PauseButtonpractice, ui::kButtonColour);
+                 {100, 100}, menus, &Pr::PauseButtonpractice, ui::kBackColour);
 }
 
 void wirePractice(MainSceneParts& p, LevelManagerPractise& practice) {
@@ -296,4 +309,6 @@ void buildPracticeScene(fh::SceneBuilder& b) {
     const std::vector<fh::GameObject*> plates = buildBlinkingPlates(p);
     buildPracticeMenus(p, plates);
     wirePractice(p, *practice);
+    // The same icons and words on the round's controls as in a duel.
+    iconiseControls(*p.canvasObject);
 }
