@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 
 #include "platform/GameObject.h"
@@ -60,6 +61,108 @@ void main() {
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : uHorizon * 0.85;
     vColor = vec4(c * uExposure, 1.0);
     gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+// The full look. Each vertex carries its light in linear space, stored as
+// the square root of half of it (dark tones keep their precision in eight
+// bits): what reaches it from the sky, the ground and the lamps (base), and
+// what the sun adds where it is not in shadow (sun).
+const char* kLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aBase;
+layout(location = 2) in vec4 aSun;
+layout(location = 3) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uShadow;
+uniform vec3 uEye;
+uniform float uNormalOffset;
+flat out vec4 vBase;
+flat out vec3 vSun;
+out vec3 vShadow;
+out vec3 vView;
+void main() {
+    vBase = vec4(aBase.rgb * aBase.rgb * 2.0, aBase.a);
+    vSun = aSun.rgb * aSun.rgb * 2.0;
+    // Looked up a little off the surface, along its normal, against acne.
+    vShadow = (uShadow * vec4(aPos + aNormal * uNormalOffset, 1.0)).xyz;
+    vView = aPos - uEye;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Two filtered taps of the shadow map (each weighs four texels), then the
+// fog towards the horizon's colour, then sRGB.
+const char* kLitFs = R"(
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+flat in vec4 vBase;
+flat in vec3 vSun;
+in vec3 vShadow;
+in vec3 vView;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 c = vBase.rgb;
+    if (vSun.r + vSun.g + vSun.b > 0.0) {
+        float lit = 1.0;
+        if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) {
+            vec2 o = uShadowTexel * 0.5;
+            lit = 0.5 * (texture(uShadowMap, vec3(vShadow.xy - o, vShadow.z)) +
+                         texture(uShadowMap, vec3(vShadow.xy + o, vShadow.z)));
+        }
+        c += vSun * lit;
+    }
+    float fog = 1.0 - exp(-max(length(vView) - uFog.x, 0.0) * uFog.y);
+    c = mix(c, uFogColor, fog);
+    fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), vBase.a);
+}
+)";
+
+// The full look's sky, per pixel from the view ray: the gradient, the sun's
+// disc and glow, and clouds (a few octaves of value noise on a plane over
+// the range, thinning towards the horizon).
+const char* kSkyFullVs = R"(
+layout(location = 0) in vec2 aNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDir;
+void main() {
+    vDir = uForward + uRight * aNdc.x + uUp * aNdc.y;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFullFs = R"(
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uExposure;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+in vec3 vDir;
+layout(location = 0) out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+void main() {
+    vec3 d = normalize(vDir);
+    float h = max(d.y, 0.0);
+    vec3 c = mix(uHorizon, uTop, sqrt(h));
+    float s = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 24.0) * 0.35 + pow(s, 4.0) * 0.08);
+    vec2 p = d.xz / (h + 0.12) * 0.8;
+    float n = noise(p) * 0.55 + noise(p * 2.03 + 7.1) * 0.3 + noise(p * 4.1 + 3.7) * 0.15;
+    float cover = smoothstep(0.5, 0.7, n) * smoothstep(0.02, 0.2, h);
+    vec3 cloud = mix(mix(uHorizon, vec3(1.0), 0.45) * 0.92, vec3(1.0), smoothstep(0.55, 0.85, n));
+    c = mix(c, cloud + uSunColor * pow(s, 8.0) * 0.2, cover * 0.9);
+    c = mix(c, vec3(1.0, 0.98, 0.92), smoothstep(0.9993, 0.9996, s));
+    fragColor = vec4(c * uExposure, 1.0);
 }
 )";
 
@@ -133,6 +236,24 @@ Mat4 perspective(float fovYDeg, float aspect, float n, float f) {
     return p;
 }
 
+// Contact darkening: how far up from its foot a thing standing on the
+// ground darkens, and by how much at the foot.
+constexpr float kContactHeight = 0.45f;
+constexpr float kContactDarkening = 0.5f;
+// The full look's fog: clear air up to kFogStart metres, then thickening
+// exponentially, towards the horizon's colour.
+constexpr float kFogStart = 20;
+constexpr float kFogDensity = 0.008f;
+// The sun's shadows cover the view this far out.
+constexpr float kShadowReach = 40;
+
+// sRGB to linear, near enough (x^2.2 within 0.004, and cheap: every vertex
+// of a frame goes through here).
+float toLinear(float x) {
+    x = clamp01(x);
+    return x * x * (0.75f + 0.25f * x);
+}
+
 // Rounded to the nearest, halves up (as lround, without its call: the
 // colours of every vertex of a frame go through here).
 uint8_t unorm(float v) {
@@ -163,6 +284,18 @@ bool boxCorners(const Mesh& mesh, const float* model, const Mat4& viewProj, floa
             clip[i][r] = mvp.m[r] * c.x + mvp.m[4 + r] * c.y + mvp.m[8 + r] * c.z + mvp.m[12 + r];
     }
     return true;
+}
+
+// Whether the mesh, placed by `model`, is flat and level: the ground, a lane,
+// a mat. It casts no shadow worth drawing (only onto what lies under it).
+bool flatAndLevel(const Mesh& mesh, const float* model) {
+    if (mesh.positions.empty()) return true;
+    float lo = 1e30f, hi = -1e30f;
+    for (const Vec3& p : mesh.positions) {
+        const float y = model[1] * p.x + model[5] * p.y + model[9] * p.z + model[13];
+        lo = std::min(lo, y), hi = std::max(hi, y);
+    }
+    return hi - lo < 0.05f;
 }
 
 bool outsideView(const Mesh& mesh, const float* model, const Mat4& viewProj) {
@@ -230,13 +363,21 @@ bool Renderer::init(bool es) {
     meshProgram_ = gl::program(kMeshVs, kFlatFs, es);
     skyProgram_ = gl::program(kSkyVs, kColorFs, es);
     particleProgram_ = gl::program(kParticleVs, kColorFs, es);
-    if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
-    if (!target_.init(es)) return false;
+    litProgram_ = gl::program(kLitVs, kLitFs, es);
+    skyFullProgram_ = gl::program(kSkyFullVs, kSkyFullFs, es);
+    if (!meshProgram_ || !skyProgram_ || !particleProgram_ || !litProgram_ || !skyFullProgram_) return false;
+    if (!shadow_.init(es) || !target_.init(es)) return false;
     auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
     meshViewProj_ = u(meshProgram_, "uViewProj");
     su_ = {u(skyProgram_, "uForward"), u(skyProgram_, "uRight"),   u(skyProgram_, "uUp"),
            u(skyProgram_, "uTop"),     u(skyProgram_, "uHorizon"), u(skyProgram_, "uExposure")};
     pu_ = {u(particleProgram_, "uViewProj"), u(particleProgram_, "uRight"), u(particleProgram_, "uUp")};
+    lu_ = {u(litProgram_, "uViewProj"),     u(litProgram_, "uShadow"),     u(litProgram_, "uEye"),
+           u(litProgram_, "uNormalOffset"), u(litProgram_, "uShadowMap"),  u(litProgram_, "uShadowTexel"),
+           u(litProgram_, "uFogColor"),     u(litProgram_, "uFog")};
+    sfu_ = {u(skyFullProgram_, "uForward"), u(skyFullProgram_, "uRight"),   u(skyFullProgram_, "uUp"),
+            u(skyFullProgram_, "uTop"),     u(skyFullProgram_, "uHorizon"), u(skyFullProgram_, "uExposure"),
+            u(skyFullProgram_, "uSunDir"),  u(skyFullProgram_, "uSunColor")};
 
     // The sky grid: the gradient bends with the view, so a few rows and columns.
     std::vector<float> grid;
@@ -266,6 +407,22 @@ bool Renderer::init(bool es) {
     gl::VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
     gl::GenBuffers(1, &batchIbo_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+    // The full look's vertices go into the same buffers.
+    gl::GenVertexArrays(1, &litVao_);
+    gl::BindVertexArray(litVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), nullptr);
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex),
+                            reinterpret_cast<void*>(offsetof(LitVertex, base)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex),
+                            reinterpret_cast<void*>(offsetof(LitVertex, sun)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 3, GL_BYTE, GL_TRUE, sizeof(LitVertex),
+                            reinterpret_cast<void*>(offsetof(LitVertex, normal)));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
 
     static const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     gl::GenVertexArrays(1, &particleVao_);
@@ -290,17 +447,18 @@ bool Renderer::init(bool es) {
     occluders_.reserve(256);
     seeThrough_.reserve(64);
     vertices_.reserve(1 << 15);
+    litVertices_.reserve(1 << 15);
     indices_.reserve(1 << 16);
     return true;
 }
 
 void Renderer::release() {
     if (!gl::DeleteProgram) return;
-    for (GLuint* p : {&meshProgram_, &skyProgram_, &particleProgram_}) {
+    for (GLuint* p : {&meshProgram_, &skyProgram_, &particleProgram_, &litProgram_, &skyFullProgram_}) {
         if (*p) gl::DeleteProgram(*p);
         *p = 0;
     }
-    for (GLuint* v : {&skyVao_, &batchVao_, &particleVao_}) {
+    for (GLuint* v : {&skyVao_, &batchVao_, &litVao_, &particleVao_}) {
         if (*v) gl::DeleteVertexArrays(1, v);
         *v = 0;
     }
@@ -390,14 +548,91 @@ void Renderer::bake(const Item& item, Vec3 sunDir, Color sun, Color ambient) {
     }
 }
 
-void Renderer::upload() {
-    gl::BindVertexArray(batchVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    if (vertices_.size() > vertexCapacity_) {
-        vertexCapacity_ = std::max(vertices_.size(), vertexCapacity_ * 2);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+// Appends the item's triangles in world space with the full look's light,
+// linear: the hemisphere's ambient (the sky's from above, the ground's
+// bounce from below), darkened towards the foot of things standing on the
+// ground, and the lamps; apart from it the sun's, which the shadow map lets
+// through or not.
+void Renderer::bakeLit(const Item& item, const Light3& light) {
+    const Mesh& mesh = *item.mesh;
+    const float* m = item.model;
+    float nm[9];
+    normalMatrix(m, nm);
+    const size_t n = mesh.positions.size();
+    const bool normals = mesh.normals.size() >= n;
+    const bool tinted = mesh.colors.size() >= n;
+    const uint32_t base = uint32_t(litVertices_.size());
+    const Color c = item.color;
+    const uint8_t alpha = unorm(item.color.a);
+    auto store = [](float v) { return unorm(std::sqrt(std::max(0.0f, v) * 0.5f)); };
+    float yLow = 1e30f, yHigh = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 p = mesh.positions[i];
+        LitVertex v{};
+        v.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        v.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        v.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        yLow = std::min(yLow, v.y);
+        yHigh = std::max(yHigh, v.y);
+        litVertices_.push_back(v);
     }
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    // Not the ground itself (flat), nor what stands clear of it.
+    const bool standing = !item.unlit && yHigh - yLow > 0.05f && std::fabs(yLow) < kContactHeight;
+    for (size_t i = 0; i < n; ++i) {
+        LitVertex& v = litVertices_[base + i];
+        const Color t = tinted ? mesh.colors[i] : Color::white();
+        const Color a{toLinear(c.r * t.r), toLinear(c.g * t.g), toLinear(c.b * t.b), 1};
+        const Vec3 q = normals ? mesh.normals[i] : Vec3::up();
+        const Vec3 nw = normalize({nm[0] * q.x + nm[3] * q.y + nm[6] * q.z, nm[1] * q.x + nm[4] * q.y + nm[7] * q.z,
+                                   nm[2] * q.x + nm[5] * q.y + nm[8] * q.z});
+        v.normal[0] = int8_t(std::lround(nw.x * 127));
+        v.normal[1] = int8_t(std::lround(nw.y * 127));
+        v.normal[2] = int8_t(std::lround(nw.z * 127));
+        v.base[3] = alpha;
+        if (item.unlit) {
+            v.base[0] = store(a.r), v.base[1] = store(a.g), v.base[2] = store(a.b);
+            continue;
+        }
+        const float up = 0.5f + 0.5f * nw.y;
+        float lr = light.ground.r + (light.sky.r - light.ground.r) * up;
+        float lg = light.ground.g + (light.sky.g - light.ground.g) * up;
+        float lb = light.ground.b + (light.sky.b - light.ground.b) * up;
+        if (standing) {
+            const float t = clamp01((v.y - yLow) / kContactHeight);
+            const float k = 1 - kContactDarkening * (1 - t * (2 - t));
+            lr *= k, lg *= k, lb *= k;
+        }
+        const Vec3 w{v.x, v.y, v.z};
+        for (const PointLight& pl : points_) {
+            const Vec3 d = pl.position - w;
+            const float dist = std::max(length(d), 1e-4f);
+            const float fall = clamp01(1 - dist / pl.range);
+            const float k = fall * fall * std::max(0.0f, dot(nw, d / dist));
+            lr += pl.color.r * k, lg += pl.color.g * k, lb += pl.color.b * k;
+        }
+        v.base[0] = store(a.r * lr), v.base[1] = store(a.g * lg), v.base[2] = store(a.b * lb);
+        const float s = std::max(0.0f, dot(nw, light.sunDir));
+        v.sun[0] = store(a.r * light.sun.r * s);
+        v.sun[1] = store(a.g * light.sun.g * s);
+        v.sun[2] = store(a.b * light.sun.b * s);
+    }
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
+        if (i0 < n && i1 < n && i2 < n) indices_.insert(indices_.end(), {base + i0, base + i1, base + i2});
+    }
+}
+
+void Renderer::upload() {
+    const bool lit = look_ == Look::Full;
+    const size_t bytes = lit ? litVertices_.size() * sizeof(LitVertex) : vertices_.size() * sizeof(Vertex);
+    gl::BindVertexArray(lit ? litVao_ : batchVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    if (bytes > vertexCapacity_) {
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes),
+                      lit ? static_cast<const void*>(litVertices_.data()) : static_cast<const void*>(vertices_.data()));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
     if (indices_.size() > indexCapacity_) {
         indexCapacity_ = std::max(indices_.size(), indexCapacity_ * 2);
@@ -443,7 +678,7 @@ void Renderer::findOccluders(const float* viewProj, int w, int h) {
 // drawn; those keep their colours exactly. In each column of cells, the rows
 // that solid boxes cover across the whole column are cut out (scissored):
 // those pixels would be painted over.
-void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color hor, float exposure) {
+void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color hor, float exposure, bool full) {
     const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * float(w) / float(h);
     const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
     // The view ray's height is linear over the screen, so a cell reaches
@@ -520,13 +755,34 @@ void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color ho
     gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
-    gl::UseProgram(skyProgram_);
-    gl::Uniform3f(su_.forward, f.x, f.y, f.z);
-    gl::Uniform3f(su_.right, r.x, r.y, r.z);
-    gl::Uniform3f(su_.up, u.x, u.y, u.z);
-    gl::Uniform3f(su_.top, top.r, top.g, top.b);
-    gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
-    gl::Uniform1f(su_.exposure, exposure);
+    if (full) {
+        // The sun's disc where its light comes from, in its colour at full strength.
+        Vec3 toSun{0, -1, 0};
+        Color disc{0, 0, 0, 1};
+        if (sun_) {
+            toSun = -(sun_->gameObject().transform().forward());
+            const float k = std::max({sun_->color.r, sun_->color.g, sun_->color.b, 1e-3f});
+            const float on = sun_->intensity > 0 ? 1.0f : 0.0f;
+            disc = {sun_->color.r / k * on, sun_->color.g / k * on, sun_->color.b / k * on, 1};
+        }
+        gl::UseProgram(skyFullProgram_);
+        gl::Uniform3f(sfu_.forward, f.x, f.y, f.z);
+        gl::Uniform3f(sfu_.right, r.x, r.y, r.z);
+        gl::Uniform3f(sfu_.up, u.x, u.y, u.z);
+        gl::Uniform3f(sfu_.top, top.r, top.g, top.b);
+        gl::Uniform3f(sfu_.horizon, hor.r, hor.g, hor.b);
+        gl::Uniform1f(sfu_.exposure, exposure);
+        gl::Uniform3f(sfu_.sunDir, toSun.x, toSun.y, toSun.z);
+        gl::Uniform3f(sfu_.sunColor, disc.r, disc.g, disc.b);
+    } else {
+        gl::UseProgram(skyProgram_);
+        gl::Uniform3f(su_.forward, f.x, f.y, f.z);
+        gl::Uniform3f(su_.right, r.x, r.y, r.z);
+        gl::Uniform3f(su_.up, u.x, u.y, u.z);
+        gl::Uniform3f(su_.top, top.r, top.g, top.b);
+        gl::Uniform3f(su_.horizon, hor.r, hor.g, hor.b);
+        gl::Uniform1f(su_.exposure, exposure);
+    }
     gl::BindVertexArray(skyVao_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(skyCells_.size() * sizeof(uint16_t)), skyCells_.data());
@@ -572,17 +828,34 @@ void Renderer::collectShown(const World& world) {
     for (auto& root : world.roots()) collect(*root);
 }
 
+void Renderer::drawShadows(size_t inViewEnd, size_t othersFrom, size_t othersEnd) {
+    shadow_.begin();
+    gl::BindVertexArray(litVao_);
+    if (inViewEnd > 0) {
+        gl::DrawElements(GL_TRIANGLES, GLsizei(inViewEnd), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    if (othersEnd > othersFrom) {
+        gl::DrawElements(GL_TRIANGLES, GLsizei(othersEnd - othersFrom), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(othersFrom * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    shadow_.end();
+}
+
 void Renderer::draw(int w, int h, const ScreenRect& open) {
     drawCalls_ = 0;
     meshesDrawn_ = 0;
     vertices_.clear();
+    litVertices_.clear();
     indices_.clear();
     gl::Viewport(0, 0, w, h);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     // The pixels that stay open, whole pixels, y up as GL counts them, and
     // as many beyond them as the smoothing reads.
-    const int m = 1 + target_.margin();
+    const bool full = look_ == Look::Full;
+    const int m = 1 + (full ? target_.margin() : 0);
     const int sx0 = std::clamp(int(std::floor(open.x0)) - m, 0, w), sx1 = std::clamp(int(std::ceil(open.x1)) + m, 0, w);
     const int sy0 = std::clamp(int(std::floor(open.y0)) - m, 0, h), sy1 = std::clamp(int(std::ceil(open.y1)) + m, 0, h);
     const bool none = open.x1 <= open.x0 || open.y1 <= open.y0;
@@ -594,47 +867,23 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     scissor_ = {sx0, h - sy1, sx1 - sx0, sy1 - sy0};
     const bool whole = sx0 == 0 && sy0 == 0 && sx1 == w && sy1 == h;
     if (!whole) {
-        // Only the open pixels come back from the multisampled target: the
+        // Only the open pixels come back from the smoothed view: the
         // window's own are cleared under what the interface paints over them.
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    target_.begin(w, h);
     const Transform& ct = camera_->gameObject().transform();
     const Vec3 camPos = ct.position();
     const Quat camRot = ct.rotation();
     const float fov = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
     const float nearClip = std::max(1e-3f, camera_->nearClip);
     const float farClip = std::max(nearClip * 2, camera_->farClip);
-    const Mat4 viewProj = mul(perspective(fov, float(w) / float(h), nearClip, farClip), viewMatrix(camPos, camRot));
+    const float aspect = float(w) / float(h);
+    const Mat4 viewProj = mul(perspective(fov, aspect, nearClip, farClip), viewMatrix(camPos, camRot));
     std::copy(std::begin(viewProj.m), std::end(viewProj.m), viewProj_);
     viewW_ = w;
     viewH_ = h;
 
-    // Below the horizon the sky is one colour: the clear paints it (a clear
-    // costs a software rasteriser far less than a drawn pass).
-    const float exposure = std::max(0.0f, RenderSettings::skyExposure());
-    const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
-    gl::ClearColor(clamp01(hor.r * 0.85f * exposure), clamp01(hor.g * 0.85f * exposure),
-                   clamp01(hor.b * 0.85f * exposure), 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    auto offScreen = [&](const Item& it) { return outsideView(*it.mesh, it.model, viewProj); };
-    std::erase_if(solid_, offScreen);
-    std::erase_if(seeThrough_, offScreen);
-    meshesDrawn_ = int(solid_.size() + seeThrough_.size());
-
-    // Solid meshes nearest first (hidden pixels are rejected early where the
-    // rasteriser can), then the see-through ones farthest first.
-    auto distanceOf = [&](Item& it) {
-        const float dx = it.model[12] - camPos.x, dy = it.model[13] - camPos.y, dz = it.model[14] - camPos.z;
-        it.distance = dx * dx + dy * dy + dz * dz;
-    };
-    for (Item& it : solid_) distanceOf(it);
-    for (Item& it : seeThrough_) distanceOf(it);
-    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(seeThrough_.begin(), seeThrough_.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
     Vec3 sunDir{0, 1, 0};
     Color sun{0, 0, 0, 1};
     if (sun_) {
@@ -645,14 +894,89 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     const Color ka = RenderSettings::ambientColor();
     const float ki = std::max(0.0f, RenderSettings::ambientIntensity());
     const Color ambient{ka.r * ki, ka.g * ki, ka.b * ki, 1};
-    for (const Item& it : solid_) bake(it, sunDir, sun, ambient);
-    const size_t solidIndices = indices_.size();
-    for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
+    const float exposure = std::max(0.0f, RenderSettings::skyExposure());
+    const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
+    // The sun casts shadows while it shines from above the horizon.
+    const bool shadows = full && sun_ && sun.r + sun.g + sun.b > 0 && sunDir.y > 0.02f;
+    if (shadows)
+        shadow_.fit(camPos, camRot, fov, aspect, nearClip, std::min(farClip, kShadowReach),
+                    sun_->gameObject().transform().forward());
+
+    // What the camera sees; with shadows, also the solid things outside the
+    // view that cast into it (drawn into the shadow map only). What is flat
+    // and level, or glows, casts nothing.
+    std::erase_if(seeThrough_, [&](const Item& it) { return outsideView(*it.mesh, it.model, viewProj); });
+    Mat4 sunView;
+    std::copy(shadow_.viewProj(), shadow_.viewProj() + 16, sunView.m);
+    std::erase_if(solid_, [&](Item& it) {
+        it.inView = !outsideView(*it.mesh, it.model, viewProj);
+        if (!it.inView && !shadows) return true;
+        it.casts = shadows && !it.unlit && !flatAndLevel(*it.mesh, it.model);
+        return !it.inView && (!it.casts || outsideView(*it.mesh, it.model, sunView));
+    });
+
+    // Solid meshes in view nearest first (hidden pixels are rejected early
+    // where the rasteriser can), those that cast before those that do not,
+    // the shadow map's others after them, then the see-through ones farthest
+    // first.
+    auto distanceOf = [&](Item& it) {
+        const float dx = it.model[12] - camPos.x, dy = it.model[13] - camPos.y, dz = it.model[14] - camPos.z;
+        it.distance = dx * dx + dy * dy + dz * dz;
+    };
+    for (Item& it : solid_) distanceOf(it);
+    for (Item& it : seeThrough_) distanceOf(it);
+    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) {
+        if (a.inView != b.inView) return a.inView;
+        if (a.inView && a.casts != b.casts) return a.casts;
+        return a.distance < b.distance;
+    });
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    // Index ranges: [0, castingInView) solid in view and casting, then up to
+    // solidIndices solid in view, then up to casterIndices casting out of
+    // view, then see-through.
+    size_t castingInView = 0, solidIndices = 0, casterIndices = 0;
+    int solidInView = 0;
+    if (full) {
+        // Light colours are linear already; the hemisphere: the sky's tint
+        // from above, a warm bounce from the ground below.
+        const float tk = std::max({top.r, top.g, top.b, 1e-3f});
+        const Light3 light{sunDir, sun,
+                           {ambient.r * (0.8f + 0.25f * top.r / tk), ambient.g * (0.8f + 0.25f * top.g / tk),
+                            ambient.b * (0.8f + 0.25f * top.b / tk), 1},
+                           {ambient.r * 0.62f, ambient.g * 0.56f, ambient.b * 0.46f, 1}};
+        for (const Item& it : solid_) {
+            bakeLit(it, light);
+            if (it.inView) solidIndices = indices_.size(), ++solidInView;
+            if (it.inView && it.casts) castingInView = indices_.size();
+        }
+        casterIndices = indices_.size();
+        for (const Item& it : seeThrough_) bakeLit(it, light);
+    } else {
+        for (const Item& it : solid_) bake(it, sunDir, sun, ambient), ++solidInView;
+        solidIndices = casterIndices = indices_.size();
+        for (const Item& it : seeThrough_) bake(it, sunDir, sun, ambient);
+    }
+    meshesDrawn_ = solidInView + int(seeThrough_.size());
+    if (!indices_.empty()) upload();
+    shadowsDrawn_ = shadows && (castingInView > 0 || casterIndices > solidIndices);
+    if (shadowsDrawn_) drawShadows(castingInView, solidIndices, casterIndices);
+    // The plain look is drawn straight into the window, unsmoothed.
+    target_.begin(full ? w : 0, h);
+    gl::Viewport(0, 0, w, h);
+
+    // Below the horizon the sky is one colour: the clear paints it (a clear
+    // costs a software rasteriser far less than a drawn pass). In the full
+    // look it is the horizon's, the fog's colour, so that the far ground
+    // fades into the sky.
+    const float below = full ? exposure : 0.85f * exposure;
+    gl::ClearColor(clamp01(hor.r * below), clamp01(hor.g * below), clamp01(hor.b * below), 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
     findOccluders(viewProj.m, w, h);
-    drawSky(camRot, fov, w, h, top, hor, exposure);
+    drawSky(camRot, fov, w, h, top, hor, exposure, full);
     if (!whole) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
@@ -660,21 +984,35 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
-    if (!indices_.empty()) upload();
-    if (!indices_.empty()) {
+    if (!indices_.empty() && full) {
+        gl::UseProgram(litProgram_);
+        gl::BindVertexArray(litVao_);
+        gl::UniformMatrix4fv(lu_.viewProj, 1, GL_FALSE, viewProj.m);
+        gl::UniformMatrix4fv(lu_.shadow, 1, GL_FALSE, shadow_.lookup());
+        gl::Uniform3f(lu_.eye, camPos.x, camPos.y, camPos.z);
+        gl::Uniform1f(lu_.normalOffset, shadowsDrawn_ ? shadow_.texel() * 1.5f : 0.0f);
+        gl::Uniform2f(lu_.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
+        gl::Uniform1i(lu_.shadowMap, 1);
+        gl::Uniform3f(lu_.fogColor, toLinear(hor.r * exposure), toLinear(hor.g * exposure), toLinear(hor.b * exposure));
+        gl::Uniform2f(lu_.fog, kFogStart, kFogDensity);
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, shadow_.texture());
+        gl::ActiveTexture(GL_TEXTURE0);
+    } else if (!indices_.empty()) {
         gl::UseProgram(meshProgram_);
+        gl::BindVertexArray(batchVao_);
         gl::UniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProj.m);
     }
     if (solidIndices > 0) {
         gl::DrawElements(GL_TRIANGLES, GLsizei(solidIndices), GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
-    if (indices_.size() > solidIndices) {
+    if (indices_.size() > casterIndices) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        gl::DrawElements(GL_TRIANGLES, GLsizei(indices_.size() - solidIndices), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(solidIndices * sizeof(uint32_t)));
+        gl::DrawElements(GL_TRIANGLES, GLsizei(indices_.size() - casterIndices), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(casterIndices * sizeof(uint32_t)));
         ++drawCalls_;
     }
     if (!particles_.empty()) {

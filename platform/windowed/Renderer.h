@@ -28,6 +28,8 @@
 
 #include "platform/Math.h"
 #include "platform/windowed/Gl.h"
+#include "platform/windowed/Look.h"
+#include "platform/windowed/ShadowMap.h"
 #include "platform/windowed/ViewTarget.h"
 #include "platform/windowed/UiLayout.h"
 
@@ -56,6 +58,9 @@ public:
     // Without a shown camera it clears to black.
     void draw(int w, int h, const ScreenRect& open);
     int drawCalls() const { return drawCalls_; }
+    // Full by default; Plain for a weak device and for measuring what the rest costs.
+    void setLook(Look look) { look_ = look; }
+    Look look() const { return look_; }
     // How the edges of the 3D view are smoothed (Automatic: 4x multisampling
     // where the GL has it, else a filter).
     void setAntialias(Antialias mode) { target_.setMode(mode); }
@@ -76,7 +81,15 @@ private:
         float model[16];
         Color color;
         bool unlit = false;
+        bool inView = true;  // else drawn only into the shadow map
+        bool casts = false;  // into the shadow map
         float distance = 0;  // squared, from the camera
+    };
+    // The full look's light of a frame, linear.
+    struct Light3 {
+        Vec3 sunDir;       // towards the sun
+        Color sun;         // colour x intensity
+        Color sky, ground;  // the hemisphere's ambient, from above and from below
     };
     struct PointLight {
         Vec3 position;
@@ -87,6 +100,12 @@ private:
         float x, y, z;
         uint8_t r, g, b, a;
     };
+    struct LitVertex {
+        float x, y, z;
+        uint8_t base[4];  // sqrt(light / 2) of all but the sun, and alpha
+        uint8_t sun[4];   // sqrt(light / 2) of the sun where it is not in shadow
+        int8_t normal[4];
+    };
     struct ParticleInstance {
         float x, y, z, size;
         float r, g, b, a;
@@ -94,14 +113,28 @@ private:
 
     void collect(const GameObject& obj);
     void bake(const Item& item, Vec3 sunDir, Color sun, Color ambient);
+    void bakeLit(const Item& item, const Light3& light);
     void upload();
+    // The casters' triangles: [0, inViewEnd) and [othersFrom, othersEnd).
+    void drawShadows(size_t inViewEnd, size_t othersFrom, size_t othersEnd);
     void findOccluders(const float* viewProj, int w, int h);
-    void drawSky(Quat camRot, float fov, int w, int h, Color top, Color horizon, float exposure);
+    void drawSky(Quat camRot, float fov, int w, int h, Color top, Color horizon, float exposure, bool full);
     void release();
 
     ViewTarget target_;
     GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLint meshViewProj_ = -1;
+    Look look_ = Look::Full;
+    ShadowMap shadow_;
+    bool shadowsDrawn_ = false;  // this frame
+    GLuint litProgram_ = 0, skyFullProgram_ = 0;
+    struct {
+        GLint viewProj, shadow, eye, normalOffset, shadowMap, shadowTexel, fogColor, fog;
+    } lu_{};
+    struct {
+        GLint forward, right, up, top, horizon, exposure, sunDir, sunColor;
+    } sfu_{};
+    GLuint litVao_ = 0;
     struct {
         GLint forward, right, up, top, horizon, exposure;
     } su_{};
@@ -129,6 +162,7 @@ private:
     std::vector<Item> solid_, seeThrough_;
     std::vector<PointLight> points_;
     std::vector<Vertex> vertices_;
+    std::vector<LitVertex> litVertices_;
     std::vector<uint32_t> indices_;
     std::vector<ParticleInstance> particles_;
     const Camera* camera_ = nullptr;

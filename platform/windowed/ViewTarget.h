@@ -28,7 +28,8 @@ public:
     // current context. False when the filter's program does not build.
     bool init(bool es);
     void setMode(Antialias mode);
-    // Binds where the next w x h view is drawn.
+    // Binds where the next w x h view is drawn (a width of 0: the window's
+    // framebuffer, unsmoothed).
     void begin(int w, int h);
     // Brings [x, x + w) x [y, y + h) (GL's y up) of the view into the
     // window's framebuffer, and binds that for what is drawn over it.

@@ -42,7 +42,12 @@
 //      resolved into the window's framebuffer (an edge filter on the way
 //      there where the GL has no multisampling); the interface is drawn over
 //      it unsampled
-//  [ ] shadows, textures on meshes
+//  [x] the full look: the sun's shadow map, light in linear space shown in
+//      sRGB, hemisphere ambient, contact darkening at the foot of what stands
+//      on the ground, distance fog to the horizon's colour, a sky with the sun
+//      and clouds; or the plain look (each vertex lit as it stands, a
+//      gradient sky)
+//  [ ] textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;
 // present() draws, hands the voices to the mixer and swaps; a frame is drawn
@@ -176,6 +181,10 @@ public:
     // How the 3D view's edges are smoothed (Automatic: by 4x multisampling
     // where the GL has it, else by a filter), and how the last one was.
     void setAntialias(Antialias mode);
+    // The full look by default; the plain one for a weak device and for
+    // measuring what the rest costs.
+    void setLook(Look look);
+    Look look() const;
     Antialias antialiasUsed() const;
     // Samples a pixel of the last 3D view had (4 multisampled, else 1).
     int samples() const;

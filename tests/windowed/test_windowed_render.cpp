@@ -94,7 +94,9 @@ TEST_F(Render, EveryShapeIsSeenFromOutside) {
     EXPECT_LT(diff(frame().at(kW / 2, kH - 5), {1, 1, 0}), 0.02f);
 }
 
+// The plain look: each vertex lit as it stands, in the colours' own space.
 TEST_F(Render, SunAmbientAndSkyExposureLightTheView) {
+    backend().setLook(Look::Plain);
     Light* sun = nullptr;
     scene([&](SceneBuilder& b) {
         camera(b);

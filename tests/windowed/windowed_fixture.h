@@ -55,6 +55,8 @@ protected:
         ASSERT_TRUE(backend().isOpen());
         engine = std::make_unique<fh::Engine>();
         backend().resize(kW, kH);
+        backend().setLook(fh::Look::Full);
+        backend().setAntialias(fh::Antialias::Automatic);
         backend().input().reset();
     }
     void TearDown() override {

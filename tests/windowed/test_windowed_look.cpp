@@ -1,0 +1,168 @@
+// The full look of the real range, drawn offscreen and measured: the sun's
+// shadows under every kind of thing on it, and a view with no black in it.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+#include "tests/windowed/duel_view.h"
+#include "tests/windowed/windowed_fixture.h"
+
+using namespace fh;
+using namespace wintest;
+
+namespace {
+
+// Luma of the colour as shown.
+float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+void walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
+    visit(o);
+    for (auto& c : o.children()) walk(*c, visit);
+}
+
+std::vector<GameObject*> named(const std::string& name) {
+    std::vector<GameObject*> found;
+    for (auto& root : Engine::current().world().roots())
+        walk(*root, [&](GameObject& o) {
+            if (o.name == name && o.activeInHierarchy()) found.push_back(&o);
+        });
+    return found;
+}
+
+// Points of the object's surface in the world: the middle of every shown
+// triangle of its meshes (a few hundred at most), and its lowest height.
+std::vector<Vec3> surface(GameObject& obj, float& lowest) {
+    std::vector<Vec3> points;
+    lowest = 1e30f;
+    walk(obj, [&](GameObject& o) {
+        auto* mr = o.getComponent<MeshRenderer>();
+        if (!o.activeInHierarchy() || !mr || !mr->mesh) return;
+        float m[16];
+        o.transform().worldMatrix(m);
+        auto at = [&](Vec3 p) {
+            return Vec3{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                        m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+        };
+        for (const Vec3& p : mr->mesh->positions) lowest = std::min(lowest, at(p).y);
+        const auto& ix = mr->mesh->indices;
+        const size_t step = std::max<size_t>(1, ix.size() / 3 / 100) * 3;
+        for (size_t t = 0; t + 2 < ix.size(); t += step) {
+            const Vec3 a = at(mr->mesh->positions[ix[t]]), b = at(mr->mesh->positions[ix[t + 1]]),
+                       c = at(mr->mesh->positions[ix[t + 2]]);
+            points.push_back((a + b + c) / 3);
+        }
+    });
+    return points;
+}
+
+}  // namespace
+
+class RangeLook : public WindowedTest {
+protected:
+    void SetUp() override {
+        WindowedTest::SetUp();
+        registerGameScenes();
+        engine->startScene(1);
+        duelview::returningPlayer();
+        player = std::make_unique<duelview::Player>(*engine, backend());
+    }
+    // The third-person view of the player's first turn.
+    bool toRange() {
+        if (!player->toDifficulty() || !player->click("inGameUiManager.Easy")) return false;
+        player->frames(2);
+        player->skipAd();
+        player->seconds(0.5f);
+        return true;
+    }
+    const FrameImage& shown() {
+        backend().draw();
+        return backend().lastFrame();
+    }
+    std::unique_ptr<duelview::Player> player;
+};
+
+// Where the sun's ray through a point of a thing meets the height the thing
+// stands at, the ground (or the table under a target) lies in its shadow:
+// with the thing there, that spot is darker by at least 15% than with it
+// gone, in the same hue (the ground's own colour, not the thing's). Some
+// spot of every kind of thing shows it.
+TEST_F(RangeLook, EveryKindOfThingCastsAShadow) {
+    ASSERT_TRUE(toRange());
+    // Seen from high behind the fence, over the left wall to the trees beyond it.
+    GameObject& eye = createObject("LookCamera");
+    eye.transform().setLocalPosition({-2, 10, -10});
+    eye.transform().setLocalEulerAngles({27, 5, 0});
+    eye.addComponent<Camera>().depth = 100;
+    player->frames(1);
+    GameObject* sunObj = nullptr;
+    for (auto& root : engine->world().roots())
+        walk(*root, [&](GameObject& o) {
+            auto* l = o.getComponent<fh::Light>();
+            if (!sunObj && l && l->type == fh::Light::Type::Directional && o.activeInHierarchy()) sunObj = &o;
+        });
+    ASSERT_NE(sunObj, nullptr);
+    const Vec3 f = normalize(sunObj->transform().forward());
+    ASSERT_LT(f.y, -0.2f);
+    const FrameImage lit = shown();
+    keep(lit, "look_shadows");
+    const struct {
+        const char* kind;
+        std::vector<GameObject*> things;
+    } kinds[] = {
+        {"shooter", named("Tps_Controller")},
+        {"table", [] {
+             std::vector<GameObject*> v;
+             for (const char* n : {"Stand0", "Stand1", "Stand2"})
+                 for (GameObject* o : named(n)) v.push_back(o);
+             return v;
+         }()},
+        {"target", [] {
+             std::vector<GameObject*> v;
+             for (const char* tag : {"Watermelon", "Chalk", "FireStick"})
+                 for (GameObject* o : findAllWithTag(tag)) v.push_back(o);
+             return v;
+         }()},
+        {"tree", named("Tree")},
+        {"wall", named("SideWall")},
+        {"fence", named("Fence")},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        ASSERT_FALSE(k.things.empty());
+        float darkest = 1;
+        int spots = 0;
+        for (GameObject* thing : k.things) {
+            float lowest = 0;
+            std::vector<Vec2> at;
+            for (const Vec3& c : surface(*thing, lowest)) {
+                if (c.y < lowest + 0.05f) continue;
+                const Vec3 s = c + f * ((c.y - lowest) / -f.y);
+                Vec2 p;
+                if (!backend().toScreen(s, p) || p.x < 2 || p.y < 2 || p.x > kW - 3 || p.y > kH - 3) continue;
+                if (backend().layout().hitTest(p.x, p.y).any()) continue;
+                at.push_back(p);
+            }
+            if (at.empty()) continue;
+            thing->setActive(false);
+            const FrameImage gone = shown();
+            thing->setActive(true);
+            for (Vec2 p : at) {
+                const Color a = lit.at(int(p.x), int(p.y)), b = gone.at(int(p.x), int(p.y));
+                if (luma(b) < 0.1f) continue;
+                // The same hue, darker: each channel by about the same part.
+                const float kr = (a.r + 0.02f) / (b.r + 0.02f), kg = (a.g + 0.02f) / (b.g + 0.02f),
+                            kb = (a.b + 0.02f) / (b.b + 0.02f);
+                if (std::max({kr, kg, kb}) - std::min({kr, kg, kb}) > 0.15f) continue;
+                ++spots;
+                darkest = std::min(darkest, luma(a) / luma(b));
+            }
+        }
+        EXPECT_GT(spots, 0);
+        EXPECT_LE(darkest, 0.85f);
+    }
+}
