@@ -721,14 +721,54 @@ GameObject& person(GameObject& parent, const Look& look) {
 
 // ---- effects ----
 
+namespace {
+
+// A burst of spikes every way from the middle, so the flash needs no aim.
+std::shared_ptr<const Mesh> flashStar() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        const Vec3 dirs[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0},
+                             {0.7f, 0.7f, 0.1f}, {-0.7f, -0.6f, 0.2f}, {0.6f, -0.7f, -0.2f}, {-0.6f, 0.7f, -0.1f}};
+        int k = 0;
+        for (Vec3 d : dirs) {
+            const float len = 0.08f + 0.07f * FacetMesh::hash(k, 0, 101);
+            const Vec3 n = normalize(d);
+            const Vec3 side = std::fabs(n.y) < 0.9f ? normalize(cross(n, Vec3{0, 1, 0})) : Vec3{1, 0, 0};
+            const Vec3 up = cross(side, n);
+            for (int s = 0; s < 3; ++s) {
+                const float a0 = kTurn * float(s) / 3, a1 = kTurn * float(s + 1) / 3;
+                const Vec3 p0 = (side * std::cos(a0) + up * std::sin(a0)) * 0.022f;
+                const Vec3 p1 = (side * std::cos(a1) + up * std::sin(a1)) * 0.022f;
+                m.tri(p0, p1, n * len, k % 2 ? kFlame : kFlameCore, (p0 + p1) * 0.5f + n * 0.01f);
+            }
+            ++k;
+        }
+        ball(m, {}, {0.035f, 0.035f, 0.035f}, 3, 6, [](Vec3) { return Color{1, 0.98f, 0.85f, 1}; });
+        return m.done();
+    }();
+    return mesh;
+}
+
+}  // namespace
+
+GameObject& muzzleFlash(GameObject& parent) {
+    GameObject& core = group(parent, "Core");
+    coloured(core, "Star", flashStar()).getComponent<fh::MeshRenderer>()->unlit = true;
+    // The glow round it, see-through.
+    GameObject& glow = part(core, "Glow", Mesh::sphere(0.11f, 5, 8), Color{1, 0.82f, 0.4f, 0.45f});
+    glow.getComponent<fh::MeshRenderer>()->unlit = true;
+    return core;
+}
+
 GameObject& bulletBall(GameObject& parent) {
-    GameObject& b = part(parent, "Tracer", Mesh::sphere(0.03f, 4, 6), Color{1, 0.9f, 0.5f, 1});
+    GameObject& b = part(parent, "Tracer", Mesh::sphere(0.012f, 3, 6), Color{1, 0.95f, 0.7f, 1});
     b.getComponent<fh::MeshRenderer>()->unlit = true;
     return b;
 }
 
 GameObject& holeMark(GameObject& parent) {
-    return part(parent, "Hole", Mesh::cylinder(0.025f, 0.005f, 8), Color{0.05f, 0.05f, 0.05f, 1}, {}, {90, 0, 0});
+    // A dark dent, round from every side, for the ground and the backstop alike.
+    return part(parent, "Hole", Mesh::sphere(0.03f, 3, 6), Color{0.06f, 0.05f, 0.05f, 1}, {}, {}, {1, 0.5f, 1});
 }
 
 GameObject& crosshairDot(GameObject& parent) {

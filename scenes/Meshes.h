@@ -121,6 +121,7 @@ constexpr fh::Vec3 kRightShoulder{0.19f, 1.43f, 0};
 constexpr fh::Vec3 kLeftShoulder{-0.19f, 1.43f, 0};
 
 // Effects.
+fh::GameObject& muzzleFlash(fh::GameObject& parent);  // the flash's bright core and its glow
 fh::GameObject& bulletBall(fh::GameObject& parent);
 fh::GameObject& holeMark(fh::GameObject& parent);
 fh::GameObject& crosshairDot(fh::GameObject& parent);

@@ -105,14 +105,22 @@ constexpr float flashSpeed = 2.5f;
 constexpr float flashSize = 0.025f;
 constexpr float flashSpreadDegrees = 80;
 constexpr float flashGravity = 0;
-constexpr float flashCoreRadius = 0.05f;
-constexpr fh::Vec3 tracerSize{0.014f, 0.014f, 0.9f};
-constexpr fh::Color tracerColour{1, 0.82f, 0.4f, 1};
-constexpr fh::Color dustColour{0.6f, 0.55f, 0.45f, 1};
-constexpr int dustCount = 10;
-constexpr float dustLifetime = 0.5f;
-constexpr float dustSpeed = 1.2f;
-constexpr float dustSize = 0.02f;
+constexpr fh::Color smokeColours[2] = {{0.75f, 0.74f, 0.72f, 0.45f}, {0.6f, 0.6f, 0.6f, 0.35f}};
+constexpr int smokeCount = 8;
+constexpr float smokeLifetime = 0.45f;
+constexpr float smokeSpeed = 0.5f;
+constexpr float smokeSize = 0.09f;
+constexpr float smokeGravity = -0.5f;  // it rises
+constexpr fh::Vec3 tracerSize{0.006f, 0.006f, 1.2f};
+constexpr fh::Color tracerColour{1, 0.92f, 0.6f, 1};
+constexpr fh::Vec3 tracerGlowSize{0.022f, 0.022f, 0.9f};
+constexpr fh::Color tracerGlowColour{1, 0.7f, 0.3f, 0.3f};
+constexpr fh::Color dustColours[3] = {{0.78f, 0.7f, 0.55f, 0.9f}, {0.6f, 0.5f, 0.36f, 0.9f}, {0.45f, 0.35f, 0.24f, 1}};
+constexpr int dustCount = 22;
+constexpr float dustLifetime = 0.8f;
+constexpr float dustSpeed = 1.8f;
+constexpr float dustSize = 0.06f;
+constexpr float dustGravity = 3;
 constexpr int holesKept = 32;  // more than a duel's shots
 }  // namespace effects
 
@@ -139,7 +147,7 @@ inline constexpr Burst chalkBurst{{{0.97f, 0.97f, 0.94f, 0.85f}, {0.88f, 0.9f, 0
                                   28, 0.9f, 1.2f, 0.09f, 85, 0.8f};
 inline constexpr Burst fireBurst{{{1, 0.92f, 0.5f, 1}, {1, 0.6f, 0.12f, 1}, {1, 0.35f, 0.08f, 1}}, 26, 0.55f, 3.5f, 0.04f, 75, 3};
 inline constexpr Burst fireSmoke{{{0.35f, 0.34f, 0.33f, 0.6f}, {0.5f, 0.49f, 0.47f, 0.5f}, {0.25f, 0.24f, 0.24f, 0.55f}},
-                                 14, 1.0f, 0.8f, 0.16f, 35, -0.6f};
+                                 18, 1.0f, 0.8f, 0.1f, 35, -0.6f};
 }  // namespace pieces
 
 // The range: nine slots on three tables down range, every one within the
