@@ -47,7 +47,8 @@ void GameManager::onAppQuit() { fh::Prefs::flush(); }
 void GameManager::EndGame() {
     if (fh::Prefs::getInt(keys::TpsErr) != 0) return;
     fh::Prefs::setInt(keys::TpsErr, 1);
-    // An opponent that has ended its turn already has its verdict coming.
+    // An opponent that has ended its turn already has its verdict coming (and
+    // there is none before the first opponent's turn).
     if (auto* opponent = Shooting::instance.get(); opponent && opponent->once) opponent->run(opponent->TPSView());
 }
 
@@ -56,19 +57,19 @@ fh::Sequence GameManager::FinsihGame() {
     // whatever the player has gone on to.
     if (verdictStarted) co_return;
     verdictStarted = true;
-    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->HideBannerAd();
+    if (auto* ads = needs(AdsHandler::AdsInstance); ads && ads->AdsInitialized) ads->HideBannerAd();
     co_await fh::wait(3.0f);
 
     for (auto& thing : thingstooff) show(thing, false);
     const int32_t P = fh::Prefs::getInt(keys::Playerscore);
     const int32_t A = fh::Prefs::getInt(keys::AIscore);
-    auto* menu = inGameUiManager::instance.get();
+    auto* menu = needs(inGameUiManager::instance);
 
     if (A < P) {
         fh::Log::info("Win" + std::to_string(Wallet::coins()));
         if (onlyoneTime) {
             // Without a bet component there is no stake to pay back.
-            auto* bet = Betscenario::bs.get();
+            auto* bet = needs(Betscenario::bs);
             const int32_t stake = bet ? bet->Bet : 0;
             fh::Log::info(std::to_string(stake));
             Wallet::payWin(stake);
@@ -78,7 +79,7 @@ fh::Sequence GameManager::FinsihGame() {
         fh::Time::setTimeScale(1);
         co_await fh::wait(2.0f);
 
-        if (auto* m = inGameUiManager::instance.get()) m->winscene();
+        if (auto* m = needs(inGameUiManager::instance)) m->winscene();
     } else if (P < A) {
         fh::Log::info("Loose");
         if (menu) menu->losescene();
@@ -104,7 +105,7 @@ void GameManager::Childfound() {
 }
 
 void GameManager::okbutton() {
-    auto* menu = inGameUiManager::instance.get();
+    auto* menu = needs(inGameUiManager::instance);
     if (!menu) return;
     menu->privacypolicy();
     menu->showPanel(Panel::Welcome, false);

@@ -15,11 +15,13 @@ namespace {
 // One tick of a clock bar: a sixtieth, in single precision.
 constexpr float kBarStep = 0.016666668f;
 
+// The duel weapon never starts in the practice scene: its clocks stand still.
 bool clocksRun() {
     auto* w = weaponSystem::instance.get();
     return w && w->Timestopper;
 }
 
+// The practice scene has no menu controller, and no in-scene practice.
 bool inScenePractice() {
     auto* menu = inGameUiManager::instance.get();
     return menu && menu->PraticeMode;
@@ -54,7 +56,7 @@ void LevelManager::awake() {
 
 void LevelManager::start() {
     if (Instance.get() != this) return;
-    if (auto* menu = inGameUiManager::instance.get()) menu->once = false;
+    if (auto* menu = inGameUiManager::instance.get()) menu->once = false;  // none in the practice scene
     TurnController::start();
     invokeRepeating("PlayerTimer", 1, 1);
     invokeRepeating("AiPlayerTimer", 1, 1);
@@ -72,6 +74,7 @@ void LevelManager::update() {
 }
 
 void LevelManager::PlayerTimer() {
+    // The practice scene has no menu controller: its player's clock stands still.
     auto* menu = inGameUiManager::instance.get();
     if (!(player_Turn && menu && menu->once && clocksRun())) return;
     auto* bar = wired(PlayerTimeSlider, "PlayerTimeSlider");
@@ -93,7 +96,7 @@ void LevelManager::AiPlayerTimer() {
         if (auto* bar = wired(AiTimeSlider, "AiTimeSlider")) bar->setFillAmount(bar->fillAmount() - kBarStep);
         levelTimer_SecondsAi -= 1;
     } else if (levelTimer_SecondsAi == 0 && once) {
-        if (auto* gm = GameManager::instance.get()) gm->EndGame();
+        if (auto* gm = GameManager::instance.get()) gm->EndGame();  // the practice scene has no match end
         once = false;
     }
 }
@@ -127,6 +130,7 @@ bool LevelManager::extraBulletHandedOut() const { return !inScenePractice(); }
 bool LevelManager::messageHides() const { return !inScenePractice(); }
 
 fh::Sequence LevelManager::FireRight() {
+    // The hint panels are the duel weapon's, which never starts in the practice scene.
     if (auto* w = weaponSystem::instance.get()) {
         show(w->Tutorialpanel, true);
         show(w->RightShoot, true);
@@ -135,7 +139,7 @@ fh::Sequence LevelManager::FireRight() {
 }
 
 fh::Sequence LevelManager::Firewrong() {
-    if (auto* w = weaponSystem::instance.get()) {
+    if (auto* w = weaponSystem::instance.get()) {  // as in FireRight
         show(w->Tutorialpanel, true);
         show(w->WrongShoot, true);
     }

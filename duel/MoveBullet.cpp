@@ -70,7 +70,7 @@ void MoveBullet::onCollisionEnter(const fh::Contact& c) {
     if (!other) return;
     if (other->layer == fh::kTargetLayer) {
         fx_Destroy(*other);
-    } else if (auto* lm = LevelManager::Instance.get()) {
+    } else if (auto* lm = needs(LevelManager::Instance)) {
         lm->strikeRate = 0;
     }
     fh::destroy(&gameObject());
@@ -81,7 +81,7 @@ void MoveBullet::onCollisionEnter(const fh::Contact& c) {
     if (!fh::Prefs::hasKey(keys::FuckemAll)) {
         fh::Prefs::setInt(keys::FuckemAll, 1);
         writeRightShotKeys();
-        if (auto* lm = LevelManager::Instance.get()) lm->run(lm->Firewrong());
+        if (auto* lm = needs(LevelManager::Instance)) lm->run(lm->Firewrong());
         oneTime = false;
     }
     fh::Prefs::setInt(keys::AIM4, 1);
@@ -93,10 +93,11 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
         if (target.tag == k.tag) kind = &k;
     if (!kind) return;
 
+    // The practice scene has no menu controller and no match end.
     auto* menu = inGameUiManager::instance.get();
-    auto* lm = LevelManager::Instance.get();
+    auto* lm = needs(LevelManager::Instance);
     auto* gm = GameManager::instance.get();
-    auto* ui = UiManager_GamePlay::instance.get();
+    auto* ui = needs(UiManager_GamePlay::instance);
 
     // The hit reaction runs on the menu controller, so it outlives this bullet.
     if (menu) menu->run(menu->hitshot());
@@ -116,7 +117,7 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
         gm->Playerfire = false;
     }
     const int32_t scored = lm ? lm->scoreDecider(lm->*(kind->points)) : 0;
-    if (auto* audio = AudioManager::instance.get()) audio->playSound("succesGlass");
+    if (auto* audio = needs(AudioManager::instance)) audio->playSound("succesGlass");
 
     // A target without a holder has nothing to hide or to place the broken copy at.
     fh::GameObject* holder = target.parent();

@@ -55,13 +55,13 @@ void Shooting::start() {
         rb->addForce(fh::normalize(hitPoint - transform().position()) * float(speed));
     }
     isshooting = true;
-    if (auto* lm = LevelManager::Instance.get()) availableAmmo = lm->levelAmmo;
+    if (auto* lm = needs(LevelManager::Instance)) availableAmmo = lm->levelAmmo;
     bulletLefts_Megazine = megazineSize;
     writeCounter(true);
 }
 
 void Shooting::update() {
-    auto* lm = LevelManager::Instance.get();
+    auto* lm = needs(LevelManager::Instance);
     Checkstate();
     if (availableAmmo != 0) ShotBot();
 
@@ -85,7 +85,7 @@ void Shooting::update() {
 }
 
 void Shooting::Checkstate() {
-    auto* lm = LevelManager::Instance.get();
+    auto* lm = needs(LevelManager::Instance);
     const bool clockOut = lm && lm->levelTimer_SecondsAi < 1;
     if (once && (availableAmmo == 0 || clockOut)) {
         run(TPSView());
@@ -105,14 +105,14 @@ void Shooting::ShotBot() {
     auto* target = hit->object.get();
     if (target && isTargetTag(target->tag)) {
         availableAmmo -= 1;
-        auto* ui = UiManager_GamePlay::instance.get();
+        auto* ui = needs(UiManager_GamePlay::instance);
         if (ui && ui->bullet_Template) {
             if (auto* bullet = fh::spawn(ui->bullet_Template, origin, muzzle->transform().rotation())) {
                 if (auto* mb = bullet->getComponent<MoveBullet>()) mb->hitPoint = hit->point;
             }
         }
         run(DelayInFire());
-        if (auto* w = weaponSystem::instance.get()) {
+        if (auto* w = weaponSystem::instance.get()) {  // its gunshot: none in the practice scene
             if (auto* src = w->audioSrc_GunShot.get()) src->play();
         }
         if (bulletHole_Graphic) fh::spawn(bulletHole_Graphic, hit->point, fh::Quat::euler(0, 180, 0));
@@ -147,12 +147,12 @@ fh::Sequence Shooting::DelayInFire() {
 fh::Sequence Shooting::lerpFillImage(float duration) {
     float elapsed = 0;
     while (elapsed < duration) {
-        auto* ui = UiManager_GamePlay::instance.get();
+        auto* ui = needs(UiManager_GamePlay::instance);
         if (auto* fill = ui ? ui->fireButton_fillImage.get() : nullptr) fill->setFillAmount(elapsed / duration);
         elapsed += fh::Time::deltaTime();
         co_await fh::nextFrame();
     }
-    auto* ui = UiManager_GamePlay::instance.get();
+    auto* ui = needs(UiManager_GamePlay::instance);
     if (!ui) co_return;
     if (auto* fill = ui->fireButton_fillImage.get()) fill->setFillAmount(1);
     if (auto* button = ui->fire_Button.get()) button->interactable = true;
@@ -165,7 +165,7 @@ fh::Sequence Shooting::TPSView() {
     show(AI_FpsController, false);
     // The verdict belongs to the match end, so it runs on even if hiding the
     // first-person rig has just hidden this opponent too.
-    if (auto* gm = GameManager::instance.get()) gm->run(gm->FinsihGame());
+    if (auto* gm = GameManager::instance.get()) gm->run(gm->FinsihGame());  // the practice scene has no match end
 }
 
 void Shooting::writeCounter(bool withPrefix) {

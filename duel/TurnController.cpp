@@ -10,9 +10,9 @@
 
 namespace {
 
-// One object of the gameplay hub, when there is a hub.
-void showHub(fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->*object, on);
+// One object of the gameplay hub.
+void showHub(fh::Component& by, fh::Ref<fh::GameObject> UiManager_GamePlay::*object, bool on) {
+    if (auto* ui = by.needs(UiManager_GamePlay::instance)) show(ui->*object, on);
 }
 
 void writeScore(const fh::Ref<fh::Text>& label, int32_t points) {
@@ -81,10 +81,10 @@ fh::Sequence TurnController::startAiTurn() {
     co_await fh::wait(0.5f);
 
     // The player stops and the camera swings out to the third-person view.
-    if (auto* pc = playerController::instance.get()) pc->canMove = false;
-    showHub(&UiManager_GamePlay::gamePlayPanel, false);
-    showHub(&UiManager_GamePlay::gamePlayPanel_Ai, true);
-    if (auto* pc = playerController::instance.get()) pc->run(pc->startTPS());
+    if (auto* pc = needs(playerController::instance)) pc->canMove = false;
+    showHub(*this, &UiManager_GamePlay::gamePlayPanel, false);
+    showHub(*this, &UiManager_GamePlay::gamePlayPanel_Ai, true);
+    if (auto* pc = needs(playerController::instance)) pc->run(pc->startTPS());
     co_await fh::wait(2.0f);
 
     strikeRate = 0;
@@ -94,16 +94,16 @@ fh::Sequence TurnController::startAiTurn() {
     co_await fh::wait(2.0f);
 
     // The opponent's third-person camera, then (a second later) its own sight.
-    showHub(&UiManager_GamePlay::Tps_Cam, false);
-    showHub(&UiManager_GamePlay::Tps_Controller, false);
-    showHub(&UiManager_GamePlay::AI_TpsCam, true);
-    showHub(&UiManager_GamePlay::Tps_Controller, true);
+    showHub(*this, &UiManager_GamePlay::Tps_Cam, false);
+    showHub(*this, &UiManager_GamePlay::Tps_Controller, false);
+    showHub(*this, &UiManager_GamePlay::AI_TpsCam, true);
+    showHub(*this, &UiManager_GamePlay::Tps_Controller, true);
     co_await fh::wait(1.0f);
 
-    showHub(&UiManager_GamePlay::AI_TpsCam, false);
-    showHub(&UiManager_GamePlay::Tps_Controller, false);
-    showHub(&UiManager_GamePlay::AI_FpsCam, true);
-    showHub(&UiManager_GamePlay::AI_FpsController, true);
+    showHub(*this, &UiManager_GamePlay::AI_TpsCam, false);
+    showHub(*this, &UiManager_GamePlay::Tps_Controller, false);
+    showHub(*this, &UiManager_GamePlay::AI_FpsCam, true);
+    showHub(*this, &UiManager_GamePlay::AI_FpsController, true);
     co_await fh::nextFrame();
 
     runTimer = true;
@@ -133,7 +133,7 @@ int32_t TurnController::scoreDecider(int32_t score) {
         if (extraBulletHandedOut()) giveExtraBullet = true;
         showMessage("3X! you got an EXTRA BULLET.");
     }
-    auto* ui = UiManager_GamePlay::instance.get();
+    auto* ui = needs(UiManager_GamePlay::instance);
     if (player_Turn) {
         Points_Player = fh::addSaturating(Points_Player, score);
         if (logsPoints()) fh::Log::info(" Player turns " + std::to_string(Points_Player));
@@ -162,7 +162,7 @@ void TurnController::updateCurrentLevel() {
 // [SECTION] the hub's texts
 
 void TurnController::showMessage(const std::string& text) {
-    auto* ui = UiManager_GamePlay::instance.get();
+    auto* ui = needs(UiManager_GamePlay::instance);
     auto* label = ui ? ui->Message_Text.get() : nullptr;
     if (!label) return;
     label->gameObject().setActive(false);
@@ -174,10 +174,11 @@ void TurnController::showMessage(const std::string& text) {
 
 fh::Sequence TurnController::hideMessageLater() {
     co_await fh::wait(2.0f);
-    auto* ui = UiManager_GamePlay::instance.get();
+    auto* ui = needs(UiManager_GamePlay::instance);
     if (auto* label = ui ? ui->Message_Text.get() : nullptr) label->gameObject().setActive(false);
 }
 
+// Static: a missing hub is reported by the controller's other uses of it.
 void TurnController::writeTimerText(const std::string& text, fh::Color color) {
     auto* ui = UiManager_GamePlay::instance.get();
     if (!ui) return;

@@ -35,7 +35,8 @@ void spawner::describe(fh::Describe& d) {
 void spawner::ReSpawnObj(int32_t No) {
     tempNo = No;
     if (No < 0 || No >= kSlots) return;
-    // While the duel clocks stand still, a broken target stays gone.
+    // While the duel clocks stand still, a broken target stays gone (and they
+    // always do in the practice scene, whose duel weapon never starts).
     auto* w = weaponSystem::instance.get();
     if (!(w && w->Timestopper)) return;
     invoke(kRefills[No], 5.0f);
@@ -49,7 +50,7 @@ void spawner::refill(int32_t slot) {
     fh::GameObject* copy =
         fh::spawn(ObjectsToSpawn[i], place->transform().position(), place->transform().rotation());
     if (!copy) return;
-    auto* lm = LevelManager::Instance.get();
+    auto* lm = needs(LevelManager::Instance);
     if (!lm) return;
     // A copy that was broken is hidden for good, and its RespawnObj asked for
     // its replacement as it was hidden: it goes as a replacement comes, so a

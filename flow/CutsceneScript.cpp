@@ -9,8 +9,8 @@ FH_LIVE(CutsceneScript, instance)
 
 namespace {
 
-void showPanel(Panel panel, bool shown) {
-    if (auto* menu = inGameUiManager::instance.get()) menu->showPanel(panel, shown);
+void showPanel(fh::Component& by, Panel panel, bool shown) {
+    if (auto* menu = by.needs(inGameUiManager::instance)) menu->showPanel(panel, shown);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void CutsceneScript::describe(fh::Describe& d) {
     d.field("Directionallight", Directionallight);
     d.op("Skip", [this] { Skip(); });
     d.op("FirstCutScene", [this] {
-        if (auto* menu = inGameUiManager::instance.get()) menu->run(FirstCutScene());
+        if (auto* menu = needs(inGameUiManager::instance)) menu->run(FirstCutScene());
     });
 }
 
@@ -65,7 +65,7 @@ void CutsceneScript::runStep(int i, bool withSound) {
     stepsDone_ = i + 1;
     switch (i) {
         case 0:
-            showPanel(Panel::RightLayout, false);
+            showPanel(*this, Panel::RightLayout, false);
             show(pathan, false);
             show(targetspawner, false);
             show(FadeinFadeout, true);
@@ -107,12 +107,12 @@ void CutsceneScript::runStep(int i, bool withSound) {
             show(FadeinFadeout, false);
             show(targetspawner, true);
             show(Camera2, false);
-            if (auto* menu = inGameUiManager::instance.get()) show(menu->CutScene, false);
+            if (auto* menu = needs(inGameUiManager::instance)) show(menu->CutScene, false);
             break;
-        case 8: showPanel(Panel::Difficulty, true); break;
+        case 8: showPanel(*this, Panel::Difficulty, true); break;
         case 9:
             show(pathan, true);
-            showPanel(Panel::RightLayout, true);
+            showPanel(*this, Panel::RightLayout, true);
             break;
         default: break;
     }

@@ -65,7 +65,7 @@ void Betscenario::describe(fh::Describe& d) {
 void Betscenario::start() {
     fh::claimLive(bs, *this, fh::LiveClaim::LastWins);
     Bet = 0;
-    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowBannerAd();
+    if (auto* ads = needs(AdsHandler::AdsInstance); ads && ads->AdsInitialized) ads->ShowBannerAd();
 }
 
 void Betscenario::firstBet() { Bet = prices::kDoorStakes[0]; }
@@ -95,8 +95,8 @@ void Betscenario::onclick() {
 }
 
 void Betscenario::Betplay() {
-    auto* menu = inGameUiManager::instance.get();
-    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
+    auto* menu = needs(inGameUiManager::instance);
+    if (auto* ads = needs(AdsHandler::AdsInstance); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
     if (!doorFor(Bet)) return;
     show(lessCoins, false);
     if (!Wallet::covers(Bet)) {

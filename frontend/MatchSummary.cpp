@@ -38,7 +38,7 @@ void ResultSummary::onEnable() {
     auto* nameLabel = opponentName.get();
     const std::string name = nameLabel && !nameLabel->text.empty() ? upper(nameLabel->text) : "OPPONENT";
     if (auto* t = scores.get()) t->text = "YOU " + std::to_string(player) + "  -  " + std::to_string(ai) + " " + name;
-    auto* bet = Betscenario::bs.get();
+    auto* bet = needs(Betscenario::bs);
     const int32_t stake = bet ? bet->Bet : 0;
     if (auto* t = coins.get()) {
         // A win pays back twice the stake; a loss or a tie keeps what was staked.

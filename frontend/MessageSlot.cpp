@@ -57,10 +57,12 @@ std::vector<const fh::GameObject*> MessageSlot::drawn() const {
 
 MessageSlot::Play MessageSlot::playNow() {
     Play p;
+    // A scene without a duel (and so without a turn controller or shot
+    // feedback) is the player's turn throughout.
     auto* lm = LevelManager::Instance.get();
     p.playerTurn = !lm || lm->player_Turn;
     // The opponent shoots from its hand-over until its turn's end has started.
-    auto* op = Shooting::instance.get();
+    auto* op = Shooting::instance.get();  // none before the first opponent's turn
     p.opponentShooting = lm && lm->ai_Turn && op && op->once;
     if (auto* f = ShotFeedback::instance.get()) p.shots = f->playerShots();
     if (lm) p.points = lm->Points_Player;

@@ -61,7 +61,7 @@ bool ShotFeedback::shotAt(fh::Vec3 at) {
         // else (or nothing, at the sky) is a miss, shown at once.
         const auto hit = fh::Physics::raycast(muzzle->transform().position(), muzzle->transform().forward());
         const bool onTarget = hit && hit->object.get() && hit->object->layer == fh::kTargetLayer;
-        auto* lm = LevelManager::Instance.get();
+        auto* lm = needs(LevelManager::Instance);
         if (!onTarget && (!lm || lm->player_Turn)) place({0.5f, 0.56f}, "MISS", fh::Color{1, 0.42f, 0.32f, 1}, 56);
         return scoped;
     }
@@ -89,7 +89,7 @@ void ShotFeedback::update() {
 }
 
 void ShotCue::start() {
-    auto* f = ShotFeedback::instance.get();
+    auto* f = needs(ShotFeedback::instance);
     if (f && f->shotAt(transform().position())) {
         gameObject().setActive(false);
         fh::destroy(&gameObject());
@@ -104,7 +104,7 @@ void ShotCue::update() {
 }
 
 void ScorePopup::start() {
-    auto* f = ShotFeedback::instance.get();
+    auto* f = needs(ShotFeedback::instance);
     if (!f || points <= 0) return;
     const fh::Color colour = points >= 1000 ? fh::Color{1, 0.55f, 0.15f, 1}
                              : points >= 500 ? fh::Color{0.55f, 0.85f, 1, 1}

@@ -106,7 +106,7 @@ void UiManager_GamePlay::startStateForPlay() {
 }
 
 void UiManager_GamePlay::AimButton() {
-    if (auto* pc = playerController::instance.get()) pc->Aim();
+    if (auto* pc = needs(playerController::instance)) pc->Aim();
     show(Arrowbtn, false);
 }
 
@@ -116,7 +116,7 @@ void UiManager_GamePlay::changeSenstivity() {
     const float max = s->maxValue;
     // Never rest at the maximum, so the look divisor stays at 0.1 or more.
     if (s->value() == max) s->setValue(s->value() - 0.1f);
-    if (auto* pc = playerController::instance.get()) pc->mouseSenstivity = max - s->value();
+    if (auto* pc = needs(playerController::instance)) pc->mouseSenstivity = max - s->value();
 }
 
 // The effect sources beyond the first two are left alone; fewer than two are all set.

@@ -115,7 +115,7 @@ void inGameUiManager::describe(fh::Describe& d) {
 void inGameUiManager::awake() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
 
 void inGameUiManager::start() {
-    if (auto* ads = AdsHandler::AdsInstance.get()) {
+    if (auto* ads = needs(AdsHandler::AdsInstance)) {
         if (ads->AdsInitialized) ads->ShowBannerAd();
         matchingFinished = true;
     }
@@ -142,7 +142,7 @@ fh::Sequence inGameUiManager::startPractice() {
 }
 
 void inGameUiManager::adBreak() {
-    if (auto* ads = AdsHandler::AdsInstance.get(); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
+    if (auto* ads = needs(AdsHandler::AdsInstance); ads && ads->AdsInitialized) ads->ShowInterstitialAd();
 }
 
 // The finished match used up this copy's turn controller, match end, weapon
@@ -204,8 +204,8 @@ void inGameUiManager::MultiClick() {
 
 void inGameUiManager::PraticeClick() {
     PraticeMode = true;
-    if (auto* w = weaponSystem::instance.get()) w->Timestopper = true;
-    if (auto* lm = LevelManager::Instance.get()) lm->runTimer = false;
+    if (auto* w = needs(weaponSystem::instance)) w->Timestopper = true;
+    if (auto* lm = needs(LevelManager::Instance)) lm->runTimer = false;
     setCanvasMode(false);
     MultiplayerMode = false;
     if (auto* b = wired(PlayBtn, "PlayBtn")) b->interactable = true;
@@ -425,18 +425,18 @@ fh::Sequence inGameUiManager::particles() {
 fh::Sequence inGameUiManager::showGame() {
     showPanel(Panel::Versus, false);
     co_await fh::wait(2.0f);
-    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->Tps_Cam, true);
+    if (auto* ui = needs(UiManager_GamePlay::instance)) show(ui->Tps_Cam, true);
     if (fh::Prefs::getInt(keys::FirstGame) != 0) {
         showPanel(Panel::RightLayout, true);
         showPanel(Panel::Difficulty, true);
     } else {
         show(CutScene, true);
-        if (auto* cut = CutsceneScript::instance.get()) run(cut->FirstCutScene());
+        if (auto* cut = needs(CutsceneScript::instance)) run(cut->FirstCutScene());
         fh::Prefs::setInt(keys::FirstGame, 1);
     }
     once = true;
-    if (auto* lm = LevelManager::Instance.get()) lm->runTimer = true;
-    if (auto* gm = GameManager::instance.get())
+    if (auto* lm = needs(LevelManager::Instance)) lm->runTimer = true;
+    if (auto* gm = needs(GameManager::instance))
         for (auto& obj : gm->thingstooff) show(obj, true);
 }
 

@@ -33,6 +33,13 @@ void Component::warnUnwired(const char* field) {
     Log::warning(std::string(className()) + "." + field + " is not set");
 }
 
+void Component::warnMissing(const char* other) {
+    for (const char* c : missing_)
+        if (std::string_view(c) == other) return;
+    missing_.push_back(other);
+    Log::warning(std::string(className()) + " finds no live " + other);
+}
+
 void Component::invoke(std::string_view op, float delay) {
     if (owner_) owner_->world().scheduleInvoke(*this, op, delay, 0, false);
 }

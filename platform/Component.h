@@ -99,10 +99,22 @@ public:
         warnUnwired(field);
         return nullptr;
     }
+    // The single live instance this component cannot do its work without, or
+    // nullptr. A missing one is a fault of the scene: the first time for each
+    // class it logs the warning "<class> finds no live <other class>". Where
+    // the instance may be missing in a sound scene, the guard stays silent.
+    template <class T>
+    T* needs(const Live<T>& live) {
+        if (T* p = live.get()) return p;
+        warnMissing(T::kClassName);
+        return nullptr;
+    }
 
 private:
     void warnUnwired(const char* field);
+    void warnMissing(const char* className);
     std::vector<const char*> unwired_;  // fields already warned about
+    std::vector<const char*> missing_;  // single live instances already warned about
 
     friend class GameObject;
     friend class World;

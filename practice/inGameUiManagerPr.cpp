@@ -151,7 +151,7 @@ fh::Sequence inGameUiManagerPr::vspannel() {
 fh::Sequence inGameUiManagerPr::showGame() {
     showPanel(PracticePanel::Versus, false);
     co_await fh::wait(2.0f);
-    if (auto* lm = LevelManagerPractise::Instance.get()) lm->runTimer = true;
+    if (auto* lm = needs(LevelManagerPractise::Instance)) lm->runTimer = true;
 }
 
 // Each use of Hard starts one more loop; loops run side by side until the scene ends.

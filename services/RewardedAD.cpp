@@ -35,7 +35,7 @@ void RewardedAD::onDestroy() {
 
 // Nothing is remembered as pending: a load goes out every frame until one answers.
 void RewardedAD::loadIfReady() {
-    auto* ads = AdsHandler::AdsInstance.get();
+    auto* ads = needs(AdsHandler::AdsInstance);
     if (ads && ads->AdsInitialized && !RewardedLoaded) LoadAdRewarded();
 }
 

@@ -17,14 +17,14 @@ namespace {
 constexpr float kKickTime = 0.035f;
 constexpr float kReturnTime = 0.02f;
 
-// The fire button on the gameplay canvas, when there is one.
-void setFireButtonInteractable(bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
+// The fire button on the gameplay canvas.
+void setFireButtonInteractable(fh::Component& by, bool on) {
+    if (auto* ui = by.needs(UiManager_GamePlay::instance))
         if (auto* b = ui->fire_Button.get()) b->interactable = on;
 }
 
-void setFireFill(float amount) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
+void setFireFill(fh::Component& by, float amount) {
+    if (auto* ui = by.needs(UiManager_GamePlay::instance))
         if (auto* img = ui->fireButton_fillImage.get()) img->setFillAmount(amount);
 }
 
@@ -77,7 +77,7 @@ void PlayerWeapon::describeOperations(fh::Describe& d) {
 void PlayerWeapon::start() {
     // The first magazine from the allowance; a magazine larger than the
     // allowance shrinks to it.
-    if (auto* lm = LevelManager::Instance.get()) {
+    if (auto* lm = needs(LevelManager::Instance)) {
         const int32_t all = allowance(*lm);
         if (megazineSize < all) {
             bulletLefts_Megazine = megazineSize;
@@ -114,7 +114,7 @@ void PlayerWeapon::endTurnWhenEmpty(float& countdown, float rearm) {
     countdown -= fh::Time::deltaTime();
     if (countdown >= 0) return;
     countdown = rearm;
-    if (auto* lm = LevelManager::Instance.get()) {
+    if (auto* lm = needs(LevelManager::Instance)) {
         reserve() = lm->levelAmmo;
         lm->runTimer = false;
         lm->switchTurns();
@@ -124,7 +124,7 @@ void PlayerWeapon::endTurnWhenEmpty(float& countdown, float rearm) {
 // No kick while the game runs slowed down: the running kick stops and the
 // model rests.
 void PlayerWeapon::holdStillInSlowMotion() {
-    auto* tm = timeManager::instance.get();
+    auto* tm = needs(timeManager::instance);
     if (!(tm && tm->slowMotion)) return;
     if (recoilRun_) stop(recoilRun_);
     if (auto* model = wired(weapon_Model, "weapon_Model")) model->transform().setLocalEulerAngles(originalRotation);
@@ -132,7 +132,7 @@ void PlayerWeapon::holdStillInSlowMotion() {
 
 // Takes the extra bullet the strike bonus hands out into the reserve.
 void PlayerWeapon::takeExtraBullet() {
-    auto* lm = LevelManager::Instance.get();
+    auto* lm = needs(LevelManager::Instance);
     if (!(lm && lm->giveExtraBullet)) return;
     reserve() = fh::addSaturating(reserve(), 1);
     if (auto* c = wired(megazine_Counter, "megazine_Counter")) c->color = fh::Color::white();
@@ -176,7 +176,7 @@ void PlayerWeapon::Shot() {
         // The shot sounds and a bullet leaves the muzzle, facing the camera's
         // view, for the hit point.
         if (auto* src = wired(audioSrc_GunShot, "audioSrc_GunShot")) src->play();
-        auto* ui = UiManager_GamePlay::instance.get();
+        auto* ui = needs(UiManager_GamePlay::instance);
         auto* cam = FpsCamera.get();
         auto* muzzle = attackPoint.get();
         if (ui && cam && muzzle) {
@@ -206,7 +206,7 @@ void PlayerWeapon::resetShot() {
             c->color = fh::Color::red();
             c->text = "No Ammo left!";
         }
-        setFireFill(0);
+        setFireFill(*this, 0);
         return;
     }
     if (bulletLefts_Megazine <= 0) {
@@ -248,9 +248,9 @@ void PlayerWeapon::writeCounter(bool leadingSpace) {
 // [SECTION] control handlers
 
 void PlayerWeapon::onShootButton_Click() {
-    setFireButtonInteractable(false);
+    setFireButtonInteractable(*this, false);
     shooting = true;
-    if (auto* gm = GameManager::instance.get()) gm->Playerfire = true;
+    if (auto* gm = GameManager::instance.get()) gm->Playerfire = true;  // the practice scene counts no missions
 }
 
 void PlayerWeapon::onShootButton_Up() { shooting = false; }
@@ -296,11 +296,11 @@ fh::Sequence PlayerWeapon::removeRecoil() {
 fh::Sequence PlayerWeapon::lerpFillImage(float duration) {
     float elapsed = 0;
     while (elapsed < duration) {
-        setFireFill(fh::clamp01(elapsed / duration));
+        setFireFill(*this, fh::clamp01(elapsed / duration));
         elapsed += fh::Time::deltaTime();
         co_await fh::nextFrame();
     }
-    setFireFill(1);
+    setFireFill(*this, 1);
     readyToShoot = true;
-    setFireButtonInteractable(true);
+    setFireButtonInteractable(*this, true);
 }

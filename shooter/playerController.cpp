@@ -38,7 +38,7 @@ void playerController::awake() {
 
 void playerController::start() {
     canMove = true;
-    if (auto* ui = UiManager_GamePlay::instance.get()) show(ui->gamePlayPanel_Ai, false);
+    if (auto* ui = needs(UiManager_GamePlay::instance)) show(ui->gamePlayPanel_Ai, false);
 }
 
 void playerController::update() {
@@ -91,7 +91,7 @@ void playerController::readInput() {
 void playerController::lookRotation() {
     X_Axis = std::clamp(X_Axis, -kPitchLimit, kPitchLimit);
     Y_Axis = std::clamp(Y_Axis, -kYawLimit, kYawLimit);
-    auto* ui = UiManager_GamePlay::instance.get();
+    auto* ui = needs(UiManager_GamePlay::instance);
     fh::GameObject* look = ui ? ui->cameraBase.get() : nullptr;
     if (!look) return;
     fh::Transform& t = look->transform();
@@ -115,7 +115,7 @@ void playerController::Aim() {
 fh::Sequence playerController::startFPS() {
     if (auto* anim = wired(anim_Player, "anim_Player")) anim->setBool("Aim", true);
     co_await fh::wait(0.5f);
-    if (auto* ui = UiManager_GamePlay::instance.get()) {
+    if (auto* ui = needs(UiManager_GamePlay::instance)) {
         ui->cameraBase = ui->Fps_Cam;
         show(ui->Tps_Cam, false);
         show(ui->Fps_Cam, true);
@@ -128,7 +128,7 @@ fh::Sequence playerController::startFPS() {
 }
 
 fh::Sequence playerController::startTPS() {
-    if (auto* ui = UiManager_GamePlay::instance.get()) {
+    if (auto* ui = needs(UiManager_GamePlay::instance)) {
         ui->cameraBase = ui->Fps_Cam;
         show(ui->Fps_Cam, false);
         show(ui->Tps_Cam, true);
@@ -138,7 +138,7 @@ fh::Sequence playerController::startTPS() {
     if (auto* anim = wired(anim_Player, "anim_Player")) anim->setBool("Aim", true);
     co_await fh::wait(0.01f);
     if (auto* anim = wired(anim_Player, "anim_Player")) anim->setBool("Aim", false);
-    if (auto* ui = UiManager_GamePlay::instance.get()) {
+    if (auto* ui = needs(UiManager_GamePlay::instance)) {
         if (auto* fire = ui->fire_Button.get()) fire->interactable = false;
         if (auto* breath = ui->holdbreath_Button.get()) breath->gameObject().setActive(false);
     }

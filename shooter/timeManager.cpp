@@ -13,13 +13,13 @@ FH_LIVE(timeManager, instance)
 
 namespace {
 
-void setBreathButtonInteractable(bool on) {
-    if (auto* ui = UiManager_GamePlay::instance.get())
+void setBreathButtonInteractable(fh::Component& by, bool on) {
+    if (auto* ui = by.needs(UiManager_GamePlay::instance))
         if (auto* b = ui->holdbreath_Button.get()) b->interactable = on;
 }
 
-void scaleLookDivisor(float factor) {
-    if (auto* pc = playerController::instance.get()) pc->mouseSenstivity *= factor;
+void scaleLookDivisor(fh::Component& by, float factor) {
+    if (auto* pc = by.needs(playerController::instance)) pc->mouseSenstivity *= factor;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void timeManager::update() {
     if (slowMotion) {
         if (!paused) recover();
         if (paused || fh::Time::timeScale() == 1.0f) {
-            setBreathButtonInteractable(true);
+            setBreathButtonInteractable(*this, true);
             slowMotion = false;
         }
     }
@@ -67,8 +67,8 @@ void timeManager::update() {
     if (!canUseBreathAbility) {
         timer += fh::Time::deltaTime();
         if (timer >= breathHold_resetTimer) {
-            scaleLookDivisor(0.5f);
-            setBreathButtonInteractable(true);
+            scaleLookDivisor(*this, 0.5f);
+            setBreathButtonInteractable(*this, true);
             canUseBreathAbility = true;
             timer = 0;
         }
@@ -85,17 +85,17 @@ void timeManager::recover() {
 
 void timeManager::doSlowMotion() {
     if (breathAbilityUsing) return;
-    setBreathButtonInteractable(false);
+    setBreathButtonInteractable(*this, false);
     fh::Time::setTimeScale(slowDownFactor);
     slowMotion = true;
 }
 
 void timeManager::doSlowMotion_breath() {
     if (!canUseBreathAbility) return;
-    setBreathButtonInteractable(false);
+    setBreathButtonInteractable(*this, false);
     fh::Time::setTimeScale(slowDownFactor);
     slowDownLength = breath_slowDownLength;
-    scaleLookDivisor(2);
+    scaleLookDivisor(*this, 2);
     breathAbilityUsing = true;
     canUseBreathAbility = false;
 }

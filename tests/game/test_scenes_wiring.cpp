@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Template.h"
 #include "platform/World.h"
+#include "duel/LevelManager.h"
 #include "frontend/inGameUiManager.h"
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
@@ -128,6 +129,41 @@ TEST(WiringWarning, AnEmptyReferenceIsReportedOncePerField) {
     EXPECT_EQ(log.count(fh::LogLevel::Warning, "inGameUiManager.Greenpic is not set"), 1);
     EXPECT_EQ(log.count(fh::LogLevel::Warning, "inGameUiManager.Greenpic1 is not set"), 1);
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// A single live instance a component cannot work without says so once per
+// class when it is missing; a sound scene never does.
+int missingInstanceWarnings(const test_support::LogTap& log) {
+    int n = 0;
+    for (auto& [level, text] : log.lines)
+        n += level == fh::LogLevel::Warning && text.find(" finds no live ") != std::string::npos;
+    return n;
+}
+
+TEST(WiringWarning, AMissingLiveInstanceIsReportedOncePerClass) {
+    registerGameScenes();
+    for (int scene : {0, 2, 3}) {
+        fh::Engine other;
+        test_support::LogTap log;
+        other.startScene(scene);
+        for (int i = 0; i < 120; ++i) other.frame();
+        EXPECT_EQ(missingInstanceWarnings(log), 0) << "scene " << scene;
+    }
+    fh::Engine engine;
+    test_support::LogTap log;
+    engine.startScene(1);
+    for (int i = 0; i < 120; ++i) engine.frame();
+    EXPECT_EQ(missingInstanceWarnings(log), 0) << "scene 1";
+    auto* menu = inGameUiManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(LevelManager::Instance.get(), nullptr);
+    fh::destroy(&LevelManager::Instance->gameObject());
+    engine.frame();
+    ASSERT_EQ(LevelManager::Instance.get(), nullptr);
+    menu->PraticeClick();
+    menu->PraticeClick();
+    EXPECT_EQ(log.count(fh::LogLevel::Warning, "inGameUiManager finds no live LevelManager"), 1);
+    EXPECT_EQ(missingInstanceWarnings(log), 1);
 }
 
 }  // namespace
