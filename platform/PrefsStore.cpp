@@ -18,6 +18,11 @@
 // again. A brand-new store is built beside the target and linked into place,
 // so a kill during the very first start never leaves half a file behind.
 //
+// Every page carries a checksum (SQLite's checksum VFS, under the store's own
+// connections only: platform/ChecksumVfs.h), so a flipped bit anywhere in
+// the file reads as damage instead of as a different value. A save from
+// before the checksums is rewritten once with room for them.
+//
 // Every commit writes the store's id into page 1, so a write-ahead log left
 // by another store (its id differs from the file's) is recognised and set
 // aside instead of being replayed. The file is checked before each commit: if
@@ -41,6 +46,7 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/ChecksumVfs.h"
 #include "platform/KeptBlocks.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -65,7 +71,18 @@ using KeySet = std::set<std::string, std::less<>, kept::Allocator<std::string>>;
 
 bool isDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+    // A page whose checksum does not match is damage, whatever it holds.
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
+           rc == SQLITE_IOERR_DATA;
+}
+
+// The room at the end of each page that the checksum VFS keeps its checksum in.
+constexpr int kChecksumBytes = 8;
+
+// The reserved bytes of each page of the connection's main file (-1 if unknown).
+int reservedBytes(sqlite3* db) {
+    int n = -1;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &n) == SQLITE_OK ? n : -1;
 }
 
 // Plain SQLITE_READONLY on a connection opened for writing comes from the
@@ -440,6 +457,7 @@ struct PrefsStore::Impl {
     FileStamp stamp;               // the file as our last commit left it
     sqlite3_int64 dataVersion = 0;  // SQLite's count of changes made by other connections
     int commitsSinceTry = 0;  // frame commits since the last try while not saving
+    bool checksumsAdded = false;  // openFile() after rewriting an old save with checksums
 
     ~Impl() {
         closeDb();
@@ -483,7 +501,7 @@ struct PrefsStore::Impl {
             case Header::NotADatabase: return Opened::Damaged;
             case Header::Unreadable: return Opened::Failed;
         }
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, checksummedVfs());
         if (rc != SQLITE_OK) {
             why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
             closeDb();
@@ -525,6 +543,26 @@ struct PrefsStore::Impl {
         }
         exec("ROLLBACK");
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (!checksumsAdded && checksummedVfs() && reservedBytes(db) == 0) {
+            // A save from before the checksums: its pages get their room and the
+            // file is rewritten in one transaction (a kill leaves the old or the
+            // new file), then opened again. If that fails it is kept as it is.
+            // The rewrite goes through the rollback journal (pages written to a
+            // write-ahead log opened before the file had checksums get none),
+            // and no page reaches the file before page 1, which turns the
+            // checksums on (a large save would spill pages from the cache).
+            int reserve = kChecksumBytes;
+            if (exec("PRAGMA journal_mode=DELETE") && exec("PRAGMA cache_spill=OFF") &&
+                sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve) == SQLITE_OK && exec("VACUUM")) {
+                closeDb();
+                checksumsAdded = true;
+                const Opened again = openFile(into, why);
+                checksumsAdded = false;
+                return again;
+            }
+            Log::warning("Preferences store " + path + " is kept without page checksums: " + sqlite3_errmsg(db));
+            exec("PRAGMA journal_mode=WAL");
+        }
         remember();
         return Opened::Ok;
     }
@@ -534,7 +572,7 @@ struct PrefsStore::Impl {
     bool readWhatWeCan() {
         std::string again;
         sqlite3* ro = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &ro, SQLITE_OPEN_READONLY, checksummedVfs()) == SQLITE_OK) {
             sqlite3_db_config(ro, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             ValueMap read;
             if (load(ro, false, read, again) == SQLITE_OK) {
@@ -634,7 +672,10 @@ struct PrefsStore::Impl {
         const std::string temp = file + ".new";
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) removeIfRegular(temp + suffix);
         sqlite3* fresh = nullptr;
-        int rc = sqlite3_open_v2(temp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(temp.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, checksummedVfs());
+        // Set before the first page is written: every page has room for its checksum.
+        int reserve = kChecksumBytes;
+        if (rc == SQLITE_OK) sqlite3_file_control(fresh, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
         const int32_t id = newStoreId();
         const std::string sql = "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, "
                                 "kind INTEGER NOT NULL, ival INTEGER, sval BLOB); PRAGMA application_id=1179143760; "

@@ -1,8 +1,8 @@
-# The web game's libraries: Bullet, SQLite and SDL2 as web/deps builds them
-# from Debian's sources into FH_DEPS; WebGL and the page's one thread come
-# with emscripten. Included by the top CMakeLists.txt under emcmake.
+# The web game's libraries: Bullet, SQLite (with its checksum VFS) and SDL2
+# as web/deps builds them from Debian's sources into FH_DEPS; WebGL and the
+# page's one thread come with emscripten. Included by the top CMakeLists.txt under emcmake.
 set(FH_DEPS "" CACHE PATH "Prefix of the libraries built by web/deps")
-if(NOT EXISTS "${FH_DEPS}/lib/libBullet.a")
+if(NOT EXISTS "${FH_DEPS}/lib/libBullet.a" OR NOT EXISTS "${FH_DEPS}/lib/libcksumvfs.a")
   message(FATAL_ERROR "FH_DEPS does not hold the web libraries: run web/deps")
 endif()
 
@@ -16,6 +16,7 @@ endfunction()
 
 fh_web_dep(fh_bullet libBullet.a ${FH_DEPS}/include/bullet)
 fh_web_dep(fh_sqlite libsqlite3.a ${FH_DEPS}/include)
+target_link_libraries(fh_sqlite INTERFACE ${FH_DEPS}/lib/libcksumvfs.a ${FH_DEPS}/lib/libsqlite3.a)
 fh_web_dep(fh_sdl libSDL2.a ${FH_DEPS}/include)
 add_library(fh_threads INTERFACE)
 add_library(fh_gl INTERFACE)
