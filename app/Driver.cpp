@@ -72,7 +72,7 @@ void Driver::runScript(std::istream& in) {
             break;
         }
         if (next == script::LineReader::Next::TooLong) {
-            error("a line longer than " + std::to_string(script::kMaxLine) + " bytes is skipped");
+            lineTooLong();
             out_.flush();  // said at once: the rest of such a line may never end
             continue;
         }
@@ -80,6 +80,8 @@ void Driver::runScript(std::istream& in) {
     }
     out_.flush();
 }
+
+void Driver::lineTooLong() { error("a line longer than " + std::to_string(script::kMaxLine) + " bytes is skipped"); }
 
 bool Driver::runLine(std::string_view raw) {
     const script::Line line = script::readLine(raw);

@@ -26,6 +26,8 @@ public:
     void runScript(std::istream& in);
     // Runs one line; false once the script should end (quit).
     bool runLine(std::string_view line);
+    // A line past script::kMaxLine, skipped: the error a script gets for it.
+    void lineTooLong();
 
     // Writes the frame drawn last as PNG (windowed runs); without it the
     // screenshot command reports that it needs the window.

@@ -1,6 +1,7 @@
 #include "frontend/SaveNotice.h"
 
 #include "frontend/Ui.h"
+#include "platform/Describe.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -20,6 +21,9 @@ void passThrough(fh::GameObject& o) {
 }
 
 }  // namespace
+
+// The banner is a field so that a driven page can tell where it is drawn.
+void SaveNotice::describe(fh::Describe& d) { d.field("banner", banner); }
 
 void SaveNotice::start() { update(); }
 

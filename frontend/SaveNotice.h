@@ -15,6 +15,7 @@ class SaveNotice : public fh::Component {
 public:
     fh::Ref<fh::GameObject> banner;
 
+    void describe(fh::Describe& d) override;
     void start() override;
     void update() override;
 };

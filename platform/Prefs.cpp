@@ -43,6 +43,14 @@ void Prefs::deleteAll() {
     if (Engine::exists()) Engine::current().prefs().deleteAll();
 }
 
-bool Prefs::saving() { return !Engine::exists() || Engine::current().prefs().saveStatus() == SaveStatus::Saving; }
+namespace {
+bool fileKept = true;
+}  // namespace
+
+bool Prefs::saving() {
+    return !Engine::exists() || (fileKept && Engine::current().prefs().saveStatus() == SaveStatus::Saving);
+}
+
+void Prefs::setFileKept(bool kept) { fileKept = kept; }
 
 }  // namespace fh

@@ -38,8 +38,12 @@ public:
     static int32_t addInt(std::string_view key, int64_t delta);
     static void flush();
     static void deleteAll();
-    // False while the store cannot save what the game writes.
+    // False while the store cannot save what the game writes, or while the
+    // copy its file is kept in cannot be written (setFileKept).
     static bool saving();
+    // The web page keeps the store's file in the browser's storage: false
+    // while that copy cannot be read or written (true until said otherwise).
+    static void setFileKept(bool kept);
     // Counts every change to any store of this process (and every store opened
     // or committed): a reader made every frame reads again only when it has
     // moved. Writing the value a key already holds is no change.

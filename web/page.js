@@ -2,10 +2,14 @@
 // browser's IndexedDB, one running copy at a time, the first tap (sound,
 // fullscreen), the background, and fernhollow.run(line) for the driver.
 //
-// Address options: ?seed=N&scene=N&fps=N&ads=MODE&prefs=PATH are the game
-// binary's own options; ?driver makes the page a driven game (the driver's
-// lines come from fernhollow.run, nothing runs by itself); ?nosw leaves the
-// service worker out.
+// Address options: ?seed=N&scene=N&fps=N&ads=MODE are the game binary's own
+// options; ?driver makes the page a driven game (the driver's lines come from
+// fernhollow.run, nothing runs by itself); ?nosw leaves the service worker
+// out. A driven page may name a store of its own with ?prefs=PATH: a file in
+// the page's memory, as a test's throwaway store is (the console says so).
+// A played page refuses ?prefs, as a driven one does for a path in the
+// page's own store: the page's one save is in the browser's storage, and a
+// store the page did not keep would drop every change.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -14,9 +18,24 @@
   for (const name of ['seed', 'scene', 'fps', 'ads', 'prefs']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
-  // The page's own store (in IndexedDB) unless the address names another file.
+  // The page's own store (in IndexedDB) unless a driven page names another file.
   const ownStore = !params.has('prefs');
   const canvas = document.getElementById('canvas');
+  const kStore = { name: '/save', version: 21, files: 'FILE_DATA' };
+  // A path of the page's files as the game resolves it (from the root folder).
+  function normalPath(path) {
+    const parts = [];
+    for (const part of path.split('/')) {
+      if (part === '..') parts.pop();
+      else if (part && part !== '.') parts.push(part);
+    }
+    return '/' + parts.join('/');
+  }
+  const refused = ownStore ? '' : !driven
+    ? 'The address names a store file (?prefs=' + params.get('prefs') + '): the page keeps its game in this '
+      + "browser's storage only. Open it without ?prefs."
+    : (normalPath(params.get('prefs')) + '/').startsWith(kStore.name + '/')
+      ? '?prefs=' + params.get('prefs') + " is in the page's own store: leave ?prefs out to drive that one." : '';
 
   function notice(id, shown) { document.getElementById(id).classList.toggle('shown', shown); }
   function failed(why) {
@@ -30,9 +49,20 @@
   const fernhollow = window.fernhollow = {
     // Resolves once the game runs (driven: once its scene is built).
     ready: new Promise((resolve) => { readyResolve = resolve; }),
-    // One driver line; the lines it printed.
+    // One driver line; the lines it printed. The line goes through the heap
+    // (the stack is far smaller than the longest line), cut one byte past the
+    // driver's bound: a longer one is refused as a script's is.
     run(line) {
-      const out = Module.ccall('fh_driver_line', 'string', ['string'], [String(line)]);
+      const bytes = new TextEncoder().encode(String(line));
+      const size = Math.min(bytes.length, Module._fh_driver_line_limit() + 1);
+      const at = Module._malloc(size + 1);
+      let out;
+      try {
+        Module.HEAPU8.set(bytes.subarray(0, size), at);
+        out = Module.UTF8ToString(Module._fh_driver_line(at, size));
+      } finally {
+        Module._free(at);
+      }
       const lines = out.split('\n');
       if (lines[lines.length - 1] === '') lines.pop();
       return lines;
@@ -56,40 +86,250 @@
     reachable(handler) { return Module.ccall('fh_reachable', 'number', ['string'], [String(handler)]) === 1; },
     firstFrameAt: 0,  // performance.now() when the first frame was drawn
     saves: 0,         // saves of the store into IndexedDB, finished
-    saving() { return saving || timer !== 0; },  // a save running or to come
+    // saving(): a save running or to come; storeProblem: why progress is not being saved ('' while it is)
     soundStarted: false,
     sound: [],        // what the sound did on each hide and show: 'stopped', 'playing'
   };
 
   // ---- the store in IndexedDB --------------------------------------------
-  // A save is on the disk when it reports done (the browser's default lets it
-  // wait in memory, and a killed browser loses it): every write is strict.
-  const transaction = IDBDatabase.prototype.transaction;
-  IDBDatabase.prototype.transaction = function (stores, mode, options) {
-    if (mode === 'readwrite') options = Object.assign({ durability: 'strict' }, options);
-    return transaction.call(this, stores, mode, options);
+  // The store's folder (kStore.name) is kept in the IndexedDB database of the
+  // same name, one record per file keyed by its path, in the layout
+  // emscripten's IDBFS gave it (saves of earlier builds open as they are).
+  // The page reads it before the game starts, and writes every file of it
+  // back in one strict transaction (on the disk when it reports done; a
+  // killed browser loses nothing it reported) after each commit: at once,
+  // or as soon as the write before it is done, and at once when the page is
+  // hidden or goes away. A commit completes inside its frame, so each copy
+  // is a whole store; IndexedDB keeps either the old copy or the new one.
+  //
+  // Trouble with the browser's storage never costs the save, and the game
+  // says meanwhile that progress is not being saved, as the desktop does:
+  // - The store cannot be opened or read at load (a passing fault, a private
+  //   window, a policy): the page tries again a few times; if it still
+  //   cannot, the game starts without it and the page writes nothing, so a
+  //   save it could not read is never replaced by a new player's. It keeps
+  //   trying: a store it can read at last is written from then on when it
+  //   held no game; else the stored game is left for the next visit.
+  // - A write fails (the storage is full; the connection was closed because
+  //   the site's storage was cleared): the page tries again, reopening the
+  //   database, and writes the whole store back.
+  const kLoadTries = [100, 200, 400, 800, 1600];  // ms before each further try at load
+  const kRetries = [250, 500, 1000, 2000, 4000];  // ms before each try again of a write (the last repeats)
+  const kReadAgain = 2000;  // ms between the tries to read a store that could not be read at load
+  const keeper = {
+    db: null,       // the open database, while there is one
+    opening: false,
+    read: false,    // the stored files are in the page's folder: writing them may replace the stored ones
+    stored: new Set(),  // the paths stored, as far as the page knows
+    problem: '',    // why progress is not being saved; '' while it is
+    running: 0,     // writes started and not done
+    again: false,   // a commit came while a write ran
+    retry: 0,       // the timer of the next try after a failure
+    failures: 0,    // failures in a row
   };
-  let saving = false, again = false, timer = 0, lastSave = -1e9;
-  const kSaveGap = 250;  // ms between two saves at the most
-  function save() {
-    if (saving) { again = true; return; }
-    saving = true;
-    lastSave = performance.now();
-    FS.syncfs(false, (err) => {
-      saving = false;
-      if (err) console.warn('fernhollow: the store could not be saved', err);
-      else fernhollow.saves++;
-      if (again) { again = false; saveSoon(); }
+  fernhollow.saving = () => keeper.running > 0 || keeper.again || keeper.retry !== 0;
+  fernhollow.storeProblem = '';
+
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const why = (e) => (e && e.name ? e.name + (e.message ? ': ' + e.message : '') : String(e));
+
+  function openStore() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open(kStore.name, kStore.version);
+      request.onupgradeneeded = () => {
+        const files = request.result.objectStoreNames.contains(kStore.files)
+          ? request.transaction.objectStore(kStore.files) : request.result.createObjectStore(kStore.files);
+        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        // The browser closes the connection itself when the site's storage is cleared.
+        db.onclose = () => {
+          if (keeper.db !== db) return;
+          keeper.db = null;
+          writeFailed(new Error('the browser closed the storage'));
+        };
+        resolve(db);
+      };
+      request.onerror = (e) => { e.preventDefault(); reject(request.error); };
     });
   }
-  function saveSoon() {
-    if (!ownStore || timer) return;
-    timer = setTimeout(() => { timer = 0; save(); }, Math.max(0, lastSave + kSaveGap - performance.now()));
+
+  // The store's records: [path, {timestamp, mode, contents}], in one transaction.
+  function readStore(db) {
+    return new Promise((resolve, reject) => {
+      const files = [];
+      const tx = db.transaction([kStore.files], 'readonly');
+      tx.objectStore(kStore.files).openCursor().onsuccess = (e) => {
+        const cursor = e.target.result;
+        if (!cursor) return;
+        if (typeof cursor.key === 'string' && cursor.key.startsWith(kStore.name + '/')) files.push([cursor.key, cursor.value]);
+        cursor.continue();
+      };
+      tx.oncomplete = () => resolve(files);
+      tx.onabort = () => reject(tx.error || new Error('the read was cut short'));
+    });
   }
-  function saveNow() {
-    if (!ownStore) return;
-    if (timer) { clearTimeout(timer); timer = 0; }
-    save();
+
+  async function openAndRead() {
+    const db = await openStore();
+    try {
+      return { db, files: await readStore(db) };
+    } catch (e) {
+      db.close();
+      throw e;
+    }
+  }
+
+  function placeFiles(files) {
+    files.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));  // a folder before what is in it
+    for (const [path, entry] of files) {
+      if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+      else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents);
+    }
+  }
+
+  function localFiles() {
+    const files = [];
+    const walk = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = folder + '/' + name, st = FS.stat(path);
+        if (FS.isDir(st.mode)) {
+          files.push([path, { timestamp: st.mtime, mode: st.mode }]);
+          walk(path);
+        } else if (FS.isFile(st.mode)) {
+          files.push([path, { timestamp: st.mtime, mode: st.mode, contents: FS.readFile(path) }]);
+        }
+      }
+    };
+    walk(kStore.name);
+    return files;
+  }
+
+  function setProblem(problem) {
+    if (problem === keeper.problem) return;
+    if (problem && !keeper.problem) {
+      console.warn("fernhollow: the browser's storage cannot keep the game (" + problem
+        + '); progress is not being saved, the game plays on and tries again');
+    } else if (!problem) {
+      console.info('fernhollow: the game is being saved again');
+    }
+    keeper.problem = fernhollow.storeProblem = problem;
+    if (Module.asm) Module._fh_page_store_kept(problem ? 0 : 1);
+  }
+
+  // Before the game starts (the store is read at most once, before any write).
+  async function loadStore() {
+    for (let i = 0; ; i++) {
+      try {
+        const { db, files } = await openAndRead();
+        placeFiles(files);
+        keeper.stored = new Set(files.map((f) => f[0]));
+        keeper.db = db;
+        keeper.read = true;
+        return;
+      } catch (e) {
+        if (i === kLoadTries.length) {
+          setProblem('the stored game could not be read: ' + why(e));
+          setTimeout(readLater, kReadAgain);
+          return;
+        }
+        await sleep(kLoadTries[i]);
+      }
+    }
+  }
+
+  async function readLater() {
+    let found;
+    try {
+      found = await openAndRead();
+    } catch (e) {
+      setTimeout(readLater, kReadAgain);
+      return;
+    }
+    if (found.files.some(([, entry]) => FS.isFile(entry.mode))) {
+      found.db.close();
+      console.warn('fernhollow: the stored game can be read now; it opens on the next visit, and this one is not saved over it');
+      return;
+    }
+    keeper.db = found.db;
+    keeper.read = true;
+    write(true);
+  }
+
+  // Writes the whole store; `now`: also while a write runs (the page is going away).
+  function write(now) {
+    if (!ownStore || !keeper.read || !lease.mayWrite()) return;
+    if (!keeper.db) { reopen(); return; }
+    if (keeper.running && !now) { keeper.again = true; return; }
+    keeper.again = false;
+    if (keeper.retry) { clearTimeout(keeper.retry); keeper.retry = 0; }
+    const files = localFiles(), paths = new Set(files.map((f) => f[0]));
+    let tx, store;
+    try {
+      tx = keeper.db.transaction([kStore.files], 'readwrite', { durability: 'strict' });
+      store = tx.objectStore(kStore.files);
+    } catch (e) {
+      writeFailed(e);
+      return;
+    }
+    keeper.running++;
+    const put = () => {
+      for (const [path, entry] of files) store.put(entry, path);
+      for (const path of keeper.stored) if (!paths.has(path)) store.delete(path);
+    };
+    let stolen = false;
+    try {
+      if (lease.held) {
+        // Without Web Locks, the write checks in its own transaction that this page still holds the store.
+        lease.check(store, () => put(), () => { stolen = true; tx.abort(); });
+      } else {
+        put();
+        if (tx.commit) tx.commit();
+      }
+    } catch (e) {
+      try { tx.abort(); } catch (ignored) { /* it ended already: its abort event says why */ }
+    }
+    tx.oncomplete = () => {
+      keeper.running--;
+      keeper.stored = paths;
+      keeper.failures = 0;
+      fernhollow.saves++;
+      setProblem('');
+      if (keeper.again) write();
+    };
+    tx.onabort = () => {
+      keeper.running--;
+      if (stolen) lease.lost();
+      else writeFailed(tx.error || new Error('the write was cut short'));
+    };
+  }
+
+  function writeFailed(e) {
+    // The next try opens the database again: a closed or failing connection is not used twice.
+    if (keeper.db) {
+      keeper.db.onclose = null;
+      keeper.db.close();
+      keeper.db = null;
+    }
+    setProblem('the game could not be saved: ' + why(e));
+    if (keeper.retry) return;
+    const wait = kRetries[Math.min(keeper.failures++, kRetries.length - 1)];
+    keeper.retry = setTimeout(() => { keeper.retry = 0; write(); }, wait);
+  }
+
+  function reopen() {
+    if (keeper.opening) return;
+    keeper.opening = true;
+    openStore().then((db) => {
+      keeper.opening = false;
+      keeper.db = db;
+      write();
+    }, (e) => {
+      keeper.opening = false;
+      writeFailed(e);
+    });
   }
 
   // ---- sound, fullscreen, the background -----------------------------------
@@ -115,20 +355,24 @@
 
   function hidden() {
     if (!Module._fh_page_hidden) return;
-    Module._fh_page_hidden();
-    saveNow();
+    Module._fh_page_hidden();  // commits the store: its write starts at once, unless one runs
+    if (keeper.again || keeper.retry) write(true);
     const ctx = audioContext();
     if (ctx && ctx.state === 'running') ctx.suspend().then(() => fernhollow.sound.push('stopped'), () => {});
   }
   function shown() {
-    if (!Module._fh_page_shown) return;
+    if (!Module._fh_page_shown || lease.gone) return;
     Module._fh_page_shown();
     const ctx = audioContext();
     if (ctx && tapped && ctx.state === 'suspended') ctx.resume().then(() => fernhollow.sound.push('playing'), () => {});
   }
   document.addEventListener('visibilitychange', () => (document.hidden ? hidden() : shown()));
-  window.addEventListener('pagehide', hidden);
-  window.addEventListener('pageshow', (e) => { if (e.persisted) shown(); });
+  window.addEventListener('pagehide', () => { hidden(); releaseLease(); });
+  window.addEventListener('pageshow', (e) => {
+    if (!e.persisted) return;
+    if (lease.used) renewLease();
+    shown();
+  });
 
   // SDL cancels every touch it takes. A browser that is scrolling, or that
   // found the page slow to answer, sends touches that cannot be cancelled and
@@ -156,26 +400,6 @@
     }).then((bytes) => WebAssembly.compile(bytes)));
   compiled.catch(() => {});  // reported when the game asks for it
 
-  // The store's database opens at the same time, as IDBFS opens it (its
-  // name, version and layout); IDBFS takes the open database from its cache.
-  const storeDb = { name: '/save', version: 21, files: 'FILE_DATA' };
-  const storeOpen = new Promise((resolve) => {
-    let request;
-    try {
-      request = indexedDB.open(storeDb.name, storeDb.version);
-    } catch (e) {
-      resolve(null);
-      return;
-    }
-    request.onupgradeneeded = () => {
-      const files = request.result.objectStoreNames.contains(storeDb.files)
-        ? request.transaction.objectStore(storeDb.files) : request.result.createObjectStore(storeDb.files);
-      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
-    };
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = (e) => { e.preventDefault(); resolve(null); };  // IDBFS tries again and says why
-  });
-
   const Module = window.Module = {
     arguments: args,
     canvas,
@@ -187,22 +411,18 @@
       return {};
     },
     preRun: [() => {
-      FS.mkdir(storeDb.name);
-      FS.mount(IDBFS, {}, storeDb.name);
+      FS.mkdir(kStore.name);
+      if (!ownStore) {
+        console.warn('fernhollow: the store ' + params.get('prefs') + " is kept in this page's memory only: nothing is saved");
+        return;
+      }
       addRunDependency('fernhollow-store');
-      storeOpen.then((db) => {
-        if (db && IDBFS.DB_VERSION === storeDb.version && IDBFS.DB_STORE_NAME === storeDb.files) IDBFS.dbs[storeDb.name] = db;
-        else if (db) db.close();
-        FS.syncfs(true, (err) => {
-          if (err) console.warn('fernhollow: the stored game could not be read', err);
-          removeRunDependency('fernhollow-store');
-        });
-      });
+      storeLoaded.then(() => removeRunDependency('fernhollow-store'));
     }],
     onRuntimeInitialized() {
       if (driven) { notice('loading', false); readyResolve(); }
     },
-    fhStoreChanged: saveSoon,
+    fhStoreChanged: () => write(),
     fhFramed() {
       fernhollow.firstFrameAt = performance.now();
       notice('loading', false);
@@ -211,52 +431,162 @@
     // A text box of the game was tapped: the browser's own text prompt brings
     // up the phone's keyboard (a canvas never does). The text, or null.
     fhAskText(text, placeholder) { return window.prompt(placeholder || 'Fernhollow', text); },
-    fhQuit() { saveNow(); },
+    fhQuit() { write(true); },
     fhFailed: failed,
   };
   window.addEventListener('error', (e) => { if (!fernhollow.firstFrameAt && !driven) failed(String(e.message)); });
 
+  let storeLoaded = null;
   function startGame() {
     notice('elsewhere', false);
+    notice('loading', true);
+    storeLoaded = ownStore ? loadStore() : Promise.resolve();
     const script = document.createElement('script');
     script.src = 'fernhollow.js';
     script.onerror = () => failed('the game could not be loaded');
     document.body.appendChild(script);
   }
+  function elsewhere() {
+    notice('loading', false);
+    notice('elsewhere', true);
+  }
 
   // Two running copies of the game on one store would each overwrite the
   // other's coins: the copy that holds the lock plays, another one waits
-  // (saying so) until the first is closed. Without the Web Locks API (a page
-  // that is not served securely) the copies ask each other over a channel.
-  function startAlone() {
-    const name = 'fernhollow-store';
-    if (navigator.locks) {
-      const hold = () => { startGame(); return new Promise(() => {}); };
-      navigator.locks.request(name, { ifAvailable: true }, (lock) => {
-        if (lock) return hold();
-        notice('loading', false);
-        notice('elsewhere', true);
-        navigator.locks.request(name, () => { notice('loading', true); return hold(); });
-        return undefined;
+  // (saying so) until the first is closed.
+  //
+  // Without the Web Locks API (a page that is not served securely: plain
+  // http on a network address) the lock is a lease record in the store's own
+  // database, which the playing page renews every kRenew ms and which lapses
+  // kLeaseTime after the last renewal (so a crashed page lets go of it too).
+  // A page going away gives it up and says so on a channel, so a waiting one
+  // starts at once. Each write checks in its own transaction that the page
+  // still holds the lease: a page that finds it taken (its renewals were held
+  // up too long, as a frozen background page's are) stops, says the game is
+  // open elsewhere, and reloads once the lease is free, to play the store as
+  // the other copy left it.
+  const kLeaseKey = 'fernhollow-lease', kLeaseTime = 5000, kRenew = 1000;
+  const lease = {
+    used: false,  // the page plays under the lease
+    held: false,
+    gone: false,  // another copy took it
+    me: Math.random().toString(36).slice(2) + '-' + Date.now().toString(36),
+    db: null,
+    timer: 0,
+    channel: null,
+    mayWrite() { return !this.used || this.held; },
+    // In a write's transaction: `ok` when the page holds the lease, else `taken`.
+    check(store, ok, taken) {
+      const r = store.get(kLeaseKey);
+      r.onsuccess = () => {
+        const v = r.result;
+        if (v && v.owner !== lease.me) return taken();
+        if (!v) store.put(leaseRecord(), kLeaseKey);  // the site's storage was cleared: the lease goes back with the store
+        return ok();
+      };
+    },
+    lost() { leaseLost(); },
+  };
+  const leaseRecord = () => ({ owner: lease.me, until: Date.now() + kLeaseTime });
+  const leaseFree = (v) => !v || !v.owner || v.until < Date.now() || v.owner === lease.me;
+
+  // One transaction on the lease: `decide(record)` gives the record to put,
+  // or null. Resolves to what it gave.
+  function leaseChange(decide) {
+    const change = (db) => new Promise((resolve, reject) => {
+      const tx = db.transaction([kStore.files], 'readwrite', { durability: 'strict' });
+      const store = tx.objectStore(kStore.files);
+      let next = null;
+      const r = store.get(kLeaseKey);
+      r.onsuccess = () => {
+        next = decide(r.result);
+        if (next) store.put(next, kLeaseKey);
+      };
+      tx.oncomplete = () => resolve(next);
+      tx.onabort = () => reject(tx.error);
+    });
+    return (lease.db ? Promise.resolve(lease.db) : openStore().then((db) => (lease.db = db))).then(change)
+      .catch((e) => {
+        if (lease.db) lease.db.close();
+        lease.db = null;
+        throw e;
       });
-      return;
-    }
-    if (!window.BroadcastChannel) { startGame(); return; }
-    const channel = new BroadcastChannel(name);
-    let playing = false, answered = false;
-    channel.onmessage = (e) => {
-      if (e.data === 'who' && playing) channel.postMessage('here');
-      if (e.data === 'here') answered = true;
+  }
+  const takeLease = () => leaseChange((v) => (leaseFree(v) ? leaseRecord() : null));
+
+  function startUnderLease() {
+    lease.used = true;
+    let started = false, failures = 0, waiting = 0;
+    const play = () => {
+      if (!started) { started = true; startGame(); }
+      if (!lease.timer) lease.timer = setInterval(renewLease, kRenew);
     };
-    channel.postMessage('who');
-    setTimeout(() => {
-      if (answered) { notice('loading', false); notice('elsewhere', true); return; }
-      playing = true;
-      startGame();
-    }, 300);
+    const attempt = () => {
+      waiting = 0;
+      takeLease().then((got) => {
+        if (got) { lease.held = true; play(); return; }
+        elsewhere();
+        waiting = setTimeout(attempt, kRenew);
+      }, () => {
+        // No storage to hold a lease in: nothing can be read or saved there
+        // either, and the game plays (renewLease takes the lease once it can).
+        if (++failures > kLoadTries.length) play();
+        else waiting = setTimeout(attempt, kLoadTries[failures - 1]);
+      });
+    };
+    if (window.BroadcastChannel) {
+      lease.channel = new BroadcastChannel('fernhollow-store');
+      lease.channel.onmessage = (e) => {
+        if (e.data === 'free' && waiting) { clearTimeout(waiting); attempt(); }
+      };
+    }
+    attempt();
+  }
+  function renewLease() {
+    if (lease.gone) return;
+    // Not held: at the start without storage, or given up on the way into the back-forward cache.
+    const mine = (v) => !v || v.owner === lease.me || (!lease.held && leaseFree(v) && (!v.left || v.left === lease.me));
+    const renew = (v) => (mine(v) ? leaseRecord() : null);
+    leaseChange(renew).then((got) => {
+      if (got) lease.held = true;
+      else leaseLost();
+    }, () => {});
+  }
+  function leaseLost() {
+    if (lease.gone) return;
+    lease.gone = true;
+    lease.held = false;
+    clearInterval(lease.timer);
+    if (Module._fh_page_hidden) Module._fh_page_hidden();
+    elsewhere();
+    const free = () => leaseChange((v) => { if (leaseFree(v)) location.reload(); else setTimeout(free, kRenew); return null; })
+      .catch(() => setTimeout(free, kRenew));
+    free();
+  }
+  function releaseLease() {
+    if (!lease.held || !lease.db) return;
+    lease.held = false;
+    clearInterval(lease.timer);
+    lease.timer = 0;
+    leaseChange((v) => (v && v.owner === lease.me ? { owner: '', until: 0, left: lease.me } : null)).catch(() => {});
+    if (lease.channel) lease.channel.postMessage('free');
   }
 
-  if (ownStore) startAlone(); else startGame();
+  function startAlone() {
+    const name = 'fernhollow-store';
+    if (!navigator.locks) { startUnderLease(); return; }
+    const hold = () => { startGame(); return new Promise(() => {}); };
+    navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+      if (lock) return hold();
+      elsewhere();
+      navigator.locks.request(name, hold);
+      return undefined;
+    });
+  }
+
+  if (refused) failed(refused);
+  else if (ownStore) startAlone();
+  else startGame();
 
   // Installable and offline: the service worker keeps this build's files.
   if ('serviceWorker' in navigator && !params.has('nosw') && window.isSecureContext) {

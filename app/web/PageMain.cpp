@@ -12,6 +12,7 @@
 #include "app/Driver.h"
 #include "app/Fields.h"
 #include "app/Options.h"
+#include "app/ScriptReader.h"
 #include "platform/Component.h"
 #include "platform/Describe.h"
 #include "platform/Engine.h"
@@ -89,21 +90,27 @@ int main(int argc, char** argv) {
 
 extern "C" {
 
-// One driver line; what it printed, lines ending in "\n". While the game is
-// played, each line gets a driver of its own, which sees the game's log only
-// while its line runs.
-EMSCRIPTEN_KEEPALIVE const char* fh_driver_line(const char* line) {
+// One driver line of `size` bytes at `line` (the page copies the line into
+// the heap, at most script::kMaxLine + 1 bytes of it); what it printed, lines
+// ending in "\n". A line past the bound is skipped with the error a script
+// gets for it. While the game is played, each line gets a driver of its own,
+// which sees the game's log only while its line runs.
+EMSCRIPTEN_KEEPALIVE const char* fh_driver_line(const char* line, size_t size) {
     game.lastOutput.clear();
     if (!game.engine) return game.lastOutput.c_str();
+    const auto runOn = [&](Driver& driver) {
+        if (size > script::kMaxLine) driver.lineTooLong();
+        else driver.runLine(std::string_view(line, size));
+    };
     if (game.driver) {
-        game.driver->runLine(line);
+        runOn(*game.driver);
         game.lastOutput = game.driverOut.str();
         game.driverOut.str({});
     } else {
         std::ostringstream out;
         {
             Driver driver(*game.engine, out);
-            driver.runLine(line);
+            runOn(driver);
         }
         fh::web::logToConsole();  // the driver had the log while its line ran
         game.lastOutput = out.str();
@@ -111,6 +118,9 @@ EMSCRIPTEN_KEEPALIVE const char* fh_driver_line(const char* line) {
     fh::web::noteStore(game.engine->prefs().path());
     return game.lastOutput.c_str();
 }
+
+// The longest driver line, in bytes.
+EMSCRIPTEN_KEEPALIVE size_t fh_driver_line_limit() { return script::kMaxLine; }
 
 }  // extern "C"
 

@@ -156,6 +156,10 @@ EMSCRIPTEN_KEEPALIVE void fh_page_shown() {
     if (fh::web::loop.last != 0) fh::web::loop.last = emscripten_get_now() / 1000.0;
 }
 
+// Whether the page's copy of the store in the browser's storage is kept: 0
+// while it cannot be read or written (the game shows that it is not saving).
+EMSCRIPTEN_KEEPALIVE void fh_page_store_kept(int kept) { fh::Prefs::setFileKept(kept != 0); }
+
 // The player's first tap: the browser lets sound start now. 1 once it plays.
 EMSCRIPTEN_KEEPALIVE int fh_page_tapped() {
     return fh::web::loop.backend && fh::web::loop.backend->startSound() ? 1 : 0;

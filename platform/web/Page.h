@@ -23,13 +23,15 @@
 // Pages the game opens (App::openUrl) open in a new tab, http(s) addresses
 // only; a driven page only records them, as a headless run does.
 //
-// Store: the page mounts its IndexedDB at kStoreFolder (emscripten's IDBFS)
+// Store: the page reads the store's folder (kStoreFolder) from its IndexedDB
 // before the game starts. After any frame in which the store's file changed
 // (every commit rewrites it), Module.fhStoreChanged() asks the page to save;
-// the page batches those to a few a second, one save at a time, and saves at
-// once when hidden. A commit completes inside its frame and the rollback
-// journal is gone after it, so whatever the page copies between frames is a
-// whole store; IndexedDB keeps either the old copy or the new one.
+// the page writes the folder back at once (or as soon as the write before is
+// done), and at once when hidden. A commit completes inside its frame and the
+// rollback journal is gone after it, so whatever the page copies between
+// frames is a whole store; IndexedDB keeps either the old copy or the new one.
+// While the page cannot read or write its copy, it says so through
+// fh_page_store_kept, and the game shows that progress is not being saved.
 #pragma once
 
 #include <string>

@@ -98,6 +98,14 @@ class Phone:
     def cdp(self, method, params=None):
         return self.driver.execute_cdp_cmd(method, params or {})
 
+    def inject(self, script):
+        """Runs `script` in every page this tab opens from now on, before the
+        page's own scripts (faults put into the browser's APIs); its id."""
+        return self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"]
+
+    def uninject(self, identifier):
+        self.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+
     def open(self, url, ready=True):
         self.driver.get(url)
         if ready:

@@ -161,6 +161,31 @@ class PageSite:
         self.server.server_close()
 
 
+class InjectedSite:
+    """The site with `head` put into its page before the page's script, served
+    on an address of its own (another origin: its own storage)."""
+
+    def __init__(self, head):
+        self.head = head
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="fh-site-")
+        for name in os.listdir(SITE):
+            if name != "index.html":
+                os.symlink(os.path.join(SITE, name), os.path.join(self.folder, name))
+        with open(os.path.join(SITE, "index.html")) as f:
+            page = f.read().replace("<script", self.head + "\n<script", 1)
+        with open(os.path.join(self.folder, "index.html"), "w") as f:
+            f.write(page)
+        self.server = Server(self.folder)
+        self.url = self.server.url
+        return self
+
+    def __exit__(self, *exc):
+        self.server.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class WebGame(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -350,6 +375,278 @@ class WebGame(unittest.TestCase):
         p.wait_ready()
         until(lambda: p.run("scene") == ["scene 1"], 60, "the game in the second tab")
         self.assertEqual(g.pref("PlayerPoints"), "2000")
+
+    # ---- the browser's storage failing ---------------------------------------------
+    # Faults go into the browser's IndexedDB before the page's script runs.
+    FAIL_OPENS = """(() => {
+      let n = %d; const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (name, version) {
+        if (n-- > 0) %s;
+        return open.apply(this, arguments);
+      };
+    })();"""
+    THROW = "throw new DOMException('injected fault', 'UnknownError')"
+    # An open at an older version than the store's fails through the request's error.
+    OLDER = "return open.call(this, name, 1)"
+    FAIL_READS = """(() => {
+      let n = %d; const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (stores, mode) {
+        const tx = transaction.apply(this, arguments);
+        if ((mode || 'readonly') === 'readonly' && n-- > 0) tx.abort();
+        return tx;
+      };
+    })();"""
+    FAIL_FOR = """(() => {
+      const end = Date.now() + %d, open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function () {
+        if (Date.now() < end) throw new DOMException('injected fault', 'UnknownError');
+        return open.apply(this, arguments);
+      };
+    })();"""
+
+    # While window.fhStorageFull is set, every write fails as on a full disk.
+    STORAGE_FULL = """(() => {
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (stores, mode) {
+        const tx = transaction.apply(this, arguments);
+        if (window.fhStorageFull && mode === 'readwrite') {
+          Object.defineProperty(tx, 'error', { value: new DOMException('injected fault', 'QuotaExceededError') });
+          tx.commit = () => {};
+          queueMicrotask(() => { try { tx.abort(); } catch (e) {} });
+        }
+        return tx;
+      };
+    })();"""
+
+    def saved(self, p):
+        p.frames(3)
+        until(lambda: not p.js("return fernhollow.saving();"), 10, "the store to be saved")
+
+    def notice_shown(self, g):
+        return g.where("SaveNotice.banner") is not None
+
+    def a_stored_game(self, p, g, coins=9000, gems=77):
+        g.to_menu(self.url())
+        p.run(f"setpref PlayerPoints {coins}")
+        p.run(f"setpref Diamond {gems}")
+        self.saved(p)
+
+    def balances(self, g):
+        return g.pref("PlayerPoints"), g.pref("Diamond")
+
+    def test_a_store_that_cannot_be_read_at_first_opens_as_it_is_and_is_never_replaced(self):
+        cases = [("the first two opens throw", self.FAIL_OPENS % (2, self.THROW)),
+                 ("the first two opens fail", self.FAIL_OPENS % (2, self.OLDER)),
+                 ("the first two reads fail", self.FAIL_READS % 2)]
+        for name, fault in cases:
+            with self.subTest(fault=name):
+                p = self.phone()
+                g = Game(p)
+                self.a_stored_game(p, g)
+                fault_id = p.inject(fault)
+                g.to_menu(self.url())
+                self.assertEqual(self.balances(g), ("9000", "77"))
+                self.assertFalse(self.notice_shown(g))
+                p.run("setpref PlayerName \"after\"")
+                self.saved(p)
+                p.uninject(fault_id)
+                g.to_menu(self.url())
+                self.assertEqual(self.balances(g), ("9000", "77"))
+                self.assertEqual(g.pref("PlayerName"), '"after"')
+                self.no_console_errors(p)
+                self.phones.remove(p)
+                p.close()
+
+    def test_a_store_unreadable_for_long_plays_on_unsaved_and_the_save_stays(self):
+        p = self.phone()
+        g = Game(p)
+        self.a_stored_game(p, g)
+        fault_id = p.inject(self.FAIL_FOR % 6000)
+        g.to_menu(self.url())
+        until(lambda: self.notice_shown(g), 10, "the notice that progress is not being saved")
+        self.assertEqual(self.balances(g), ("2000", "15"), "a game in memory only")
+        self.assertEqual(self.bet(g), 1500, "the game plays on")
+        # The store can be read again: it holds a game, which this visit leaves as it is.
+        until(lambda: any("it opens on the next visit" in l for l in p.logs()), 20, "the store to be read again")
+        p.run("setpref PlayerPoints 1")
+        p.frames(10)
+        self.assertTrue(self.notice_shown(g))
+        self.assertEqual(p.js("return fernhollow.saves;"), 0, "nothing written")
+        p.uninject(fault_id)
+        g.to_menu(self.url())
+        self.assertEqual(self.balances(g), ("9000", "77"))
+        self.assertFalse(self.notice_shown(g))
+
+    def test_blocked_storage_says_progress_is_not_saved_and_the_game_plays(self):
+        p = self.phone()
+        g = Game(p)
+        p.inject(self.FAIL_FOR % 10 ** 9)
+        g.to_menu(self.url())
+        until(lambda: self.notice_shown(g), 10, "the notice that progress is not being saved")
+        self.assertEqual(self.bet(g), 1500, "the game plays on")
+        self.assertTrue(self.notice_shown(g))
+        self.assertEqual(p.js("return fernhollow.saves;"), 0)
+        self.assertIn("could not be read", p.js("return fernhollow.storeProblem;"))
+        self.no_console_errors(p)
+
+    def origin(self):
+        return self.server.url.rstrip("/")
+
+    def test_cleared_site_storage_is_noticed_and_the_whole_store_written_back(self):
+        p = self.phone()
+        g = Game(p)
+        self.a_stored_game(p, g)
+        saves = p.js("return fernhollow.saves;")
+        p.cdp("Storage.clearDataForOrigin", {"origin": self.origin(), "storageTypes": "indexeddb"})
+        until(lambda: any("cannot keep the game" in l for l in p.logs()), 10, "the page to notice")
+        until(lambda: p.js("return fernhollow.saves;") > saves and not p.js("return fernhollow.storeProblem;"), 20,
+              "the store to be written back")
+        self.assertFalse(self.notice_shown(g))
+        p.run("setpref PlayerName \"later\"")
+        self.saved(p)
+        g.to_menu(self.url())
+        self.assertEqual(self.balances(g), ("9000", "77"))
+        self.assertEqual(g.pref("PlayerName"), '"later"')
+        self.no_console_errors(p)
+
+    def test_a_full_storage_is_retried_with_the_notice_shown_until_a_write_succeeds(self):
+        p = self.phone()
+        g = Game(p)
+        self.a_stored_game(p, g)
+        p.inject(self.STORAGE_FULL)
+        g.to_menu(self.url())
+        p.js("window.fhStorageFull = true;")
+        p.run("setpref PlayerPoints 4321")
+        until(lambda: self.notice_shown(g), 10, "the notice that progress is not being saved")
+        self.assertIn("QuotaExceededError", p.js("return fernhollow.storeProblem;"))
+        time.sleep(1.5)
+        self.assertTrue(self.notice_shown(g), "shown while the writes fail")
+        p.js("window.fhStorageFull = false;")
+        until(lambda: not self.notice_shown(g), 20, "a write to succeed")
+        g.to_menu(self.url())
+        self.assertEqual(self.balances(g), ("4321", "77"))
+        self.no_console_errors(p)
+
+    def test_a_reload_right_after_a_change_keeps_it(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        kept = []
+        # (what the change is, a script that makes it and reloads; None: a bet by touch)
+        cases = [("a write", "fernhollow.run('setpref Diamond %d'); location.reload();"),
+                 ("a write while one is saved", "fernhollow.run('setpref Diamond 1'); requestAnimationFrame(() => {"
+                  " fernhollow.run('setpref Diamond %d'); location.reload(); });"),
+                 ("a bet", None)] * 2
+        for i, (name, script) in enumerate(cases):
+            gems = 100 + i
+            p.js("window.fhOld = true;")  # until the page is replaced
+            if script:
+                p.js(script % gems)
+            else:
+                g.tap("inGameUiManager.MultiClick")
+                g.tap("inGameUiManager.play")
+                g.tap("Betscenario.firstBet")
+                coins = int(g.pref("PlayerPoints"))
+                r = g.where("Betscenario.Betplay")
+                p.touch("touchStart", [(0, (r["x"], r["y"]))])
+                p.frames(2)
+                p.touch("touchEnd", [])
+                until(lambda: int(g.pref("PlayerPoints")) == coins - 500, 5, "the stake")
+                p.js("location.reload();")
+            until(lambda: p.js("return !window.fhOld && !!window.fernhollow;"), 30, "the reloaded page")
+            p.wait_ready()
+            until(lambda: p.run("scene") == ["scene 1"], 60, "the main scene")
+            after = g.pref("Diamond") if script else g.pref("PlayerPoints")
+            kept.append(after == (str(gems) if script else str(coins - 500)))
+            with self.subTest(change=name, trial=i):
+                self.assertTrue(kept[-1], after)
+            if not script:
+                g.to_menu(self.url())
+        self.assertEqual(kept, [True] * 6)
+        self.no_console_errors(p)
+
+    def test_without_web_locks_a_second_tab_waits_until_the_first_is_closed(self):
+        # As on plain http at a network address: the page finds no Web Locks.
+        with InjectedSite("<script>delete Navigator.prototype.locks;</script>") as site:
+            p = self.phone()
+            url = site.url + "index.html?driver&scene=1"
+            # Two tabs opened at once: one plays, the other waits.
+            for _ in range(2):
+                p.cdp("Target.createTarget", {"url": url})
+            until(lambda: len(p.driver.window_handles) == 3, 20, "two tabs")
+            tabs = p.driver.window_handles[1:]
+            runs = "return typeof Module === 'object' && typeof Module._fh_driver_line === 'function';"
+            waits = "return document.getElementById('elsewhere').classList.contains('shown');"
+
+            def state(tab):
+                p.driver.switch_to.window(tab)
+                return "runs" if p.js(runs) else "waits" if p.js(waits) else None
+            until(lambda: all(state(t) for t in tabs), 30, "each tab to play or wait")
+            time.sleep(2)
+            states = [state(t) for t in tabs]
+            self.assertEqual(sorted(states), ["runs", "waits"])
+            first, second = (tabs[0], tabs[1]) if states[0] == "runs" else (tabs[1], tabs[0])
+            p.driver.switch_to.window(first)
+            self.assertEqual(p.js("return navigator.locks;"), None)
+            p.run("frames 30")  # a new player's first frames give the starting balances
+            p.run("setpref Diamond 99")
+            p.run("frames 2")
+            until(lambda: not p.js("return fernhollow.saving();"), 10, "the gems to be saved")
+            p.driver.close()
+            p.driver.switch_to.window(second)
+            until(lambda: p.js(runs), 20, "the second tab to start")
+            p.wait_ready()
+            self.assertEqual(p.run("pref Diamond"), ["pref Diamond = 99"])
+
+    def test_a_page_that_names_a_store_file_refuses_it_or_says_where_it_is(self):
+        p = self.phone()
+        failed = "return document.getElementById('failed').classList.contains('shown') ? " \
+                 "document.getElementById('failed-why').textContent : null;"
+        # (address, refused)
+        cases = [("?prefs=/save/prefs.sqlite3", True), ("?prefs=/tmp/other.sqlite3", True),
+                 ("?driver&prefs=/save/prefs.sqlite3", True), ("?driver&prefs=/tmp/../save/x.sqlite3", True),
+                 ("?driver&prefs=/tmp/driven.sqlite3", False)]
+        for query, refused in cases:
+            with self.subTest(address=query):
+                p.open(self.url(query), ready=False)
+                if refused:
+                    why = until(lambda: p.js(failed), 20, "the refusal")
+                    self.assertIn("?prefs=", why)
+                    time.sleep(1)
+                    self.assertFalse(p.js("return typeof Module === 'object' && !!Module.asm;"), "no game runs")
+                else:
+                    p.wait_ready()
+                    self.assertEqual(p.run("scene"), ["scene 0"])
+                    until(lambda: any("kept in this page's memory only" in l for l in p.logs()), 10, "the note")
+
+    def test_a_driver_line_past_the_bound_is_refused_as_a_script_line_and_the_game_goes_on(self):
+        lines = ["x" * (2 << 20), "x" * ((2 << 20) + 1), "pref PlayerPoints"]
+        with tempfile.TemporaryDirectory() as folder:
+            with open(folder + "/long.txt", "w") as f:
+                f.write("\n".join(lines) + "\n")
+            headless = subprocess.run([BINARY, "--headless", "--prefs", folder + "/prefs.db", "--scene", "1",
+                                       "--script", folder + "/long.txt"], capture_output=True, text=True,
+                                      timeout=600).stdout.splitlines()
+        self.assertIn("error: a line longer than 2097152 bytes is skipped", headless)
+        p = self.phone()
+        g = Game(p)
+        for query in ("?driver&scene=1&prefs=/tmp/long.sqlite3", ""):
+            with self.subTest(page="driven" if query else "played"):
+                if query:
+                    p.open(self.url(query))
+                    page = []
+                    for line in lines:
+                        page += p.run(line)
+                    self.assertEqual(page, headless)
+                else:
+                    g.to_menu(self.url())
+                    self.assertEqual(p.js("return fernhollow.run('x'.repeat((2 << 20) + 1));"), [headless[1]])
+                    self.assertEqual(p.js("return fernhollow.run('x'.repeat(8 << 20));"), [headless[1]])
+                    t0 = p.run("time")
+                    p.frames(10)
+                    self.assertNotEqual(p.run("time"), t0, "the frames go on")
+                    g.tap("inGameUiManager.MultiClick")
+                    self.no_console_errors(p)
 
     # ---- screens, background, sound ---------------------------------------------
     def test_portrait_shows_turn_your_phone_and_back_the_game_runs_on(self):
