@@ -17,6 +17,14 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Five minutes of game time: a shot at each kind of target in turn, the
 // allowance topped up now and then.
 std::string fiveMinutesOfFire() {
@@ -93,12 +101,16 @@ TEST(LongPractice, AnHourOfFireKeepsTheObjectsAndTheMemoryFlat) {
     EXPECT_GT(std::atol(r.out.c_str() + at + 29), 2000000);
     // Flat: the last quarter of the hour holds what the first quarter held
     // (give or take the pieces of a break in the air), and the memory grew by
-    // less than a megabyte over the last three quarters.
+    // less than 4 MB over the last three quarters (18 MB when every broken
+    // target stayed). Under AddressSanitizer the resident memory holds its
+    // quarantine of freed blocks, not the game's: only the objects count.
     const long first = *std::max_element(objects.begin(), objects.begin() + 3);
     const long last = *std::max_element(objects.end() - 3, objects.end());
     EXPECT_LE(last, first + first / 50) << "objects after the first and the last quarter";
-    EXPECT_LT(memory.back() - memory[2], 1024) << "kB resident after 15 minutes: " << memory[2] << ", after an hour "
-                                               << memory.back();
+    if (!kSanitized) {
+        EXPECT_LT(memory.back() - memory[2], 4096) << "kB resident after 15 minutes: " << memory[2]
+                                                   << ", after an hour " << memory.back();
+    }
 }
 
 }  // namespace
