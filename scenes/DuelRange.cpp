@@ -7,6 +7,7 @@
 #include <string>
 
 #include "duel/spawner.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "scenes/MainSceneParts.h"
@@ -84,6 +85,32 @@ void buildGroundAndWalls(MainSceneParts& p, fh::GameObject& range) {
     }
     // Behind the shooters, from beyond one wall to beyond the other.
     meshes::coloured(range, "Fence", meshes::fence(-22, 22), {0, 0, -1.5f});
+}
+
+// A few birds wheeling over the backstop, each on a loop of its own, beating
+// their wings: the range is never a still picture.
+void buildBirds(fh::GameObject& range) {
+    fh::GameObject& flock = meshes::group(range, "Birds");
+    for (int i = 0; i < 4; ++i) {
+        fh::GameObject& bird = meshes::group(flock, "Bird" + std::to_string(i));
+        fh::GameObject& wings = meshes::coloured(bird, "Wings", meshes::birdWings());
+        const float radius = 6 + 2.5f * float(i), height = 6.5f + 1.2f * float(i % 3), period = 13 + 3 * float(i);
+        const fh::Vec3 centre{-3 + 2.0f * float(i), height, 24 + float(i % 2) * 3};
+        const float turn = i % 2 ? -1.0f : 1.0f, start = 1.7f * float(i);
+        fh::AnimTrack path{"", fh::AnimTrack::Property::LocalPosition, {}};
+        fh::AnimTrack heading{"", fh::AnimTrack::Property::LocalEuler, {}};
+        const float yaw0 = std::atan2(-std::sin(start) * turn, std::cos(start) * turn) * fh::kRadToDeg;
+        for (int k = 0; k <= 12; ++k) {
+            const float a = start + turn * 6.2831853f * float(k) / 12, t = period * float(k) / 12;
+            path.keys.push_back({t, centre + fh::Vec3{std::cos(a) * radius, 0.6f * std::sin(a * 2), std::sin(a) * radius}});
+            // Facing along the circle, banked into the turn.
+            heading.keys.push_back({t, {0, yaw0 - turn * 30 * float(k), -18 * turn}});
+        }
+        fh::AnimTrack beat{"", fh::AnimTrack::Property::LocalScale,
+                           {{0, {1, 1, 1}}, {0.22f, {1, -0.7f, 1}}, {0.45f, {1, 1, 1}}}};
+        bird.addComponent<fh::Animator>().clips.push_back(fh::AnimClip{"Fly", period, true, {path, heading}});
+        wings.addComponent<fh::Animator>().clips.push_back(fh::AnimClip{"Beat", 0.45f, true, {beat}});
+    }
 }
 
 void buildStands(fh::GameObject& range) {
@@ -167,6 +194,7 @@ void buildRange(MainSceneParts& p) {
     p.range = &range;
     buildGroundAndWalls(p, range);
     buildStands(range);
+    buildBirds(range);
     buildSlotsAndTargets(p, range);
     buildVariants(p, range);
     buildPracticeObjects(p, range);

@@ -3,18 +3,23 @@
 // its camera, the camera on the target, the broken melon and the fade overlay.
 // The director component sits on an object that is always shown, so it is
 // registered before the duel start asks for it.
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "flow/CutsceneScript.h"
 #include "flow/CutsceneStage.h"
 #include "flow/OneShotMusic.h"
+#include "frontend/SceneLook.h"
 #include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
 #include "scenes/MenuParts.h"
 #include "scenes/Meshes.h"
 
@@ -24,6 +29,11 @@ namespace {
 constexpr fh::Vec3 kMelonAt{5, meshes::kTableHeight, 9};
 constexpr fh::Vec3 kShooterAt{5, 1.5f, 1};
 constexpr float kFlightTime = 1.7f;  // the cutscene's bullet step
+// The veil over a change of light: its colour at the start, and how long it thins.
+constexpr fh::Color kDayVeil{0.78f, 0.84f, 0.92f, 0.55f};
+constexpr fh::Color kNightVeil{0.06f, 0.08f, 0.16f, 0.5f};
+constexpr float kVeilTime = 0.8f;
+constexpr fh::Color kMoonlight{1.1f, 1.25f, 1.8f, 1};
 
 fh::Vec3 eulerLooking(fh::Vec3 from, fh::Vec3 target) { return fh::Quat::lookRotation(target - from).eulerAngles(); }
 
@@ -103,10 +113,15 @@ void buildMenuCutscene(MenuParts& m) {
     meshes::heldGun(shooter, meshes::kPlayerLook, {0.2f, 1.36f, 0.2f}, {});
     // The opening: over the shooter's shoulder, closing in on the melon.
     fh::GameObject& opening = cameraLookingAt(root, "Camera", kShooterAt + fh::Vec3{-2.6f, 1.4f, -4.2f}, aim, 20);
+    // It ends over the left shoulder, high enough that the head stays whole in the frame.
     addMove(opening, "Opening", {{0, kShooterAt + fh::Vec3{-2.6f, 1.4f, -4.2f}, aim},
-                                 {5.5f, kShooterAt + fh::Vec3{-1.0f, 0.5f, -1.5f}, aim}});
+                                 {5.5f, kShooterAt + fh::Vec3{-0.6f, 0.55f, -2.35f}, aim}});
     cut.Camera = opening.ref();
     fh::GameObject& fps = cameraLookingAt(root, "fpsPlayer", kShooterAt, aim, 20);
+    // The sight settles onto the melon with the shooter's breath: never a still frame.
+    addMove(fps, "Settle", {{0, kShooterAt, aim + fh::Vec3{0.32f, 0.22f, 0}},
+                            {1.1f, kShooterAt, aim + fh::Vec3{-0.12f, 0.06f, 0}},
+                            {2.2f, kShooterAt, aim}});
     fh::GameObject& rifle = meshes::group(fps, "Rifle", {0.13f, -0.15f, 0.35f});
     meshes::arms(meshes::gun(rifle), meshes::kPlayerLook.shirt, {0.06f, -0.2f, -0.42f}, {-0.34f, -0.2f, -0.36f});
     cut.fpsPlayer = fps.ref();
@@ -147,7 +162,8 @@ void buildMenuCutscene(MenuParts& m) {
     flight.blend = 0;
     bullet.setActive(false);
     cut.Bullet = bullet.ref();
-    fh::GameObject& bulletCam = cameraLookingAt(bullet, "CameraBullet", kShooterAt + fh::Vec3{0.04f, 0.07f, -0.9f},
+    // It starts beside the shooter's cheek, clear of the head.
+    fh::GameObject& bulletCam = cameraLookingAt(bullet, "CameraBullet", kShooterAt + fh::Vec3{0.22f, 0.1f, -0.35f},
                                                 aim, 21);
     cut.CameraBullet = bulletCam.ref();
 
@@ -158,6 +174,41 @@ void buildMenuCutscene(MenuParts& m) {
     fade.addComponent<ScreenFade>();
     fade.setActive(false);
     cut.FadeinFadeout = fade.ref();
+    // Day goes to night and back through a veil of the light left behind,
+    // thinning over a moment, not in a cut.
+    fh::Image& veil = ui::image(fadeCanvas, "LightFade", fh::Color::clear(), ui::kCentre, {}, {1920, 1080});
+    if (auto* r = veil.gameObject().getComponent<fh::UiRect>()) r->stretchX = r->stretchY = true;
+    veil.raycastTarget = false;
+    // The moon: a cool light from high over the range, up only while the sun is dimmed.
+    fh::GameObject& moonObj = meshes::group(root, "Moon", kMelonAt + fh::Vec3{-7, 13, 6});
+    auto& moon = moonObj.addComponent<fh::Light>();
+    moon.type = fh::Light::Type::Point;
+    moon.color = kMoonlight;
+    moon.range = 34;
+    moon.intensity = 0;
+    if (m.look && m.p.sun) {
+        struct Veil {
+            float intensity = -1, left = 0;
+            fh::Color colour;
+        };
+        auto state = std::make_shared<Veil>();
+        m.look->add(root, [state, sunRef = fh::Ref<fh::Light>(m.p.sun), veilRef = fh::Ref<fh::Image>(&veil),
+                           moonRef = fh::Ref<fh::Light>(&moon)] {
+            const fh::Light* sun = sunRef.get();
+            fh::Image* v = veilRef.get();
+            if (!sun || !v) return;
+            if (fh::Light* l = moonRef.get()) l->intensity = sun->intensity < 1 ? 1 : 0;
+            if (state->intensity >= 0 && sun->intensity != state->intensity) {
+                // Dimmer now: the day's pale light thins away; brighter: the night's blue.
+                state->colour = sun->intensity < state->intensity ? kDayVeil : kNightVeil;
+                state->left = kVeilTime;
+            }
+            state->intensity = sun->intensity;
+            state->left = std::max(0.0f, state->left - fh::Time::deltaTime());
+            const float k = state->left / kVeilTime;
+            v->color = {state->colour.r, state->colour.g, state->colour.b, state->colour.a * k * k};
+        });
+    }
     // SKIP: over the fade, clear of the banner; it plays the rest at once.
     fh::Button& skip = ui::button(fadeCanvas, "SkipButton", "SKIP", ui::kBottomRight, {-170, 110}, {240, 96},
                                   fh::Color{0.12f, 0.13f, 0.16f, 0.85f});

@@ -543,6 +543,22 @@ std::shared_ptr<const Mesh> targetPosts(const std::vector<Vec3>& spots, Color pa
     return m.done();
 }
 
+std::shared_ptr<const Mesh> birdWings() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        FacetMesh m;
+        const Color wing{0.22f, 0.2f, 0.2f, 1};
+        for (float s : {-1.0f, 1.0f}) {
+            const Vec3 root0{0, 0, 0.06f}, root1{0, 0, -0.05f}, tip{s * 0.32f, 0.08f, -0.06f};
+            // Seen from above and below alike.
+            m.tri(root0, root1, tip, wing, {0, 1, 0});
+            m.tri(root0, root1, tip, FacetMesh::vary(wing, 0.2f, 0.2f), {0, -1, 0});
+        }
+        m.box({0, 0, 0.01f}, {0.05f, 0.04f, 0.26f}, 1, [](int face, int) { return FacetMesh::vary(Color{0.18f, 0.16f, 0.16f, 1}, 0.2f, float(face) / 5); });
+        return m.done();
+    }();
+    return mesh;
+}
+
 GameObject& tree(GameObject& parent, float height) {
     GameObject& t = group(parent, "Tree");
     FacetMesh m;

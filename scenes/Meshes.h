@@ -91,6 +91,8 @@ fh::GameObject& table(fh::GameObject& parent, float width);  // top at kTableHei
 // Posts and two rails from x0 to x1 along x, standing on y 0. Coloured in the mesh.
 std::shared_ptr<const fh::Mesh> fence(float x0, float x1);
 fh::GameObject& tree(fh::GameObject& parent, float height);
+// A bird's body and wings (along +z, wings out along x and a little up), drawn from above and below.
+std::shared_ptr<const fh::Mesh> birdWings();
 // A post from the ground up to each spot, topped by a plate of `paint`. Coloured in the mesh.
 std::shared_ptr<const fh::Mesh> targetPosts(const std::vector<fh::Vec3>& spots, fh::Color paint);
 fh::GameObject& flag(fh::GameObject& parent, fh::Color cloth);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
@@ -127,4 +129,94 @@ TEST_F(RangeView, TheOpponentsCamerasFrameItsTargetsFromTheirFirstFrame) {
         EXPECT_GE(racked, 4);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"AI_TpsCam", "AI_FpsCam"}));
+}
+
+// The first duel's cutscene, frame by frame at 1280x720: never darker than a
+// mean of 60 of 255 for more than half a second (its night shot is lit by the
+// moon and a lamp), no frame held still for more than a second, every head it
+// shows whole in the frame, and at its end the duel's controls on screen.
+TEST_F(RangeView, TheCutsceneIsLitMovesAndKeepsHeadsInFrame) {
+    backend().resize(1280, 720);
+    Prefs::setInt("FirstGame", 0);
+    player->frames(1);
+    player->click("GameManager.okbutton");
+    player->click("inGameUiManager.privacybutton");
+    ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
+    ASSERT_TRUE(player->click("inGameUiManager.play"));
+    ASSERT_TRUE(player->click("Betscenario.firstBet"));
+    ASSERT_TRUE(player->click("Betscenario.Betplay"));
+    player->seconds(13.9f);
+    player->skipAd();
+    auto* menu = inGameUiManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+    const FrameImage& f = backend().lastFrame();
+    auto mean = [&] {
+        float sum = 0;
+        int n = 0;
+        for (int y = 4; y < f.height; y += 12)
+            for (int x = 4; x < f.width; x += 12, ++n) {
+                const Color c = f.at(x, y);
+                sum += 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+            }
+        return sum / float(n);
+    };
+    std::vector<Color> last;
+    auto still = [&] {
+        std::vector<Color> now;
+        for (int y = 8; y < f.height; y += 24)
+            for (int x = 8; x < f.width; x += 24) now.push_back(f.at(x, y));
+        const bool same = now.size() == last.size() &&
+                          std::equal(now.begin(), now.end(), last.begin(), [](Color a, Color b) { return diff(a, b) < 0.004f; });
+        last = std::move(now);
+        return same;
+    };
+    int frame = 0, started = -1, darkRun = 0, longestDark = 0, stillRun = 0, longestStill = 0, cropped = 0;
+    float darkest = 1;
+    for (; frame < 22 * 60; frame += 2) {
+        engine->frame();
+        engine->frame();
+        const bool running = menu->CutScene->activeInHierarchy();
+        if (running && started < 0) started = frame;
+        if (started < 0) continue;
+        if (!running) break;
+        backend().draw();
+        backend().lastFrame();
+        if ((frame - started) % 60 == 0) keep(f, "world_cutscene_" + std::to_string((frame - started) / 60));
+        const float l = mean();
+        darkest = std::min(darkest, l);
+        darkRun = l < 60.0f / 255 ? darkRun + 2 : 0;
+        longestDark = std::max(longestDark, darkRun);
+        stillRun = still() ? stillRun + 2 : 0;
+        longestStill = std::max(longestStill, stillRun);
+        const Camera* cam = Camera::shown();
+        if (!cam) continue;
+        for (GameObject* head : findAllWithTag("Untagged")) {
+            if (head->name != "Head" || !head->activeInHierarchy()) continue;
+            const Vec3 at = head->transform().position();
+            const Vec3 mid = cam->worldToViewportPoint(at);
+            if (mid.z <= cam->nearClip || mid.x < 0 || mid.x > 1 || mid.y < 0 || mid.y > 1) continue;
+            for (Vec3 edge : {at + Vec3{0, 0.22f, 0}, at - Vec3{0, 0.14f, 0}}) {
+                const Vec3 v = cam->worldToViewportPoint(edge);
+                if (v.y < 0 || v.y > 1 || v.x < 0 || v.x > 1) {
+                    ++cropped;
+                    keep(f, "world_cutscene_cropped");
+                }
+            }
+        }
+    }
+    ASSERT_GE(started, 0) << "the cutscene ran";
+    EXPECT_LT(frame, 22 * 60) << "and ended";
+    EXPECT_LE(longestDark, 30) << "frames darker than 60 of 255 in a row (60 a second); darkest " << darkest;
+    EXPECT_LE(longestStill, 60) << "frames held still in a row";
+    EXPECT_EQ(cropped, 0) << "frames with a head cut by the frame's edge";
+    // The sequence ends a few seconds later on the difficulty choice, and the
+    // duel's controls are up once it is made.
+    player->seconds(3);
+    keep(backend().lastFrame(), "world_cutscene_end");
+    ASSERT_TRUE(player->click("inGameUiManager.Easy"));
+    player->seconds(0.5f);
+    player->skipAd();
+    player->frames(2);
+    keep(backend().lastFrame(), "world_cutscene_duel");
+    EXPECT_TRUE(player->reachable("UiManager_GamePlay.AimButton"));
 }
