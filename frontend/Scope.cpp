@@ -14,6 +14,10 @@ constexpr float kReach = 4000;  // the surround's bars reach past any screen sha
 constexpr fh::Color kSurround{0.02f, 0.02f, 0.025f, 1};
 constexpr fh::Color kReticle{0.04f, 0.04f, 0.05f, 1};
 
+// The lens darkens over the outer half of its radius: a gentle falloff, not a band.
+constexpr float kLensSoftness = 0.5f;
+constexpr float kSlowGlowSoftness = 0.75f;
+
 fh::Image& shape(fh::GameObject& parent, const std::string& name, fh::Color c, fh::Vec2 at, fh::Vec2 size,
                  fh::Image::Shape s = fh::Image::Shape::Rect) {
     fh::Image& img = ui::image(parent, name, c, ui::kCentre, at, size);
@@ -70,9 +74,12 @@ SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializ
     // The lens: a faint green tint over the round view (a coated glass).
     shape(scope, "Lens", fh::Color{0.25f, 0.75f, 0.3f, 0.035f}, {}, {kView, kView}, fh::Image::Shape::Ellipse);
     reticle(scope);
-    // Slow motion: the rim glows blue.
-    fh::Image& ring = shape(scope, "SlowRing", fh::Color{0.15f, 0.5f, 1.0f, 0.75f}, {}, {kView - 80, kView - 80},
-                            fh::Image::Shape::Vignette);
+    // Slow motion: the lens glows blue towards its rim, fading in from
+    // further in than the rim darkens (the same circle, so the surround hides
+    // all of the glow beyond it).
+    fh::Image& ring =
+        shape(scope, "SlowRing", fh::Color{0.15f, 0.5f, 1.0f, 1}, {}, {kView, kView}, fh::Image::Shape::Vignette);
+    ring.softness = kSlowGlowSoftness;
     ring.gameObject().setActive(false);
     // A shot's flash glows up from below the view for a few frames.
     shape(scope, "MuzzleGlow", fh::Color{1, 0.8f, 0.35f, 0.8f}, {120, -kView / 2 + 30}, {320, 150},
@@ -80,7 +87,7 @@ SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializ
         .gameObject()
         .setActive(false);
     // The dark surround: the round view's rim, then bars out past the screen.
-    shape(scope, "Rim", kSurround, {}, {kView, kView}, fh::Image::Shape::Vignette);
+    shape(scope, "Rim", kSurround, {}, {kView, kView}, fh::Image::Shape::Vignette).softness = kLensSoftness;
     const float side = kView / 2 + kReach / 2;
     shape(scope, "Left", kSurround, {-side, 0}, {kReach, kReach});
     shape(scope, "Right", kSurround, {side, 0}, {kReach, kReach});

@@ -29,6 +29,6 @@ private:
     bool up_ = false;
 };
 
-// Builds the scope's overlay as the first child of `canvas` (so every control
-// draws over it), hidden, with the component that raises it.
+// Builds the scope's overlay as the next child of `canvas` (so every control
+// built after it draws over it), hidden, with the component that raises it.
 SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializer_list<fh::GameObject*> hiddenWhileUp);

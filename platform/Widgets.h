@@ -123,6 +123,9 @@ public:
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;
     Shape shape = Shape::Rect;
+    // Vignette: the part of the circle's radius, inwards from it, over which
+    // it fades in.
+    float softness = 0.26f;
     bool enabled = true;
     // Takes pointer presses (a backdrop); false lets them through to what lies below.
     bool raycastTarget = true;

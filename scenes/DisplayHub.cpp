@@ -181,7 +181,13 @@ void buildDisplayHub(MainSceneParts& p) {
     canvasObj.tag = "canvas";
     p.canvas = &ui::canvas(canvasObj, 0);
     p.canvasObject = &canvasObj;
-    // The scope first, so every other widget of the canvas draws over it.
+    // The message slot's plate, beneath every text that stands on it and
+    // beneath the scope's surround (only the lens shows it).
+    fh::Image& slotPlate = ui::image(canvasObj, "MessagePlate", fh::Color{0.03f, 0.04f, 0.06f, 0}, ui::kCentre, {},
+                                     MessageSlot::kSize);
+    slotPlate.raycastTarget = false;
+    slotPlate.gameObject().setActive(false);
+    // The scope next, so every other widget of the canvas draws over it.
     SightScope& scope =
         buildScope(canvasObj, *p.fpsCamera, {p.weaponModel, p.crosshair ? p.crosshair->child(0) : nullptr});
 
@@ -210,12 +216,6 @@ void buildDisplayHub(MainSceneParts& p) {
     p.aiTimeBar = bar("AiTimeSlider", 1, fh::Color{0.9f, 0.3f, 0.25f, 1});
     board.setActive(false);
     p.duelOnly.push_back(&board);
-
-    // The message slot's plate, beneath every text that stands on it.
-    fh::Image& slotPlate = ui::image(canvasObj, "MessagePlate", fh::Color{0.03f, 0.04f, 0.06f, 0}, ui::kCentre, {},
-                                     MessageSlot::kSize);
-    slotPlate.raycastTarget = false;
-    slotPlate.gameObject().setActive(false);
 
     // The two turn panels ride on a duel-only holder: they show when the duel
     // view comes up and go with the verdict, so neither peeks out under the menus.

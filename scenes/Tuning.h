@@ -45,7 +45,7 @@ constexpr fh::Vec3 rigPosition{0, 0.5f, 0};
 constexpr float eyeHeight = 1.6f;  // above the ground
 constexpr fh::Vec3 tpsCamOffset{0.9f, 2.0f, -2.3f};  // over the right shoulder
 constexpr float tpsCamPitch = 10;
-constexpr float sightFieldOfView = 40;  // the sight magnifies a little
+constexpr float sightFieldOfView = 16;  // the sight magnifies about 4.6 times against the third-person view
 constexpr float sensitivityMin = 0;
 constexpr float sensitivityMax = 2;
 constexpr float sensitivityStart = 1;  // divisor 1

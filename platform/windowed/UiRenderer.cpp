@@ -40,12 +40,14 @@ void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
 )";
 
 // Plain shapes need no texture: sampling is most of a software rasteriser's
-// cost for a pixel, and the shapes are most of the interface's pixels.
+// cost for a pixel, and the shapes are most of the interface's pixels. Their
+// colour is blended across a triangle (one colour at its three corners for
+// all but a vignette's soft edge, which fades along its radius).
 const char* kShapeVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-flat out vec4 vColor;
+out vec4 vColor;
 void main() {
     vColor = aColor;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
@@ -53,7 +55,7 @@ void main() {
 )";
 
 const char* kShapeFs = R"(
-flat in vec4 vColor;
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
@@ -263,9 +265,8 @@ void UiRenderer::ellipse(const ScreenRect& rc, Color c) {
 
 // Bands between circles (and the rect's edge for the last), each a ring of
 // quads along rays from the centre; the rect's corners are rays of their own,
-// so the last band reaches them. The soft edge is a few steps of alpha, since
-// shapes carry one colour per triangle.
-void UiRenderer::vignette(const ScreenRect& rc, Color c) {
+// so the last band reaches them.
+void UiRenderer::vignette(const ScreenRect& rc, Color c, float softness) {
     if (byte(c.a) == 0) return;
     const float u = font_->solidU(), v = font_->solidV();
     const float cx = (rc.x0 + rc.x1) / 2, cy = (rc.y0 + rc.y1) / 2;
@@ -274,34 +275,41 @@ void UiRenderer::vignette(const ScreenRect& rc, Color c) {
         return std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
                         std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
     };
+    // The soft edge fades in evenly from `softness` of the radius inside the
+    // circle out to it: rings whose alpha is blended from their inner edge to
+    // their outer one (no bands to see).
     constexpr int kSegments = 64;
-    constexpr int kSteps = 4;           // the soft edge
-    constexpr float kSoftness = 0.12f;  // of the radius, inwards
+    constexpr int kRings = 8;
+    const float kSoftFrom = 1 - std::clamp(softness, 0.0f, 1.0f);
     float angles[kSegments + 5];
     for (int i = 0; i <= kSegments; ++i) angles[i] = 2 * kPi * float(i) / kSegments;
     const float corner = std::atan2(hh, hw);
     const float corners[4] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner};
     std::copy(corners, corners + 4, angles + kSegments + 1);
     std::sort(angles, angles + kSegments + 5);
+    float dx[kSegments + 5], dy[kSegments + 5], edge[kSegments + 5];
+    for (int i = 0; i < kSegments + 5; ++i) {
+        dx[i] = std::cos(angles[i]), dy[i] = std::sin(angles[i]);
+        edge[i] = toEdge(dx[i], dy[i]);
+    }
     const uint8_t r = byte(c.r), g = byte(c.g), b = byte(c.b);
-    for (int band = 0; band <= kSteps; ++band) {
-        const bool outer = band == kSteps;
-        const uint8_t a = byte(c.a * (outer ? 1.0f : float(band + 1) / float(kSteps + 1)));
-        if (a == 0) continue;
-        begin(false, a < 255);
-        const float r0 = radius * (1 - kSoftness + kSoftness * float(band) / float(kSteps));
-        const float r1 = radius * (1 - kSoftness + kSoftness * float(band + 1) / float(kSteps));
+    for (int ring = 0; ring <= kRings; ++ring) {
+        const bool outer = ring == kRings;
+        const uint8_t ai = byte(c.a * (outer ? 1.0f : float(ring) / float(kRings)));
+        const uint8_t ao = byte(c.a * (outer ? 1.0f : float(ring + 1) / float(kRings)));
+        begin(false, ai < 255);
+        const float r0 = radius * (kSoftFrom + (1 - kSoftFrom) * float(ring) / float(kRings));
+        const float r1 = radius * (kSoftFrom + (1 - kSoftFrom) * float(ring + 1) / float(kRings));
         for (int i = 0; i + 1 < kSegments + 5; ++i) {
-            const float d0x = std::cos(angles[i]), d0y = std::sin(angles[i]);
-            const float d1x = std::cos(angles[i + 1]), d1y = std::sin(angles[i + 1]);
-            const float e0 = toEdge(d0x, d0y), e1 = toEdge(d1x, d1y);
+            const float d0x = dx[i], d0y = dy[i], d1x = dx[i + 1], d1y = dy[i + 1];
+            const float e0 = edge[i], e1 = edge[i + 1];
             const float o0 = outer ? e0 : std::min(r1, e0), o1 = outer ? e1 : std::min(r1, e1);
             const float i0 = std::min(r0, o0), i1 = std::min(r0, o1);
             if (o0 <= i0 && o1 <= i1) continue;
-            const Vertex p0{cx + d0x * i0, cy + d0y * i0, u, v, r, g, b, a};
-            const Vertex p1{cx + d1x * i1, cy + d1y * i1, u, v, r, g, b, a};
-            const Vertex q0{cx + d0x * o0, cy + d0y * o0, u, v, r, g, b, a};
-            const Vertex q1{cx + d1x * o1, cy + d1y * o1, u, v, r, g, b, a};
+            const Vertex p0{cx + d0x * i0, cy + d0y * i0, u, v, r, g, b, ai};
+            const Vertex p1{cx + d1x * i1, cy + d1y * i1, u, v, r, g, b, ai};
+            const Vertex q0{cx + d0x * o0, cy + d0y * o0, u, v, r, g, b, ao};
+            const Vertex q1{cx + d1x * o1, cy + d1y * o1, u, v, r, g, b, ao};
             vertices_.insert(vertices_.end(), {p0, q0, q1, p0, q1, p1});
         }
     }
@@ -505,7 +513,7 @@ void UiRenderer::image(const UiNode& n, const Image& img, Color c, const Button*
     }
     if (!img.sprite.empty() && img.fillMethod == Image::FillMethod::None && picture(img.sprite, r, c)) return;
     if (!img.sprite.empty()) c = times(c, badgeColour(img.sprite));
-    if (img.shape == Image::Shape::Vignette) return vignette(r, c);
+    if (img.shape == Image::Shape::Vignette) return vignette(r, c, img.softness);
     if (img.shape == Image::Shape::Ellipse) return ellipse(r, c);
     switch (img.fillMethod) {
         case Image::FillMethod::None: rect(r, c); break;

@@ -81,7 +81,7 @@ private:
     bool picture(std::string_view name, const ScreenRect& box, Color tint);
     void radial(const ScreenRect& r, float fill, Color c);
     void ellipse(const ScreenRect& r, Color c);
-    void vignette(const ScreenRect& r, Color c);
+    void vignette(const ScreenRect& r, Color c, float softness);
     // A rect with round corners (of `radius`) at the top, the bottom or both.
     void rounded(const ScreenRect& r, float radius, Color c, bool top = true, bool bottom = true);
     void raised(const ScreenRect& r, Color c, bool pressed);

@@ -166,3 +166,119 @@ TEST_F(RangeLook, EveryKindOfThingCastsAShadow) {
         EXPECT_LE(darkest, 0.85f);
     }
 }
+
+// The sight magnifies: a target stands at least four times as tall in it as
+// in the third-person view.
+TEST_F(RangeLook, TheSightMagnifiesFourTimes) {
+    ASSERT_TRUE(toRange());
+    const std::vector<GameObject*> melons = findAllWithTag("Watermelon");
+    ASSERT_FALSE(melons.empty());
+    auto tallness = [&](GameObject& target) {
+        float lowest = 0, highest = -1e30f;
+        for (const Vec3& p : surface(target, lowest)) highest = std::max(highest, p.y);
+        const Vec3 at = target.transform().position();
+        Vec2 top, bottom;
+        if (!backend().toScreen({at.x, highest, at.z}, top) || !backend().toScreen({at.x, lowest, at.z}, bottom))
+            return 0.0f;
+        return bottom.y - top.y;
+    };
+    shown();
+    const float third = tallness(*melons[0]);
+    ASSERT_TRUE(player->click("UiManager_GamePlay.AimButton"));
+    player->seconds(0.6f);
+    player->skipAd();
+    shown();
+    ASSERT_EQ(Camera::shown()->gameObject().name, "Fps_Cam");
+    const float sight = tallness(*melons[0]);
+    ASSERT_GT(third, 0);
+    EXPECT_GE(sight / third, 4.0f) << sight << " px against " << third;
+}
+
+// The scope's lens darkens smoothly to its rim, and so does its slow-motion
+// glow: over a plain bright view, no two pixels 2 px apart along a radius
+// differ by more than 6 levels of 255, at a 16:9 window, a tall phone's
+// 19.5:9 and 4:3.
+TEST_F(RangeLook, TheScopesEdgeHasNoBands) {
+    ASSERT_TRUE(toRange());
+    ASSERT_TRUE(player->click("UiManager_GamePlay.AimButton"));
+    player->seconds(0.6f);
+    player->skipAd();
+    // Nothing in the view but an even, bright sky.
+    for (auto& root : engine->world().roots())
+        walk(*root, [](GameObject& o) {
+            if (auto* mr = o.getComponent<MeshRenderer>()) mr->enabled = false;
+        });
+    backend().setLook(fh::Look::Plain);
+    RenderSettings::setSkyColors({0.9f, 0.9f, 0.9f, 1}, {0.9f, 0.9f, 0.9f, 1});
+    RenderSettings::setSkyExposure(1);
+    for (bool slow : {false, true}) {
+        if (slow) {
+            ASSERT_TRUE(player->click("timeManager.doSlowMotion"));
+            player->frames(2);
+        }
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (slow ? " slow" : ""));
+            backend().resize(w, h);
+            player->frames(1);
+            const FrameImage& f = shown();
+            keep(f, "look_scope_" + std::to_string(w) + (slow ? "_slow" : ""));
+            const float radius = 520 * UiLayout::canvasScale(Canvas{}, w, h);
+            const Vec2 mid{w / 2.0f, h / 2.0f};
+            int largest = 0;
+            float at = 0;
+            // Along radii between the reticle's posts, from well inside the
+            // lens out past its rim, clear of the controls, in the upper half
+            // (the sky: the view below the horizon is a shade darker).
+            for (int k = 0; k < 8; ++k) {
+                const float angle = (180 + 22.5f * float(k) + 11.25f) * kDegToRad;
+                const Vec2 d{std::cos(angle), std::sin(angle)};
+                for (float r = radius * 0.5f; r + 2 < radius * 1.1f; r += 1) {
+                    const Vec2 p = mid + d * r, q = mid + d * (r + 2);
+                    if (backend().layout().hitTest(p.x, p.y).any() || backend().layout().hitTest(q.x, q.y).any())
+                        continue;
+                    const Color a = f.at(int(p.x), int(p.y)), b = f.at(int(q.x), int(q.y));
+                    const int step = int(std::lround(diff(a, b) * 255));
+                    if (step > largest) largest = step, at = r / radius;
+                }
+            }
+            EXPECT_LE(largest, 6) << "at " << at << " of the radius";
+        }
+    }
+    backend().resize(kW, kH);
+}
+
+// The scope's surround hides the message slot's plate (only the lens shows
+// it): where the plate lies over the surround, the surround's dark is all
+// there is.
+TEST_F(RangeLook, TheScopesSurroundHidesTheMessagePlate) {
+    ASSERT_TRUE(toRange());
+    ASSERT_TRUE(player->click("UiManager_GamePlay.AimButton"));
+    player->seconds(0.6f);
+    player->skipAd();
+    const std::vector<GameObject*> plates = named("MessagePlate");
+    ASSERT_EQ(plates.size(), 0u) << "no text, no plate";
+    GameObject* plate = nullptr;
+    for (auto& root : engine->world().roots())
+        walk(*root, [&](GameObject& o) {
+            if (o.name == "MessagePlate") plate = &o;
+        });
+    ASSERT_NE(plate, nullptr);
+    // Shown as the slot shows it behind a text.
+    plate->setActive(true);
+    plate->getComponent<Image>()->color.a = 0.72f;
+    backend().draw();
+    const FrameImage& f = backend().lastFrame();
+    keep(f, "look_scope_plate");
+    const ScreenRect box = backend().layout().rectOf(plate);
+    const float radius = 520 * UiLayout::canvasScale(Canvas{}, kW, kH);
+    int over = 0;
+    for (int y = int(box.y0) + 1; y < int(box.y1); ++y)
+        for (int x = int(box.x0) + 1; x < int(box.x1); ++x) {
+            if (std::hypot(x + 0.5f - kW / 2.0f, y + 0.5f - kH / 2.0f) < radius + 2) continue;
+            if (backend().layout().hitTest(x + 0.5f, y + 0.5f).any()) continue;
+            ++over;
+            EXPECT_LT(diff(f.at(x, y), {0.02f, 0.02f, 0.025f, 1}), 0.01f) << x << " " << y;
+            if (HasFailure()) return;
+        }
+    EXPECT_GT(over, 100);
+}

@@ -126,15 +126,18 @@ TEST_F(Scenes, TheSightShowsTheTargetsOnTheRange) {
     const Camera* cam = Camera::shown();
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->gameObject().name, "Fps_Cam");
-    // Each watermelon in view: its green where it stands (unless a control covers it).
+    // Each watermelon within the lens, off its darkest edge: its green within
+    // a few pixels of where it stands (the reticle's lines may cross that
+    // very pixel), unless a control covers it.
+    const float clear = kH / 2.0f * 1040 / 1080 * 0.75f;
+    auto green = [](Color c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; };
     int seen = 0;
     for (GameObject* melon : findAllWithTag("Watermelon")) {
         Vec2 p;
         const Vec3 centre = melon->transform().position() + Vec3{0, 0.17f, 0};
         if (!onScreen(*cam, centre, p) || backend().layout().hitTest(p.x, p.y).any()) continue;
-        const Color c = f.at(int(p.x), int(p.y));
-        EXPECT_GT(c.g, c.r + 0.1f) << melon->name;
-        EXPECT_GT(c.g, c.b + 0.1f) << melon->name;
+        if (std::hypot(p.x - kW / 2.0f, p.y - kH / 2.0f) > clear) continue;
+        EXPECT_GT(count(f, p, 3, green), 10) << melon->name;
         ++seen;
     }
     EXPECT_GE(seen, 2);
@@ -259,7 +262,10 @@ TEST_F(Scenes, AHitWatermelonBreaksIntoPiecesAndShowsItsPoints) {
     keep(shown(), "scenes_melon_before");
     const int rindBefore = count(shown(), at, r, rind);
     EXPECT_GT(rindBefore, area / 2);
-    EXPECT_EQ(count(shown(), at, 4 * r, flesh), 0);
+    // Hardly anything flesh-red around it (in the sight's magnified view the
+    // square reaches a fire stick on the table behind).
+    const int fleshBefore = count(shown(), at, 4 * r, flesh);
+    EXPECT_LT(fleshBefore, 10);
 
     ASSERT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2));
     // The shot's flight, then the pieces a few frames apart.
@@ -271,7 +277,7 @@ TEST_F(Scenes, AHitWatermelonBreaksIntoPiecesAndShowsItsPoints) {
     keep(f, "scenes_melon_after");
     // Nothing of the whole melon is left where it stood; its flesh shows around.
     EXPECT_LT(count(f, at, r, rind), rindBefore / 10) << "of " << rindBefore;
-    EXPECT_GT(count(f, at, 4 * r, flesh), 20);
+    EXPECT_GT(count(f, at, 4 * r, flesh), fleshBefore + 20);
 
     // Its points rise over where it broke, in the popup's yellow, and fade.
     auto popupInk = [](Color c) { return c.r > 0.85f && c.g > 0.75f && c.b < 0.5f; };
@@ -377,8 +383,8 @@ TEST_F(Scenes, TheSightIsAScope) {
 // goes once it runs at its normal rate again.
 TEST_F(Scenes, SlowMotionTurnsTheScopesRimBlue) {
     ASSERT_TRUE(player->toSight());
-    // Just inside the round view's edge, down and to the right, on the sand (clear of the posts).
-    const float r = kH / 2.0f * 900 / 1080;
+    // Inside the round view's darkening edge, down and to the right, on the sand (clear of the posts).
+    const float r = kH / 2.0f * 720 / 1080;
     const Vec2 rim{kW / 2.0f + r * 0.7071f, kH / 2.0f + r * 0.7071f};
     auto blue = [](Color c) { return c.b > 0.3f && c.b > c.r + 0.15f && c.b > c.g + 0.05f; };
     EXPECT_EQ(count(shown(), rim, 3, blue), 0);
