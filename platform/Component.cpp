@@ -2,7 +2,11 @@
 #include "platform/Component.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/Engine.h"
+#include "platform/EngineState.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -38,6 +42,14 @@ void Component::warnMissing(const char* other) {
         if (std::string_view(c) == other) return;
     missing_.push_back(other);
     Log::warning(std::string(className()) + " finds no live " + other);
+}
+
+void warnMissingFor(const char* who, const char* other) {
+    auto& warned = Engine::current().state().log.missingWarned;
+    for (const auto& [w, c] : warned)
+        if (w == who && c == other) return;
+    warned.emplace_back(who, other);
+    Log::warning(std::string(who) + " finds no live " + other);
 }
 
 void Component::invoke(std::string_view op, float delay) {

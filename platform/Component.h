@@ -143,4 +143,15 @@ public:                                                                         
                                                                                                   \
 private:
 
+// Component::needs() for code that belongs to no component (a control's
+// handler, a template's builder): the warning names `who`, once in an engine's
+// run for each `who` and class: "<who> finds no live <class>".
+void warnMissingFor(const char* who, const char* className);
+template <class T>
+T* liveFor(const Live<T>& live, const char* who) {
+    if (T* p = live.get()) return p;
+    warnMissingFor(who, T::kClassName);
+    return nullptr;
+}
+
 }  // namespace fh

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/App.h"
@@ -63,6 +64,8 @@ struct LogState {
     // Taken over from the process when the engine started; handed back at
     // its end unless a sink was set meanwhile.
     bool sinkReplaced = false;
+    // (who, class) pairs fh::liveFor has warned about in this run.
+    std::vector<std::pair<std::string, std::string>> missingWarned;
 };
 
 struct EngineState {

@@ -37,13 +37,13 @@ using fh::Vec2;
 // Handlers by their bound names; the lambdas reach the live instances at call
 // time, so a control outlives nothing it calls.
 void aimView() {
-    if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
+    if (auto* h = fh::liveFor(UiManager_GamePlay::instance, "UiManager_GamePlay.AimButton")) h->AimButton();
 }
 void holdBreath() {
-    if (auto* t = timeManager::instance.get()) t->doSlowMotion_breath();
+    if (auto* t = fh::liveFor(timeManager::instance, "timeManager.doSlowMotion_breath")) t->doSlowMotion_breath();
 }
 void slowMotion() {
-    if (auto* t = timeManager::instance.get()) t->doSlowMotion();
+    if (auto* t = fh::liveFor(timeManager::instance, "timeManager.doSlowMotion")) t->doSlowMotion();
 }
 
 // The score line at each top corner: the points, the side's name under them,
@@ -121,8 +121,8 @@ SliderSet buildVolumeSliders(fh::GameObject& group, bool inMatch) {
         ui::label(group, std::string(caption) + "Label", caption, ui::kCentre, {-360, y}, {260, 60}, 40);
         fh::Slider& sl = ui::slider(group, std::string(caption) + "Slider", ui::kCentre, {120, y}, sliderMin, sliderMax,
                                     start);
-        ui::onChange(sl, handler, [op] {
-            if (auto* h = UiManager_GamePlay::instance.get()) (h->*op)();
+        ui::onChange(sl, handler, [op, handler] {
+            if (auto* h = fh::liveFor(UiManager_GamePlay::instance, handler)) (h->*op)();
         });
         return &sl;
     };
@@ -321,7 +321,8 @@ void buildDisplayHub(MainSceneParts& p) {
     fh::Slider& sens = ui::slider(duelSettings, "SensitivitySlider", ui::kCentre, {120, -250}, player::sensitivityMin,
                                   player::sensitivityMax, player::sensitivityStart);
     ui::onChange(sens, "UiManager_GamePlay.changeSenstivity", [] {
-        if (auto* h = UiManager_GamePlay::instance.get()) h->changeSenstivity();
+        if (auto* h = fh::liveFor(UiManager_GamePlay::instance, "UiManager_GamePlay.changeSenstivity"))
+            h->changeSenstivity();
     });
     duelSettings.setActive(false);
     p.menuSettingsSliders = &menuSettings;

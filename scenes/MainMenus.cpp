@@ -70,6 +70,7 @@ namespace menu {
 
 void clickSound(fh::Button& b) {
     ui::onClick(b, "AudioManager.Btnclick", [] {
+        // Silent: a press that changes scene has taken the old AudioManager away.
         if (auto* a = AudioManager::instance.get()) a->Btnclick();
     });
 }
@@ -490,7 +491,7 @@ void buildNotices(MenuParts& m) {
               {1000, 160}, 42);
     fh::Button& ok = ui::button(welcome, "GameManager.okbutton", "OK", ui::kBottom, {0, 100}, kSmall, kGoColour);
     ui::onClick(ok, "GameManager.okbutton", [] {
-        if (auto* gm = GameManager::instance.get()) gm->okbutton();
+        if (auto* gm = fh::liveFor(GameManager::instance, "GameManager.okbutton")) gm->okbutton();
     });
     menu::clickSound(ok);
 

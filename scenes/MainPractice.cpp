@@ -25,19 +25,20 @@
 namespace {
 
 void practiceFireDown() {
-    if (auto* w = practiseweapon::instance.get()) w->onShootButton_Click();
+    if (auto* w = fh::liveFor(practiseweapon::instance, "practiseweapon.onShootButton_Click")) w->onShootButton_Click();
 }
 void practiceFireUp() {
-    if (auto* w = practiseweapon::instance.get()) w->onShootButton_Up();
+    if (auto* w = fh::liveFor(practiseweapon::instance, "practiseweapon.onShootButton_Up")) w->onShootButton_Up();
 }
 void practiceReload() {
-    if (auto* w = practiseweapon::instance.get()) w->onReloadButton_Click();
+    if (auto* w = fh::liveFor(practiseweapon::instance, "practiseweapon.onReloadButton_Click"))
+        w->onReloadButton_Click();
 }
 void practiceAim() {
-    if (auto* w = practiseweapon::instance.get()) w->onAimButton_Click();
+    if (auto* w = fh::liveFor(practiseweapon::instance, "practiseweapon.onAimButton_Click")) w->onAimButton_Click();
 }
 void practiceView() {
-    if (auto* h = UiManager_GamePlay::instance.get()) h->AimButton();
+    if (auto* h = fh::liveFor(UiManager_GamePlay::instance, "UiManager_GamePlay.AimButton")) h->AimButton();
 }
 
 // The practice controls ride on the rig: they show and hide with it. They lie

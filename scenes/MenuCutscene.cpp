@@ -213,7 +213,7 @@ void buildMenuCutscene(MenuParts& m) {
     fh::Button& skip = ui::button(fadeCanvas, "SkipButton", "SKIP", ui::kBottomRight, {-170, 110}, {240, 96},
                                   fh::Color{0.12f, 0.13f, 0.16f, 0.85f});
     ui::onClick(skip, "CutsceneScript.Skip", [] {
-        if (auto* c = CutsceneScript::instance.get()) c->Skip();
+        if (auto* c = fh::liveFor(CutsceneScript::instance, "CutsceneScript.Skip")) c->Skip();
     });
     // The duel's interface stays out of the cutscene's shots.
     if (m.p.canvasObject) root.addComponent<HideWhileShown>().objects.push_back(m.p.canvasObject->ref());

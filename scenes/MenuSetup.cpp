@@ -139,7 +139,7 @@ void buildBetPanel(MenuParts& m) {
     fh::Button& play = menu::button(p18, "Betscenario.Betplay", "BET & PLAY", ui::kBottom,
                                     {0, ui::kBannerTop + 60}, {460, 110}, bet, &Betscenario::Betplay, kGoColour);
     ui::onClick(play, "AudioManager.vibration", [] {
-        if (auto* a = AudioManager::instance.get()) a->vibration();
+        if (auto* a = fh::liveFor(AudioManager::instance, "AudioManager.vibration")) a->vibration();
     });
     // Bottom right: the duel's ammo counter sits bottom left, and it draws over
     // this panel while the canvas renders in camera space.

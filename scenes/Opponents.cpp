@@ -113,7 +113,7 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
 
     // The rounds counter is the one on the scene's opponent-turn panel, so it
     // shows with that panel and goes with the verdict.
-    if (auto* hub = UiManager_GamePlay::instance.get())
+    if (auto* hub = fh::liveFor(UiManager_GamePlay::instance, "the opponent template"))
         if (auto* panel = hub->gamePlayPanel_Ai.get())
             if (auto* label = panel->findChild(kAiCounterName))
                 shooting.megazine_Counter_Ai = label->getComponent<fh::Text>();

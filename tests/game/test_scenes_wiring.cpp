@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Template.h"
 #include "platform/World.h"
+#include "duel/GameManager.h"
 #include "duel/LevelManager.h"
 #include "frontend/inGameUiManager.h"
 #include "scenes/Scenes.h"
@@ -157,13 +158,19 @@ TEST(WiringWarning, AMissingLiveInstanceIsReportedOncePerClass) {
     auto* menu = inGameUiManager::instance.get();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(LevelManager::Instance.get(), nullptr);
+    ASSERT_NE(GameManager::instance.get(), nullptr);
     fh::destroy(&LevelManager::Instance->gameObject());
+    fh::destroy(&GameManager::instance->gameObject());
     engine.frame();
     ASSERT_EQ(LevelManager::Instance.get(), nullptr);
+    // A control's handler names itself.
+    EXPECT_TRUE(test_support::press("GameManager.okbutton"));
+    EXPECT_TRUE(test_support::press("GameManager.okbutton"));
+    EXPECT_EQ(log.count(fh::LogLevel::Warning, "GameManager.okbutton finds no live GameManager"), 1);
     menu->PraticeClick();
     menu->PraticeClick();
     EXPECT_EQ(log.count(fh::LogLevel::Warning, "inGameUiManager finds no live LevelManager"), 1);
-    EXPECT_EQ(missingInstanceWarnings(log), 1);
+    EXPECT_EQ(missingInstanceWarnings(log), 2);
 }
 
 }  // namespace
