@@ -55,6 +55,8 @@ void App::setUrlOpener(std::function<void(const std::string&)> opener) { app().o
 const std::vector<std::string>& App::openedUrls() { return app().urls; }
 RuntimePlatform App::platform() { return app().platform; }
 void App::setPlatform(RuntimePlatform p) { app().platform = p; }
+bool App::touchScreen() { return app().touchScreen; }
+void App::setTouchScreen(bool touch) { app().touchScreen = touch; }
 
 int Screen::width() { return app().width; }
 int Screen::height() { return app().height; }

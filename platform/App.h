@@ -30,6 +30,11 @@ public:
     // Desktop on a new Engine, so tests set it after creating theirs.
     static RuntimePlatform platform();
     static void setPlatform(RuntimePlatform p);  // tests
+    // The screen takes touches (a phone, a tablet, the page on one): the game
+    // words its hints for a finger rather than keys. False on a new Engine;
+    // the play loops set it.
+    static bool touchScreen();
+    static void setTouchScreen(bool touch);
 };
 
 class Screen {

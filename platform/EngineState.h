@@ -26,6 +26,7 @@ struct AppState {
     std::vector<std::string> urls;
     std::function<void(const std::string&)> opener;
     RuntimePlatform platform = RuntimePlatform::Desktop;
+    bool touchScreen = false;
     int width = 1920;  // Screen
     int height = 1080;
 };

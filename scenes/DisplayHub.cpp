@@ -13,6 +13,7 @@
 #include "flow/AudioManager.h"
 #include "flow/offObjSelf.h"
 #include "frontend/ControlMirror.h"
+#include "frontend/DeviceWords.h"
 #include "frontend/MatchSummary.h"
 #include "frontend/MessageSlot.h"
 #include "frontend/Scope.h"
@@ -284,8 +285,12 @@ void buildDisplayHub(MainSceneParts& p) {
         h.setActive(false);
         return &h;
     };
-    p.aimTutorial = hint("aimTutorial", "Drag or use the arrow keys to put the cross on a target");
-    p.shootTutorial = hint("shootTutorial", "Cross on a target? Hold FIRE (bottom right) to shoot");
+    p.aimTutorial = hint("aimTutorial", "");
+    // Worded for the finger or the keys the player aims with.
+    auto& aimWords = p.aimTutorial->findChild("Text")->addComponent<DeviceWords>();
+    aimWords.touch = "Drag to aim: put the cross on a target";
+    aimWords.keys = "Aim with the arrow keys: put the cross on a target";
+    p.shootTutorial = hint("shootTutorial", "Cross on a target? Hold FIRE to shoot");
     p.rightShoot = hint("RightShoot", "Great hit! Thin sticks are worth more than melons.");
     p.wrongShoot = hint("WrongShoot", "Missed! Put the cross on a melon, chalk or fire stick.");
     for (fh::GameObject* h : {p.aimTutorial, p.shootTutorial, p.rightShoot, p.wrongShoot})

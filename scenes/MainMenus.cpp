@@ -292,7 +292,7 @@ void buildMainMenu(MenuParts& m, SceneLook& look) {
     } left[] = {
         {"inGameUiManager.profile", "PROFILE", &IG::profile},
         {"inGameUiManager.Rank", "RANKS", &IG::Rank},
-        {"inGameUiManager.dailycoins", "DAILY & MISSIONS", &IG::dailycoins},
+        {"inGameUiManager.dailycoins", "COINS & MISSIONS", &IG::dailycoins},
         {"inGameUiManager.shop", "SHOP", &IG::shop},
     };
     float y = 200;

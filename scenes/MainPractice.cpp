@@ -1,6 +1,8 @@
 // Scene 1's share of practice and services: the practice weapon rig (shown by
 // the menus when in-scene practice starts) with its controls, and the ad,
 // reward and analytics components.
+#include <memory>
+
 #include "economy/StoredKeys.h"
 #include "frontend/ControlMirror.h"
 #include "frontend/SceneLook.h"
@@ -103,17 +105,24 @@ void buildMainServices(MainSceneParts& p) {
     if (!shop) return;
     // The component stays on a shown object, so it loads while the shop is closed.
     fh::GameObject& rewardObj = p.builder.create("RewardedAD");
-    // It pays into its own counter, the ad bonus, not into the coins: it says
-    // so, and shows that counter.
+    // It pays into its own counter, the reward points, not into the coins: it
+    // says so, shows that counter, and says when an ad has paid into it.
     fh::Button& button = ui::button(*shop, "RewardButton", "", ui::kBottomLeft, {300, 125}, {460, 110},
                                     fh::Color{0.3f, 0.7f, 0.35f, 1});
     ui::label(button.gameObject(), "Caption", "WATCH AN AD", ui::kCentre, {0, 18}, {440, 56}, 40);
-    ui::label(button.gameObject(), "Gives", "+500 ad bonus points", ui::kCentre, {0, -28}, {440, 40}, 28);
+    ui::label(button.gameObject(), "Gives", "+500 reward points", ui::kCentre, {0, -28}, {440, 40}, 28);
     fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {300, 215}, {460, 50}, 30, ui::kMuted);
-    if (auto* look = p.menusObject ? p.menusObject->getComponent<SceneLook>() : nullptr)
-        look->add(bonus.gameObject(), [bonusRef = fh::Ref<fh::Text>(&bonus)] {
-            if (auto* t = bonusRef.get()) t->text = "Ad bonus: " + std::to_string(fh::Prefs::getInt(keys::Coins));
+    if (auto* look = p.menusObject ? p.menusObject->getComponent<SceneLook>() : nullptr) {
+        auto said = menu::notice(*look, *shop, ui::kBottomLeft, {300, 300}, {560, 70});
+        auto seen = std::make_shared<int32_t>(fh::Prefs::getInt(keys::Coins));
+        look->add(bonus.gameObject(), [bonusRef = fh::Ref<fh::Text>(&bonus), said, seen] {
+            const int32_t now = fh::Prefs::getInt(keys::Coins);
+            if (auto* t = bonusRef.get()) t->text = "Reward points: " + std::to_string(now) + " (not coins)";
+            // A watched ad has paid: say so over the counter it paid into.
+            if (now > *seen) said("+" + std::to_string(now - *seen) + " reward points for the ad", ui::kGold);
+            *seen = now;
         });
+    }
     menu::clickSound(button);
     button.oncePerFrame = true;
     auto& reward = rewardObj.addComponent<RewardedAD>();

@@ -264,13 +264,13 @@ MissionRow missionRow(fh::GameObject& parent, const std::string& name, const std
 void buildDailyAndMissions(MenuParts& m) {
     fh::GameObject& p14 = m.panel(Panel::DailyCoins);
     SceneLook& look = *m.look;
-    menu::title(p14, "DAILY COINS & MISSIONS");
+    menu::title(p14, "FREE COINS & MISSIONS");
 
     // The countdown runs from the scene's start, so it lives on the controller.
     auto& reward = m.controller->addComponent<rewardTimer>();
     reward.startTime = kRewardCountdown;
     fh::GameObject& daily = ui::card(p14, "Daily", ui::kCentre, {-480, -20}, {640, 560});
-    ui::label(daily, "Caption", "DAILY COINS", ui::kTop, {0, -55}, {560, 70}, 48, ui::kGold);
+    ui::label(daily, "Caption", "FREE COINS", ui::kTop, {0, -55}, {560, 70}, 48, ui::kGold);
     ui::picture(daily, "CoinIcon", "coin", ui::kTop, {-120, -165}, {110, 110});
     ui::label(daily, "Amount", "+500", ui::kTop, {70, -165}, {240, 100}, 80, ui::kGold);
     fh::Text& next = ui::label(daily, "NextLabel", "Next coins in", ui::kCentre, {0, 10}, {560, 56}, 34, ui::kMuted);
@@ -314,13 +314,17 @@ void buildDailyAndMissions(MenuParts& m) {
 
     fh::GameObject& missions = ui::card(p14, "Missions", ui::kCentre, {400, -20}, {900, 560});
     ui::label(missions, "Caption", "MISSIONS", ui::kTop, {0, -55}, {600, 70}, 48, ui::kGold);
-    // Missions pay gold, a counter of its own.
+    // Missions pay mission points ("Gold"), a counter of their own. What a
+    // claim paid is said in the counter's own line, in its place.
     fh::GameObject& goldRow = ui::rect(missions, "Gold", ui::kBottom, {0, 45}, {800, 56});
     fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {800, 56}, 32, ui::kMuted);
-    look.add(gold.gameObject(), [goldRef = fh::Ref<fh::Text>(&gold)] {
+    auto saidGold = menu::notice(look, goldRow, ui::kCentre, {}, {800, 60});
+    fh::Ref<fh::GameObject> saying = goldRow.findChild("Notice")->ref();
+    look.add(gold.gameObject(), [goldRef = fh::Ref<fh::Text>(&gold), saying] {
         if (auto* t = goldRef.get()) {
-            constexpr std::string_view kLine = "Each claim pays 500 gold. Your gold: ";
-            char line[64];
+            if (const fh::GameObject* n = saying.get(); n && n->activeSelf()) return t->setText("");
+            constexpr std::string_view kLine = "Each claim pays 500 mission points (not coins). Yours: ";
+            char line[80];
             kLine.copy(line, kLine.size());
             char* end = std::to_chars(line + kLine.size(), line + sizeof line, fh::Prefs::getInt(keys::Gold)).ptr;
             t->setText(std::string_view(line, size_t(end - line)));
@@ -355,10 +359,9 @@ void buildDailyAndMissions(MenuParts& m) {
     mh.Play5MatchesClaimed = matches.claimed->ref();
     menu::bind(*matches.claim->getComponent<fh::Button>(), "missionHandler.Claimed5MatchsAchivement", mh,
                &missionHandler::Claimed5MatchsAchivement);
-    auto saidGold = menu::notice(look, missions, ui::kBottom, {0, 45}, {800, 60});
     for (fh::GameObject* c : {melons.claim, matches.claim}) {
         fh::Button& b = *c->getComponent<fh::Button>();
-        ui::onClick(b, "missionHandler.paid", [saidGold] { saidGold("+500 gold paid", ui::kGold); });
+        ui::onClick(b, "missionHandler.paid", [saidGold] { saidGold("+500 mission points", ui::kGold); });
         menu::greyWhenOff(look, b, kGoColour);
     }
     menu::greyWhenOff(look, *sixty.claim->getComponent<fh::Button>(), kGoColour);

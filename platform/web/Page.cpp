@@ -119,6 +119,7 @@ void runPlayLoop(Engine& engine, WindowedBackend& backend) {
     loop.backend = &backend;
     loop.portrait = pageIsPortrait();
     App::setUrlOpener(openPage);
+    App::setTouchScreen(EM_ASM_INT({ return matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0; }) != 0);
     emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
 }
 

@@ -75,6 +75,9 @@ public:
     float solidV() const { return 1.0f / kAtlasSize; }
     // Starts the atlas afresh if it filled up during the last frame.
     void beginFrame();
+    // A glyph found no room since the atlas last started afresh (it was
+    // measured, and drawn as nothing).
+    bool filled() const { return full_; }
 
 private:
     void clearAtlas();

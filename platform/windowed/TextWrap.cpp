@@ -32,9 +32,14 @@ void wrapText(Font& font, std::string_view s, float pixels, float maxWidth, bool
 
 namespace {
 
-TextExtent extentOf(Font& font, std::span<const std::string_view> lines, float pixels, Typeface face) {
+// The extent of `lines` drawn at `pixels`, their widths measured at `measuredAt`:
+// a glyph's advance scales with its height, so widths measured at one height
+// hold at another, and measuring never bakes glyphs of a height not drawn.
+TextExtent extentOf(Font& font, std::span<const std::string_view> lines, float pixels, Typeface face,
+                    float measuredAt) {
     TextExtent e;
-    for (std::string_view line : lines) e.width = std::max(e.width, font.measure(line, pixels, face));
+    for (std::string_view line : lines) e.width = std::max(e.width, font.measure(line, measuredAt, face));
+    e.width *= pixels / measuredAt;
     const int size = Font::bakedSize(pixels);
     e.height = font.lineHeight(size, face) * pixels / float(size) * float(lines.size());
     e.pixels = pixels;
@@ -47,18 +52,28 @@ TextExtent measureWrapped(Font& font, std::string_view s, float pixels, float ma
     if (s.empty() || pixels < 1 || !font.loaded()) return {};
     std::vector<std::string_view> lines;
     wrapText(font, s, pixels, maxWidth, wrap, lines, face);
-    return extentOf(font, lines, pixels, face);
+    return extentOf(font, lines, pixels, face, pixels);
 }
+
+namespace {
+
+// The lines of `s` at `px`, found at `pixels` in a box as much wider as `px`
+// is smaller; appended to `out` from `first`.
+TextExtent linesAt(Font& font, std::string_view s, float pixels, float px, float maxWidth,
+                   std::vector<std::string_view>& out, size_t first, Typeface face) {
+    out.resize(first);
+    wrapText(font, s, pixels, maxWidth * pixels / px, true, out, face);
+    return extentOf(font, std::span<const std::string_view>(out.data() + first, out.size() - first), px, face, pixels);
+}
+
+}  // namespace
 
 float fitText(Font& font, std::string_view s, float pixels, float maxWidth, float maxHeight,
               std::vector<std::string_view>& out, Typeface face) {
     const size_t first = out.size();
     auto fits = [&](float px) {
-        out.resize(first);
-        wrapText(font, s, px, maxWidth, true, out, face);
-        const std::span<const std::string_view> lines(out.data() + first, out.size() - first);
-        const TextExtent e = extentOf(font, lines, px, face);
-        return e.width <= maxWidth + 0.5f && (lines.size() < 2 || e.height <= maxHeight + 0.5f);
+        const TextExtent e = linesAt(font, s, pixels, px, maxWidth, out, first, face);
+        return e.width <= maxWidth + 0.5f && (out.size() - first < 2 || e.height <= maxHeight + 0.5f);
     };
     if (s.empty() || pixels < 1 || !font.loaded() || fits(pixels)) return pixels;
     // Down in steps of 4% until it fits or reaches the floor.
@@ -75,7 +90,7 @@ TextExtent measureFitted(Font& font, std::string_view s, float pixels, float max
     if (s.empty() || pixels < 1 || !font.loaded()) return {};
     std::vector<std::string_view> lines;
     const float px = fitText(font, s, pixels, maxWidth, maxHeight, lines, face);
-    return extentOf(font, lines, px, face);
+    return linesAt(font, s, pixels, px, maxWidth, lines, 0, face);
 }
 
 }  // namespace fh

@@ -622,6 +622,15 @@ void UiRenderer::ads(const AdOverlay& a, int w, int h) {
 }
 
 void UiRenderer::build(const UiLayout& layout, const Button* hovered, const AdOverlay& overlay, double time) {
+    // A frame whose glyphs filled the atlas is built again on a fresh one, so
+    // no text of it is drawn without its letters.
+    for (int pass = 0; pass < 2; ++pass) {
+        buildOnce(layout, hovered, overlay, time);
+        if (!font_->filled()) break;
+    }
+}
+
+void UiRenderer::buildOnce(const UiLayout& layout, const Button* hovered, const AdOverlay& overlay, double time) {
     drawCalls_ = 0;
     font_->beginFrame();
     vertices_.clear();

@@ -59,6 +59,7 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    void buildOnce(const UiLayout& layout, const Button* hovered, const AdOverlay& ads, double time);
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;

@@ -48,6 +48,15 @@ protected:
         frames(1);
     }
 
+    // The main scene on a fresh store, past its welcome and privacy notices.
+    void toMainMenu() {
+        start(1);
+        frames(1);
+        click("GameManager.okbutton");
+        click("inGameUiManager.privacybutton");
+        frames(1);
+    }
+
     inGameUiManager& menu() const { return *inGameUiManager::instance.get(); }
     bool panel(Panel p) const { return menu().panelShown(p); }
 };

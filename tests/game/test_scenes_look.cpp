@@ -40,13 +40,13 @@ fh::Text* firstSliderValue(fh::GameObject& panel) {
 const LookRow kRows[] = {
     {"GoldLine", Panel::DailyCoins, "inGameUiManager.dailycoins", "inGameUiManager.closeDailycoins",
      [](fh::GameObject& p) { return textAt(p, "Missions/Gold/Text"); },
-     [](fh::GameObject&) { fh::Prefs::setInt("Gold", 1234); }, "Each claim pays 500 gold. Your gold: 1234"},
+     [](fh::GameObject&) { fh::Prefs::setInt("Gold", 1234); }, "Each claim pays 500 mission points (not coins). Yours: 1234"},
     {"MissionLevel", Panel::DailyCoins, "inGameUiManager.dailycoins", "inGameUiManager.closeDailycoins",
      [](fh::GameObject& p) { return textAt(p, "Missions/Play5Matches/LevelText"); },
      [](fh::GameObject&) { fh::Prefs::setInt("currentLevel", 7); }, "7"},
     {"AdBonus", Panel::Shop, "inGameUiManager.shop", "inGameUiManager.closeShop",
      [](fh::GameObject& p) { return textAt(p, "AdBonus"); },
-     [](fh::GameObject&) { fh::Prefs::setInt("Coins", 1500); }, "Ad bonus: 1500"},
+     [](fh::GameObject&) { fh::Prefs::setInt("Coins", 1500); }, "Reward points: 1500 (not coins)"},
     {"SliderValue", Panel::Settings, "inGameUiManager.SettingMain", "inGameUiManager.SettingMainBB",
      firstSliderValue,
      [](fh::GameObject& p) {
@@ -57,13 +57,7 @@ const LookRow kRows[] = {
 
 class LookWhileHidden : public SceneFixture, public ::testing::WithParamInterface<LookRow> {
 protected:
-    void SetUp() override {
-        start(1);
-        frames(1);
-        click("GameManager.okbutton");
-        click("inGameUiManager.privacybutton");
-        frames(1);
-    }
+    void SetUp() override { toMainMenu(); }
     fh::GameObject& panelObject(Panel p) { return *menu().Gamepannel[panelIndex(p)].get(); }
 };
 

@@ -13,6 +13,7 @@
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Ads.h"
+#include "platform/App.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
@@ -291,3 +292,27 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, PlayLayout,
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// The first duel's aim hint speaks of the finger on a touch screen and of
+// the arrow keys in a window.
+TEST_F(PlayTexts, TheAimHintIsWordedForTheDevice) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "window");
+        Prefs::deleteAll();
+        Prefs::setInt("PlayerPoints", 2000);
+        Prefs::setInt("FirstGame", 1);  // the cutscene seen, the aim tutorial not yet
+        App::setTouchScreen(touch);
+        engine->startScene(1);
+        duelview::Player p(*engine, backend());
+        ASSERT_TRUE(p.toSight());
+        p.seconds(1);
+        const Text* hint = nullptr;
+        for (auto* c : engine->world().componentsOfClass(Text::kClassName))
+            if (c->gameObject().activeInHierarchy() && c->gameObject().parent()->name == "aimTutorial")
+                hint = static_cast<Text*>(c);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text, touch ? "Drag to aim: put the cross on a target"
+                                    : "Aim with the arrow keys: put the cross on a target");
+        EXPECT_GT(hint->color.a, 0.9f);
+    }
+}

@@ -81,3 +81,41 @@ TEST_F(TextFitDrawn, ALongCaptionIsDrawnInsideItsBox) {
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
 }
+
+// A frame whose letters do not all fit beside those the atlas already holds
+// is built again on a fresh one: every label of it is drawn with its letters.
+TEST_F(TextFitDrawn, AFrameThatFillsTheAtlasDrawsEveryLabel) {
+    std::vector<GameObject*> labels;
+    scene([&](SceneBuilder& b) {
+        GameObject& root = b.create("Canvas");
+        root.addComponent<UiRect>().size = {1920, 1080};
+        root.addComponent<Canvas>().expand = true;
+        // Big letters, each label its own.
+        const std::string pool = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@#%&?!+=<>{}[]()$";
+        for (int i = 0; i < 9; ++i) {
+            GameObject& label = createObject("Label" + std::to_string(i), &root);
+            auto& r = label.addComponent<UiRect>();
+            r.anchor = {0.5f, 1};
+            r.position = {0, -60 - 118.0f * float(i)};
+            r.size = {1900, 118};
+            auto& t = label.addComponent<Text>();
+            t.text = pool.substr(size_t(i) * 9, 9);
+            t.fontSize = 160;
+            labels.push_back(&label);
+        }
+    });
+    backend().resize(1920, 1080);
+    frame();
+    // The same letters at another size: the atlas has no room left beside the first.
+    for (GameObject* label : labels) label->getComponent<Text>()->fontSize = 128;
+    const FrameImage& f = frame();
+    for (GameObject* label : labels) {
+        SCOPED_TRACE(label->name);
+        const ScreenRect r = backend().layout().rectOf(label);
+        int ink = 0;
+        for (int y = int(r.y0) + 2; y < int(r.y1) - 2; ++y)
+            for (int x = int(r.x0); x < int(r.x1); ++x) ink += f.at(x, y).r > 0.6f;
+        EXPECT_GT(ink, 500);
+    }
+    backend().resize(kW, kH);
+}
