@@ -301,7 +301,7 @@
     };
     tx.onabort = () => {
       keeper.running--;
-      if (stolen) lease.lost();
+      if (stolen) leaseLost();
       else writeFailed(tx.error || new Error('the write was cut short'));
     };
   }
@@ -485,7 +485,6 @@
         return ok();
       };
     },
-    lost() { leaseLost(); },
   };
   const leaseRecord = () => ({ owner: lease.me, until: Date.now() + kLeaseTime });
   const leaseFree = (v) => !v || !v.owner || v.until < Date.now() || v.owner === lease.me;

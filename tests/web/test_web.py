@@ -598,6 +598,37 @@ class WebGame(unittest.TestCase):
             p.wait_ready()
             self.assertEqual(p.run("pref Diamond"), ["pref Diamond = 99"])
 
+    def test_without_web_locks_a_tab_whose_lease_was_taken_stops_writing_and_reloads_once_it_is_free(self):
+        # As a frozen background tab whose renewals stopped finds on waking: another copy holds the store.
+        with InjectedSite("<script>delete Navigator.prototype.locks;</script>") as site:
+            p = self.phone()
+            p.open(site.url + "index.html?driver&scene=1")
+            p.run("frames 30")
+            p.run("setpref Diamond 50")
+            p.run("frames 2")
+            until(lambda: not p.js("return fernhollow.saving();"), 10, "the gems to be saved")
+            self.assertTrue(p.driver.execute_async_script("""
+              const done = arguments[arguments.length - 1];
+              const open = indexedDB.open('/save', 21);
+              open.onsuccess = () => {
+                const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+                tx.objectStore('FILE_DATA').put({ owner: 'another tab', until: Date.now() + 4000 }, 'fernhollow-lease');
+                tx.oncomplete = () => { open.result.close(); done(true); };
+                tx.onabort = () => done(false);
+              };
+              open.onerror = () => done(false);"""))
+            waits = "return document.getElementById('elsewhere').classList.contains('shown');"
+            until(lambda: p.js(waits), 10, "the tab to see the store taken")
+            p.js("window.fhOld = true;")
+            saves = p.js("return fernhollow.saves;")
+            p.run("setpref Diamond 60")
+            p.run("frames 2")
+            time.sleep(0.5)
+            self.assertEqual(p.js("return fernhollow.saves;"), saves, "nothing written over the other copy's store")
+            until(lambda: p.js("return !window.fhOld && !!window.fernhollow;"), 20, "the reload once the lease is free")
+            p.wait_ready()
+            self.assertEqual(p.run("pref Diamond"), ["pref Diamond = 50"])
+
     def test_a_page_that_names_a_store_file_refuses_it_or_says_where_it_is(self):
         p = self.phone()
         failed = "return document.getElementById('failed').classList.contains('shown') ? " \
