@@ -1,7 +1,7 @@
 // Scene 0, "Launch": the title card. The scene manager adapts tall screens and
 // loads the main scene after 4 s; the frame-rate component stays for the run.
-// The card is the game's art (dusk over the range, a target on its stand) and
-// a bar that fills over those 4 s.
+// The card is the game's art (dusk over the range, the three targets on a
+// table) and a bar that fills over those 4 s.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "scenes/Meshes.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -21,39 +22,52 @@ namespace {
 // The launch wait of the scene manager.
 constexpr float kLaunchWait = 4;
 
-void buildArt(fh::GameObject& card) {
-    // Dusk: bands of sky from deep blue to a warm horizon.
-    const fh::Color bands[] = {{0.07f, 0.09f, 0.20f, 1}, {0.14f, 0.15f, 0.32f, 1}, {0.32f, 0.24f, 0.40f, 1},
-                               {0.70f, 0.40f, 0.35f, 1}, {0.95f, 0.62f, 0.38f, 1}};
-    for (int i = 0; i < 5; ++i) {
-        fh::Image& b = ui::image(card, "Sky" + std::to_string(i), bands[i], ui::kTop, {0, -108.0f * i - 54}, {1920, 110});
-        b.gameObject().getComponent<fh::UiRect>()->stretchX = true;
-    }
-    ui::image(card, "Sun", fh::Color{1, 0.85f, 0.55f, 1}, ui::kCentre, {420, 30}, {200, 200}).shape =
-        fh::Image::Shape::Ellipse;
-    ui::image(card, "HillFar", fh::Color{0.20f, 0.32f, 0.24f, 1}, ui::kBottom, {-500, 540}, {1400, 240}).shape =
-        fh::Image::Shape::Ellipse;
-    ui::image(card, "HillNear", fh::Color{0.16f, 0.28f, 0.18f, 1}, ui::kBottom, {600, 540}, {1500, 180}).shape =
-        fh::Image::Shape::Ellipse;
-    fh::Image& ground = ui::image(card, "Ground", fh::Color{0.12f, 0.22f, 0.14f, 1}, ui::kBottom, {0, 270}, {1920, 540});
-    ground.gameObject().getComponent<fh::UiRect>()->stretchX = true;
-    fh::Image& path = ui::image(card, "Lane", fh::Color{0.55f, 0.45f, 0.30f, 1}, ui::kBottom, {120, 0}, {1100, 500});
-    path.shape = fh::Image::Shape::Ellipse;
-    // The target on its stand, a watermelon beside it.
-    ui::image(card, "Post", fh::Color{0.35f, 0.22f, 0.12f, 1}, ui::kCentre, {-600, -170}, {26, 300});
-    ui::picture(card, "Target", "target", ui::kCentre, {-600, 0}, {260, 260});
-    ui::image(card, "Melon", fh::Color{0.12f, 0.45f, 0.15f, 1}, ui::kCentre, {-380, -270}, {150, 110}).shape =
-        fh::Image::Shape::Ellipse;
-    ui::image(card, "MelonStripe", fh::Color{0.20f, 0.60f, 0.22f, 1}, ui::kCentre, {-380, -270}, {40, 104}).shape =
-        fh::Image::Shape::Ellipse;
+// The art is the range itself at dusk, drawn in 3D, so it fills any screen
+// from 4:3 to 21:9: a table with the three targets,
+// the fence behind it, the land rising into hills and the tree line.
+void buildArt(fh::SceneBuilder& b) {
+    fh::GameObject& sun = b.create("Sun");
+    sun.transform().setLocalEulerAngles({12, -35, 0});
+    auto& light = sun.addComponent<fh::Light>();
+    light.intensity = 1.6f;
+    light.color = {1.0f, 0.72f, 0.48f, 1};
+    fh::RenderSettings::setAmbientColor({0.42f, 0.40f, 0.52f, 1});
+    fh::RenderSettings::setAmbientIntensity(1);
+    fh::RenderSettings::setSkyColors({0.20f, 0.24f, 0.50f, 1}, {0.98f, 0.66f, 0.42f, 1});
+    fh::RenderSettings::setSkyExposure(1);
+
+    fh::GameObject& world = b.create("Range");
+    meshes::coloured(world, "Ground", meshes::groundWithHole(-30, 30, -10, 30, 0, 0, 0, 0, 2.5f));
+    meshes::coloured(world, "Land", meshes::land(-30, 30, -10, 30));
+    meshes::coloured(world, "TreeLine", meshes::treeLine(-30, 30, -10, 30));
+    meshes::coloured(world, "Lane", meshes::sand(7, 22), {0, 0.01f, 11});
+    meshes::coloured(world, "Fence", meshes::fence(-22, 22), {0, 0, 11.5f});
+    for (int s : {-1, 1})
+        for (int i = 0; i < 3; ++i) {
+            fh::GameObject& t = meshes::tree(world, 4.5f + float(i));
+            t.transform().setLocalPosition({s * (6.5f + 2.5f * float(i)), 0, 12.0f + 4 * float(i)});
+        }
+    fh::GameObject& table = meshes::group(world, "Stand", {0, 0, 8});
+    meshes::table(table, 2.4f);
+    const float top = meshes::kTableHeight;
+    meshes::watermelon(meshes::group(table, "Melon", {-0.75f, top, 0}));
+    meshes::chalk(meshes::group(table, "Chalk", {0, top, 0.05f}));
+    meshes::fireStick(meshes::group(table, "FireStick", {0.7f, top, -0.05f}));
+
+    // Low, looking up the lane at the table, the title over the sky.
+    fh::GameObject& cam = b.create("Main Camera");
+    const fh::Vec3 eye{0.9f, 1.55f, 3.4f};
+    cam.transform().setLocalPosition(eye);
+    cam.transform().setRotation(fh::Quat::lookRotation(fh::Vec3{0, 1.5f, 9} - eye));
+    auto& c = cam.addComponent<fh::Camera>();
+    c.fieldOfView = 50;
+    c.background = ui::kBackdrop;
 }
 
 }  // namespace
 
 void buildLaunchScene(fh::SceneBuilder& b) {
-    fh::GameObject& cam = b.create("Main Camera");
-    auto& c = cam.addComponent<fh::Camera>();
-    c.background = ui::kBackdrop;
+    buildArt(b);
 
     b.create("scenemanager").addComponent<scenemanager>();
     b.create("applicationframerate").addComponent<applicationframerate>();
@@ -61,10 +75,13 @@ void buildLaunchScene(fh::SceneBuilder& b) {
     fh::GameObject& canvasObj = b.create("LaunchCanvas");
     canvasObj.tag = "canvas";
     ui::canvas(canvasObj, 0);
-    fh::GameObject& card = ui::panel(canvasObj, "TitleCard", ui::kBackdrop);
-    buildArt(card);
-    ui::label(card, "Title", "FERNHOLLOW", ui::kCentre, {120, 270}, {1200, 180}, 150, ui::kGold);
-    ui::label(card, "Tagline", "Stake it. Shoot it. Win it twice.", ui::kCentre, {120, 150}, {1200, 80}, 50);
+    // The card lets the range show through; the title sits centred on a
+    // dark band over the sky, the bar on one at the foot.
+    fh::GameObject& card = ui::panel(canvasObj, "TitleCard", fh::Color::clear());
+    ui::image(card, "TitlePlate", fh::Color{0.03f, 0.04f, 0.08f, 0.62f}, ui::kCentre, {0, 225}, {1300, 330});
+    ui::label(card, "Title", "FERNHOLLOW", ui::kCentre, {0, 270}, {1200, 180}, 150, ui::kGold);
+    ui::label(card, "Tagline", "Stake it. Shoot it. Win it twice.", ui::kCentre, {0, 150}, {1200, 80}, 50);
+    ui::image(card, "BarPlate", fh::Color{0.03f, 0.04f, 0.08f, 0.62f}, ui::kBottom, {0, 180}, {1000, 150});
 
     // The bar fills as the launch wait runs out.
     fh::GameObject& bar = ui::rect(card, "Progress", ui::kBottom, {0, 150}, {900, 28});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -219,4 +220,53 @@ TEST_F(RangeView, TheCutsceneIsLitMovesAndKeepsHeadsInFrame) {
     player->frames(2);
     keep(backend().lastFrame(), "world_cutscene_duel");
     EXPECT_TRUE(player->reachable("UiManager_GamePlay.AimButton"));
+}
+
+// No view ends in the void, from 4:3 to 21:9: the launch screen's art fills
+// the screen, and below the horizon of the third-person view there is land
+// everywhere (the sky, drawn in a colour nothing else has, shows only above it).
+TEST_F(RangeView, NoViewEndsInTheVoidFrom4To3To21To9) {
+    ASSERT_TRUE(player->toDifficulty());
+    ASSERT_TRUE(player->click("inGameUiManager.Easy"));
+    player->seconds(0.5f);
+    player->skipAd();
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{840, 360}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resize(w, h);
+        player->frames(2);
+        const Camera* cam = Camera::shown();
+        ASSERT_NE(cam, nullptr);
+        const Color top = RenderSettings::skyTopColor(), horizon = RenderSettings::skyHorizonColor();
+        RenderSettings::setSkyColors({1, 0, 1, 1}, {1, 0, 1, 1});
+        backend().draw();
+        const FrameImage& f = backend().lastFrame();
+        keep(f, "world_void_" + std::to_string(w));
+        const Quat q = cam->gameObject().transform().rotation();
+        const float ty = std::tan(cam->fieldOfView * kDegToRad / 2), tx = ty * float(w) / float(h);
+        int voids = 0, below = 0;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) {
+                const Vec3 ray = normalize(q * Vec3{(2 * (x + 0.5f) / float(w) - 1) * tx, (1 - 2 * (y + 0.5f) / float(h)) * ty, 1});
+                if (ray.y > -0.05f) continue;  // a little under the horizon and down
+                ++below;
+                const Color c = f.at(x, y);
+                voids += c.r > 0.6f && c.b > 0.6f && c.g < 0.15f;
+            }
+        RenderSettings::setSkyColors(top, horizon);
+        EXPECT_GT(below, w * h / 8);
+        EXPECT_EQ(voids, 0) << "of " << below << " pixels under the horizon";
+    }
+    // The launch screen.
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{840, 360}}) {
+        SCOPED_TRACE("launch " + std::to_string(w) + "x" + std::to_string(h));
+        backend().resize(w, h);
+        engine->startScene(0);
+        player->frames(3);
+        const FrameImage& f = backend().lastFrame();
+        keep(f, "world_launch_" + std::to_string(w));
+        int flat = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) flat += diff(f.at(x, y), ui::kBackdrop) < 0.03f || diff(f.at(x, y), Color::black()) < 0.03f;
+        EXPECT_LT(flat, w * h / 200) << "pixels of backdrop or black";
+    }
 }
