@@ -19,10 +19,10 @@
 
 #include "app/Driver.h"
 #include "bench/Ready.h"
+#include "bench/WindowedStart.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/windowed/Windowed.h"
-#include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
     std::string prefs = ":memory:", script;
@@ -30,16 +30,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--prefs") == 0) prefs = argv[i + 1];
         if (std::strcmp(argv[i], "--script") == 0) script = argv[i + 1];
     }
-    registerGameScenes();
-    fh::EngineConfig config;
-    config.prefsPath = prefs;
     std::optional<fh::Engine> built;
     fh::WindowedBackend window;
-    if (!window.openWhile([&] {
-            built.emplace(config);
-            built->startScene(1);
-        }))
-        return 1;
+    if (!bench::startWindowed(window, built, prefs, 1)) return 1;
     fh::Engine& engine = *built;
     engine.setBackend(&window);
     int status = 0;

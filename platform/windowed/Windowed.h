@@ -176,6 +176,15 @@ public:
     AudioMixer* mixer();  // nullptr without a sound device
     // Draw calls issued by the last draw() (3D and interface).
     int drawCalls() const;
+    // Draws a world of its own with one of each thing a frame draws into the
+    // back buffer (the next frame paints over all of it), so that every
+    // program has been drawn in every state the game draws it in before play
+    // needs it: the driver builds what it builds for a program at its first
+    // draw then. Done by itself at the second frame drawn (the first is on the
+    // screen, and the launch scene stands still for seconds anyway).
+    void warmUp();
+    // The draw calls the last warm-up made.
+    int warmUpDrawCalls() const;
     // Meshes in the last drawn 3D view (those off the screen are skipped).
     int meshesDrawn() const;
     // How the 3D view's edges are smoothed (Automatic: by 4x multisampling

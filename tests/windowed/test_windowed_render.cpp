@@ -266,3 +266,31 @@ TEST_F(Render, EdgesOfTheViewAreSmoothed) {
         EXPECT_LT(diff(f.at(5, 5), {0, 0, 0}), 0.02f);
     }
 }
+
+namespace {
+
+// The warm-up draws one of each thing a frame draws (the sky, solid,
+// see-through and glowing meshes, particles, opaque and see-through shapes,
+// text) and leaves no trace: the frame drawn after it is the frame drawn
+// before it, pixel for pixel, with the interface over the view.
+TEST_F(Render, AWarmUpReachesEveryDrawAndLeavesNoTrace) {
+    scene([](SceneBuilder& b) {
+        camera(b);
+        shape(b, "Crate", Mesh::box({1, 1, 1}), {0.8f, 0.4f, 0.2f, 1}, {-1, 1, 0}, false);
+        shape(b, "Glass", Mesh::box({1, 1, 1}), {1, 1, 1, 0.5f}, {1, 1, 0}, true);
+        GameObject& canvas = b.create("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& label = b.create("Label", &canvas);
+        label.addComponent<UiRect>().size = {400, 100};
+        label.addComponent<Text>().text = "Ready";
+    });
+    const FrameImage before = frame();
+    backend().warmUp();
+    // sky, solid, see-through, particles; opaque shapes, see-through shapes, glyphs
+    EXPECT_GE(backend().warmUpDrawCalls(), 7);
+    const FrameImage& after = frame();
+    ASSERT_EQ(after.width, before.width);
+    EXPECT_TRUE(after.rgba == before.rgba);
+}
+
+}  // namespace
