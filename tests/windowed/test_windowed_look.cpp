@@ -282,3 +282,26 @@ TEST_F(RangeLook, TheScopesSurroundHidesTheMessagePlate) {
         }
     EXPECT_GT(over, 100);
 }
+
+// The range has no black in it at any window shape: the fog and the sky close
+// every view (the only near-black is the interface's own).
+TEST_F(RangeLook, NoViewHasABlackVoid) {
+    ASSERT_TRUE(toRange());
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resize(w, h);
+        player->frames(1);
+        const FrameImage& f = shown();
+        keep(f, "look_range_" + std::to_string(w));
+        int dark = 0, open = 0;
+        for (int y = 0; y < h; y += 3)
+            for (int x = 0; x < w; x += 3) {
+                if (backend().layout().hitTest(x + 0.5f, y + 0.5f).any()) continue;
+                ++open;
+                dark += luma(f.at(x, y)) < 0.06f;
+            }
+        EXPECT_GT(open, w * h / 9 / 2);
+        EXPECT_LT(dark, open / 200) << "of " << open;
+    }
+    backend().resize(kW, kH);
+}
