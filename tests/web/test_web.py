@@ -101,7 +101,9 @@ class Game:
             aim, target = self.where("aim:" + tag), self.where("tag:" + tag)
             assert aim and target, f"aim {aim}, {tag} {target}"
             dx, dy = target["x"] - aim["x"], target["y"] - aim["y"]
-            if abs(dx) < 1 and abs(dy) < 1:
+            # The sight magnifies: a touch's pixel turns the view by about
+            # three of its pixels, so the aim comes within two of them.
+            if abs(dx) < 2 and abs(dy) < 2:
                 return x, y
             x, y = x + dx * 0.6, y + dy * 0.6
             self.p.touch("touchMove", [(finger, (x, y))])
