@@ -44,6 +44,7 @@ struct LocalAdService::Impl {
     enum class InitState { None, Initialising, Done };
 
     Mode mode = Mode::Ok;
+    bool inView = true;
     double now = 0;
     uint64_t nextSeq = 0;
     // Due callbacks by (time, order of request).
@@ -141,6 +142,7 @@ void LocalAdService::show(std::string unit, AdShowListener listener) {
     };
     if (m.init != Impl::InitState::Done) return fail(AdError::NotInitialized, "the ad service is not initialized");
     if (!m.showing.empty()) return fail(AdError::AlreadyShowing, "an ad is already showing");
+    if (!m.inView) return fail(AdError::InternalError, "the app is not in view");
     if (m.mode == Mode::Failing) return fail(AdError::InternalError, kFailMessage);
     if (m.loaded.find(unit) == m.loaded.end()) return fail(AdError::NoFill, "no ad has been loaded for this unit");
     // The ad covers the screen from now on; the game hears of it at the next tick.
@@ -150,6 +152,8 @@ void LocalAdService::show(std::string unit, AdShowListener listener) {
 }
 
 void LocalAdService::setBannerPosition(BannerPosition p) { impl_->bannerPosition = p; }
+
+void LocalAdService::setInView(bool inView) { impl_->inView = inView; }
 
 void LocalAdService::loadBanner(std::string unit, BannerLoadListener listener) {
     auto& m = *impl_;

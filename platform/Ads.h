@@ -107,6 +107,10 @@ public:
     // Advances the service's own clock (real seconds); delivers due callbacks.
     void tick(float realSeconds);
 
+    // While the app is out of view (a hidden page, a phone turned the wrong
+    // way) a full-screen ad cannot be shown: a show asked for then fails, as
+    // a real SDK's does. In view on a new service.
+    void setInView(bool inView);
     // The full-screen ad now showing, if any ("" when none).
     const std::string& showing() const;
     // The player ends it: watched to the end, or skipped.

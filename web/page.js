@@ -38,6 +38,8 @@
       ? '?prefs=' + params.get('prefs') + " is in the page's own store: leave ?prefs out to drive that one." : '';
 
   function notice(id, shown) { document.getElementById(id).classList.toggle('shown', shown); }
+  // A game that has ended starts again from the start.
+  document.getElementById('again').addEventListener('click', () => location.reload());
   function failed(why) {
     notice('loading', false);
     document.getElementById('failed-why').textContent = why;
@@ -431,7 +433,13 @@
     // A text box of the game was tapped: the browser's own text prompt brings
     // up the phone's keyboard (a canvas never does). The text, or null.
     fhAskText(text, placeholder) { return window.prompt(placeholder || 'Fernhollow', text); },
-    fhQuit() { write(true); },
+    fhQuit(erased) {
+      write(true);
+      document.getElementById('ended-what').textContent = erased ? 'You logged out of Fernhollow.' : 'You left Fernhollow.';
+      document.getElementById('ended-why').textContent = erased
+        ? 'The progress on this device is erased.' : 'Your coins are saved on this device.';
+      notice('ended', true);
+    },
     fhFailed: failed,
   };
   window.addEventListener('error', (e) => { if (!fernhollow.firstFrameAt && !driven) failed(String(e.message)); });

@@ -66,10 +66,14 @@ void openPage(const std::string& url) {
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
 }
 
-// The pause of a hidden or turned page: the duel's own pause control.
+// The pause of a hidden or turned page: the duel's own pause control. Out of
+// view no full-screen ad can show, so the control's ad break is refused, and
+// the player comes back to the pause panel, not to an ad.
 void pauseForPage() {
     if (!loop.engine || !loop.backend || loop.last == 0 || loop.engine->quitting()) return;
+    loop.engine->ads().setInView(false);
     loop.backend->input().clickPause();
+    loop.engine->ads().setInView(true);
     if (loop.engine->prefs().dirty()) loop.engine->prefs().commit();
     noteStore(loop.engine->prefs().path());
 }
@@ -98,7 +102,8 @@ void frame(void*) {
     noteStore(loop.engine->prefs().path());
     if (loop.engine->quitting()) {
         emscripten_cancel_main_loop();
-        EM_ASM({ if (Module.fhQuit) Module.fhQuit(); });
+        // A log-out has cleared the store: the page says which way the game ended.
+        EM_ASM({ if (Module.fhQuit) Module.fhQuit($0 !== 0); }, Prefs::hasKey("PlayerPoints") ? 0 : 1);
     }
 }
 

@@ -84,8 +84,11 @@ UiHit UiLayout::hitTest(float x, float y) const {
     UiHit hit;
     for (size_t i = nodes_.size(); i-- > 0;) {
         const UiNode& n = nodes_[i];
-        if (n.after || !n.rect.contains(x, y)) continue;
+        if (n.after) continue;
         const GameObject& obj = *n.object;
+        // A slider's knob stands half its height past either end of its track.
+        const float reach = obj.getComponent<Slider>() ? n.rect.height() / 2 : 0;
+        if (!ScreenRect{n.rect.x0 - reach, n.rect.y0, n.rect.x1 + reach, n.rect.y1}.contains(x, y)) continue;
         const auto* img = obj.getComponent<Image>();
         const bool target = obj.getComponent<Button>() || obj.getComponent<Slider>() ||
                             obj.getComponent<InputField>() || (img && img->enabled && img->raycastTarget && img->color.a > 0);

@@ -118,12 +118,14 @@ TEST(LocalAds, AFullScreenAdCoversTheScreenUntilWatchedOrSkipped) {
 }
 
 TEST(LocalAds, ShowsThatCannotStartFail) {
-    struct Case { Mode mode; bool initialise; bool load; const char* answer; };
+    struct Case { Mode mode; bool initialise; bool load; const char* answer; bool inView = true; };
     const Case cases[] = {
         {Mode::Ok, false, false, "showFailed Interstitial_iOS NotInitialized"},
         {Mode::Offline, true, false, "showFailed Interstitial_iOS NotInitialized"},
         {Mode::Ok, true, false, "showFailed Interstitial_iOS NoFill"},
         {Mode::Failing, true, true, "showFailed Interstitial_iOS InternalError"},
+        // Loaded and ready, but the app is out of view (a hidden page).
+        {Mode::Ok, true, true, "showFailed Interstitial_iOS InternalError", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -134,7 +136,9 @@ TEST(LocalAds, ShowsThatCannotStartFail) {
         if (c.load) ads.load("Interstitial_iOS", r.load());
         r.run(ads, 1);
         r.events.clear();
+        ads.setInView(c.inView);
         ads.show("Interstitial_iOS", r.show());
+        ads.setInView(true);
         EXPECT_EQ(ads.showing(), "");
         EXPECT_TRUE(r.events.empty());
         r.run(ads, kFrame);

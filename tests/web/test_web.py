@@ -853,5 +853,97 @@ class WebGame(unittest.TestCase):
         self.no_console_errors(p)
 
 
+    # ---- the page as a phone app ----------------------------------------------------
+    def test_quitting_or_logging_out_ends_on_a_screen_that_says_so_and_plays_again(self):
+        shown = "return getComputedStyle(document.getElementById('ended')).display !== 'none';"
+        said = "return document.getElementById('ended').innerText;"
+        for leave, words, first_run in (("inGameUiManager.QuitGame", "You left Fernhollow.", False),
+                                        ("inGameUiManager.logoutGame", "You logged out of Fernhollow.", True)):
+            with self.subTest(leave):
+                p = self.phone()
+                g = Game(p)
+                g.to_menu(self.url())
+                g.tap("inGameUiManager.BackBtn")
+                g.skip_ads()
+                g.tap(leave)
+                until(lambda: p.js(shown), 20, "the ended screen")
+                self.assertIn(words, p.js(said))
+                # PLAY AGAIN, a thumb's size, starts the game again.
+                r = p.js("const r = document.getElementById('again').getBoundingClientRect();"
+                         "return {x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height};")
+                self.assertGreaterEqual(min(r["w"], r["h"]), 44, "a touch target")
+                p.tap(r["x"], r["y"])
+                p.wait_ready()
+                until(lambda: p.run("scene") == ["scene 1"], 60, "the main scene again")
+                until(lambda: g.reachable("GameManager.okbutton") or g.reachable("inGameUiManager.MultiClick"), 20,
+                      "the menu")
+                self.assertEqual(g.reachable("GameManager.okbutton"), first_run,
+                                 "a log-out starts a first run; a quit keeps the game")
+                self.no_console_errors(p)
+
+    def test_the_pages_own_pause_shows_the_pause_panel_and_no_ad(self):
+        for leave in ("tab", "portrait"):
+            with self.subTest(leave):
+                p = self.phone()
+                g = Game(p)
+                g.to_menu(self.url())
+                p.run("setpref OnlyFirstTime 1")
+                p.run("setpref FirstGame 1")
+                g.start_duel()
+                g.tap("UiManager_GamePlay.AimButton")
+                until(lambda: p.run("timescale") == ["timescale 1"] and g.reachable("inGameUiManager.PauseButton"),
+                      30, "the duel to run")
+                if leave == "tab":
+                    game = p.driver.current_window_handle
+                    p.driver.switch_to.new_window("tab")
+                    p.driver.get("about:blank")
+                    time.sleep(0.5)
+                    p.driver.switch_to.window(game)
+                else:
+                    p.portrait()
+                    p.frames(5)
+                    p.landscape()
+                until(lambda: p.run("timescale") == ["timescale 0"], 10, "the duel to pause")
+                until(lambda: g.reachable("inGameUiManager.RESUMEButton"), 10, "the pause panel, on top")
+                self.assertEqual(p.run("ad"), ["ad none"], "no ad break on the way back")
+                g.tap("inGameUiManager.RESUMEButton")
+                until(lambda: p.run("timescale") == ["timescale 1"], 10, "the duel to go on")
+                self.no_console_errors(p)
+
+    def test_the_turn_your_phone_icon_is_whole_in_its_box(self):
+        p = self.phone()
+        p.open(self.url(), ready=False)
+        p.portrait()
+        # Every stroke of the icon, its width included, lies inside the picture's box.
+        box = p.js("const svg = document.querySelector('#turn svg'); const g = svg.querySelector('g');"
+                   "const b = g.getBBox(), v = svg.viewBox.baseVal, w = parseFloat(g.getAttribute('stroke-width')) / 2;"
+                   "return [b.x - w - v.x, b.y - w - v.y, v.x + v.width - (b.x + b.width + w),"
+                   " v.y + v.height - (b.y + b.height + w)];")
+        for side, room in zip(("left", "top", "right", "bottom"), box):
+            self.assertGreaterEqual(room, 0, side + " of the icon cut")
+
+    def test_a_touch_on_a_sliders_knob_at_its_end_takes_it(self):
+        p = self.phone()
+        g = Game(p)
+        g.to_menu(self.url())
+        g.tap("inGameUiManager.SettingMain")
+        slider = "UiManager_GamePlay.MasterSlider"
+        until(lambda: g.where(slider), 10, "the master volume slider")
+        p.run("slide UiManager_GamePlay.ChangeMastersound 1000")  # to its right end
+        p.frames(3)
+        top = float(p.value("get " + slider))
+        r = g.where(slider)
+        y, h = (r["y0"] + r["y1"]) / 2, r["y1"] - r["y0"]
+        # The knob at the right end reaches half the track's height past it.
+        p.touch("touchStart", [(0, (r["x1"] + h * 0.35, y))])
+        p.frames(2)
+        p.touch("touchMove", [(0, ((r["x0"] + r["x1"]) / 2, y))])
+        p.frames(2)
+        p.touch("touchEnd", [])
+        p.frames(2)
+        self.assertAlmostEqual(float(p.value("get " + slider)), top / 2, delta=top * 0.1)
+        self.no_console_errors(p)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -120,6 +120,25 @@ TEST_F(InputTest, DraggingASliderSetsItsValue) {
     EXPECT_EQ(Input::touchCount(), 0);  // a slider drag is no touch on the view
 }
 
+// The knob stands half the slider's height past the end of its track: a
+// touch there takes the slider, and a drag from it moves the value.
+TEST_F(InputTest, ATouchOnTheKnobPastTheTracksEndTakesTheSlider) {
+    c.volume->setValue(10);
+    frame();
+    down(screen(300 + 25, 300));  // on the knob, past the track's right end
+    move(screen(0, 300));
+    up(screen(0, 300));
+    EXPECT_NEAR(c.volume->value(), 5.0f, 0.2f);
+    in().endFrame();
+    // Beyond the knob the touch is on the view.
+    c.volume->setValue(10);
+    down(screen(300 + 45, 300));
+    move(screen(0, 300));
+    up(screen(0, 300));
+    EXPECT_FLOAT_EQ(c.volume->value(), 10);
+    in().endFrame();
+}
+
 TEST_F(InputTest, ADragOnTheViewIsATouchWithPhasesAndMovement) {
     struct Step {
         const char* what;
