@@ -37,9 +37,7 @@ void buildArt(fh::SceneBuilder& b) {
     fh::RenderSettings::setSkyExposure(1);
 
     fh::GameObject& world = b.create("Range");
-    meshes::coloured(world, "Ground", meshes::groundWithHole(-30, 30, -10, 30, 0, 0, 0, 0, 2.5f));
-    meshes::coloured(world, "Land", meshes::land(-30, 30, -10, 30));
-    meshes::coloured(world, "TreeLine", meshes::treeLine(-30, 30, -10, 30));
+    meshes::landscape(world, -30, 30, -10, 30);
     meshes::coloured(world, "Lane", meshes::sand(7, 22), {0, 0.01f, 11});
     meshes::coloured(world, "Fence", meshes::fence(-22, 22), {0, 0, 11.5f});
     for (int s : {-1, 1})

@@ -194,6 +194,12 @@ std::shared_ptr<const Mesh> treeLine(float x0, float x1, float z0, float z1) {
     return m.done();
 }
 
+void landscape(GameObject& parent, float x0, float x1, float z0, float z1) {
+    coloured(parent, "Ground", groundWithHole(x0, x1, z0, z1, 0, 0, 0, 0, 2.5f));
+    coloured(parent, "Land", land(x0, x1, z0, z1));
+    coloured(parent, "TreeLine", treeLine(x0, x1, z0, z1));
+}
+
 std::shared_ptr<const Mesh> sand(float width, float length) {
     FacetMesh m;
     const int nx = std::max(1, int(width / 1.2f)), nz = std::max(1, int(length / 1.6f));

@@ -73,6 +73,9 @@ std::shared_ptr<const fh::Mesh> groundWithHole(float x0, float x1, float z0, flo
 // conifers on the way. Coloured in the mesh.
 std::shared_ptr<const fh::Mesh> land(float x0, float x1, float z0, float z1);
 std::shared_ptr<const fh::Mesh> treeLine(float x0, float x1, float z0, float z1);
+// The country round a range's ground x0..x1, z0..z1, for a scene that only
+// looks at it: a patched grass ground, the land and its hills, the tree line.
+void landscape(fh::GameObject& parent, float x0, float x1, float z0, float z1);
 // A sand strip facing +y, width along x and length along z from its middle, in raked patches.
 std::shared_ptr<const fh::Mesh> sand(float width, float length);
 // Solid boxes that read as what they are: stone in courses of blocks, boards

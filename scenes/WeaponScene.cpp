@@ -25,8 +25,8 @@ void buildRangeView(fh::SceneBuilder& b) {
     sun.addComponent<fh::Light>().intensity = 1.1f;
 
     fh::GameObject& range = b.create("Range");
-    meshes::part(range, "Ground", fh::Mesh::plane(40, 60), fh::Color{0.36f, 0.58f, 0.30f, 1}, {0, 0, 15});
-    meshes::part(range, "Lane", fh::Mesh::plane(4, 30), fh::Color{0.80f, 0.70f, 0.50f, 1}, {0, 0.01f, 10});
+    meshes::landscape(range, -20, 20, -15, 45);
+    meshes::coloured(range, "Lane", meshes::sand(4, 30), {0, 0.01f, 10});
     // The targets on their table down the lane.
     fh::GameObject& table = meshes::table(meshes::group(range, "TargetTable", {0, 0, 5.5f}), 3.2f);
     (void)table;

@@ -12,7 +12,9 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/windowed/UiLayout.h"
 #include "scenes/Scenes.h"
 #include "tests/windowed/duel_view.h"
 #include "tests/windowed/windowed_fixture.h"
@@ -269,4 +271,29 @@ TEST_F(RangeView, NoViewEndsInTheVoidFrom4To3To21To9) {
             for (int x = 0; x < w; ++x) flat += diff(f.at(x, y), ui::kBackdrop) < 0.03f || diff(f.at(x, y), Color::black()) < 0.03f;
         EXPECT_LT(flat, w * h / 200) << "pixels of backdrop or black";
     }
+}
+
+// In the sight, each target in the round view is drawn at least three times
+// the size the third-person view must give it: 36 pixels across, 60 up.
+TEST_F(RangeView, EveryTargetInTheSightReadsThreeTimesLarger) {
+    backend().resize(1280, 720);
+    ASSERT_TRUE(player->toSight());
+    player->skipAd();
+    player->frames(2);
+    ASSERT_NE(Camera::shown(), nullptr);
+    EXPECT_EQ(Camera::shown()->gameObject().name, "Fps_Cam");
+    keep(backend().lastFrame(), "world_sight");
+    const float radius = 520 * UiLayout::canvasScale(Canvas{}, 1280, 720);  // the round view
+    int measured = 0;
+    for (GameObject* t : standingTargets()) {
+        const Vec3 v = Camera::shown()->worldToViewportPoint(t->transform().position());
+        const float dx = (v.x - 0.5f) * 1280, dy = (0.5f - v.y) * 720;
+        if (v.z <= 0 || dx * dx + dy * dy > radius * radius * 0.6f) continue;
+        const Box box = drawnBox(backend(), *t, 200);
+        SCOPED_TRACE(t->parent()->name + " " + t->name);
+        EXPECT_GE(box.width(), 36);
+        EXPECT_GE(box.height(), 60);
+        ++measured;
+    }
+    EXPECT_GE(measured, 2);
 }
