@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     const double ours = r.ns("BM_DuelFrame"), ref = r.ns("BM_BareDuelStep");
     if (ours > 0 && ref > 0)
         bench::printMark("duel frame, player's turn: frame / bare Bullet step", bench::formatTime(ours),
-                         bench::formatTime(ref), ours / ref, 1.2);
+                         bench::formatTime(ref), ours / ref, 1.1);
     auto allocationRow = [](const char* label, double perFrame) {
         char text[64];
         if (perFrame < 0)

@@ -8,7 +8,11 @@
 #include "platform/Render.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "platform/App.h"
 #include "platform/Engine.h"
@@ -99,7 +103,9 @@ void sphereBand(MeshBuilder& b, float radius, float cy, float theta0, float thet
 
 }  // namespace
 
-std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
+namespace {
+
+std::shared_ptr<const Mesh> makeBox(Vec3 size) {
     MeshBuilder b;
     const Vec3 h = size * 0.5f;
     b.quad({h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});
@@ -112,13 +118,13 @@ std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
     return b.done();
 }
 
-std::shared_ptr<const Mesh> Mesh::sphere(float radius, int rings, int segments) {
+std::shared_ptr<const Mesh> makeSphere(float radius, int rings, int segments) {
     MeshBuilder b;
     sphereBand(b, radius, 0, 0, kPi, std::max(2, rings), std::max(3, segments));
     return b.done();
 }
 
-std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segments) {
+std::shared_ptr<const Mesh> makeCylinder(float radius, float height, int segments) {
     MeshBuilder b;
     segments = std::max(3, segments);
     side(b, radius, -height / 2, radius, height / 2, segments);
@@ -127,7 +133,7 @@ std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segme
     return b.done();
 }
 
-std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segments) {
+std::shared_ptr<const Mesh> makeCapsule(float radius, float height, int segments) {
     MeshBuilder b;
     segments = std::max(3, segments);
     const float body = std::fmax(0.0f, height - 2 * radius) / 2;
@@ -138,19 +144,63 @@ std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segmen
     return b.done();
 }
 
-std::shared_ptr<const Mesh> Mesh::plane(float width, float depth) {
+std::shared_ptr<const Mesh> makePlane(float width, float depth) {
     MeshBuilder b;
     const float w = width / 2, d = depth / 2;
     b.quad({-w, 0, -d}, {-w, 0, d}, {w, 0, d}, {w, 0, -d}, {0, 1, 0});
     return b.done();
 }
 
-std::shared_ptr<const Mesh> Mesh::cone(float radius, float height, int segments) {
+std::shared_ptr<const Mesh> makeCone(float radius, float height, int segments) {
     MeshBuilder b;
     segments = std::max(3, segments);
     side(b, radius, -height / 2, 0, height / 2, segments);
     b.disc(radius, -height / 2, -1, segments);
     return b.done();
+}
+
+// A shape is made once for each size and kept: a mesh never changes once
+// made, and a spawned target or opponent builds the meshes of the last one
+// again (they were most of a spawn's instructions). The room is bounded: past
+// it the kept ones are let go and made again as they are asked for.
+enum class Shape { Box, Sphere, Cylinder, Capsule, Plane, Cone };
+
+template <class Make>
+std::shared_ptr<const Mesh> kept(Shape shape, float a, float b, float c, int i, int j, Make make) {
+    using Key = std::tuple<Shape, uint32_t, uint32_t, uint32_t, int, int>;
+    static std::mutex guard;  // the engine may be built on a thread of its own
+    static std::map<Key, std::shared_ptr<const Mesh>> meshes;
+    const Key key{shape, std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), std::bit_cast<uint32_t>(c), i, j};
+    std::lock_guard lock(guard);
+    if (auto it = meshes.find(key); it != meshes.end()) return it->second;
+    if (meshes.size() >= 1024) meshes.clear();
+    return meshes.emplace(key, make()).first->second;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> Mesh::box(Vec3 size) {
+    return kept(Shape::Box, size.x, size.y, size.z, 0, 0, [&] { return makeBox(size); });
+}
+
+std::shared_ptr<const Mesh> Mesh::sphere(float radius, int rings, int segments) {
+    return kept(Shape::Sphere, radius, 0, 0, rings, segments, [&] { return makeSphere(radius, rings, segments); });
+}
+
+std::shared_ptr<const Mesh> Mesh::cylinder(float radius, float height, int segments) {
+    return kept(Shape::Cylinder, radius, height, 0, segments, 0, [&] { return makeCylinder(radius, height, segments); });
+}
+
+std::shared_ptr<const Mesh> Mesh::capsule(float radius, float height, int segments) {
+    return kept(Shape::Capsule, radius, height, 0, segments, 0, [&] { return makeCapsule(radius, height, segments); });
+}
+
+std::shared_ptr<const Mesh> Mesh::plane(float width, float depth) {
+    return kept(Shape::Plane, width, depth, 0, 0, 0, [&] { return makePlane(width, depth); });
+}
+
+std::shared_ptr<const Mesh> Mesh::cone(float radius, float height, int segments) {
+    return kept(Shape::Cone, radius, height, 0, segments, 0, [&] { return makeCone(radius, height, segments); });
 }
 
 // [SECTION] cameras

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core_probe.h"
 #include "platform/Animator.h"
@@ -225,6 +226,43 @@ TEST(AppServices, UrlsAreRecordedAndThePlatformIsDesktop) {
     ASSERT_EQ(App::openedUrls().size(), 1u);
     EXPECT_EQ(Screen::width(), 1920);
     EXPECT_EQ(Screen::height(), 1080);
+}
+
+}  // namespace
+
+namespace {
+
+// A shape is made once for each size: asked again with the same sizes it is
+// the same mesh, and any size that differs (every one of its parameters)
+// makes a mesh of its own, with that size.
+TEST(Meshes, EachShapeIsMadeOnceForEachOfItsSizes) {
+    using Make = std::function<std::shared_ptr<const Mesh>()>;
+    const struct {
+        const char* name;
+        Make same, other;
+    } cases[] = {
+        {"box x", [] { return Mesh::box({1, 2, 3}); }, [] { return Mesh::box({1.5f, 2, 3}); }},
+        {"box y", [] { return Mesh::box({1, 2, 3}); }, [] { return Mesh::box({1, 2.5f, 3}); }},
+        {"box z", [] { return Mesh::box({1, 2, 3}); }, [] { return Mesh::box({1, 2, 3.5f}); }},
+        {"sphere radius", [] { return Mesh::sphere(0.5f, 8, 12); }, [] { return Mesh::sphere(0.7f, 8, 12); }},
+        {"sphere rings", [] { return Mesh::sphere(0.5f, 8, 12); }, [] { return Mesh::sphere(0.5f, 6, 12); }},
+        {"sphere segments", [] { return Mesh::sphere(0.5f, 8, 12); }, [] { return Mesh::sphere(0.5f, 8, 10); }},
+        {"cylinder radius", [] { return Mesh::cylinder(0.5f, 2, 12); }, [] { return Mesh::cylinder(0.6f, 2, 12); }},
+        {"cylinder height", [] { return Mesh::cylinder(0.5f, 2, 12); }, [] { return Mesh::cylinder(0.5f, 3, 12); }},
+        {"cylinder segments", [] { return Mesh::cylinder(0.5f, 2, 12); }, [] { return Mesh::cylinder(0.5f, 2, 8); }},
+        {"capsule", [] { return Mesh::capsule(0.5f, 2, 12); }, [] { return Mesh::capsule(0.5f, 2.5f, 12); }},
+        {"plane", [] { return Mesh::plane(2, 3); }, [] { return Mesh::plane(2, 4); }},
+        {"cone", [] { return Mesh::cone(0.5f, 1, 12); }, [] { return Mesh::cone(0.5f, 1, 10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = c.same(), b = c.same(), other = c.other();
+        EXPECT_EQ(a.get(), b.get());
+        ASSERT_NE(a.get(), other.get());
+        EXPECT_TRUE(a->positions != other->positions);
+    }
+    // A cylinder and a cone of the same sizes are different shapes.
+    EXPECT_NE(Mesh::cylinder(0.5f, 1, 12).get(), Mesh::cone(0.5f, 1, 12).get());
 }
 
 }  // namespace
