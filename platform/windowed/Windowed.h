@@ -46,7 +46,8 @@
 //      sRGB, hemisphere ambient, contact darkening at the foot of what stands
 //      on the ground, distance fog to the horizon's colour, a sky with the sun
 //      and clouds; or the plain look (each vertex lit as it stands, a
-//      gradient sky)
+//      gradient sky); a page whose frames come slower than 20 a second under
+//      the full look falls back to the plain one
 //  [ ] textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;
