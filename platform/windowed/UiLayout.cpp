@@ -119,7 +119,11 @@ ScreenRect UiLayout::rectOf(const GameObject* obj) const {
 }
 
 float UiLayout::adScale(int w, int h) {
+    // The ads scale as the interface's canvases do, so the banner takes the
+    // same band of the interface at every aspect and what is laid out above
+    // that band stays clear of it.
     Canvas reference;
+    reference.expand = true;
     return canvasScale(reference, w, h);
 }
 

@@ -24,6 +24,7 @@
 #include "frontend/MessageSlot.h"
 #include "scenes/Scenes.h"
 #include "tests/windowed/duel_screens.h"
+#include "tests/windowed/screens.h"
 #include "tests/windowed/duel_view.h"
 #include "tests/windowed/windowed_fixture.h"
 
@@ -315,4 +316,31 @@ TEST_F(PlayTexts, TheAimHintIsWordedForTheDevice) {
                                     : "Aim with the arrow keys: put the cross on a target");
         EXPECT_GT(hint->color.a, 0.9f);
     }
+}
+
+// The banner takes the same band of the interface at every aspect (640 x 100
+// of the 1920 x 1080 layout), and the bet panel's BET & PLAY stands clear above it.
+TEST(BannerRoom, TheBannerKeepsItsBandAndTheMenusStayAboveIt) {
+    registerGameScenes();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1024, 768}, std::pair{2402, 1082},
+                        std::pair{2360, 1640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Canvas reference;
+        reference.expand = true;
+        const float s = UiLayout::canvasScale(reference, w, h);
+        const ScreenRect banner = UiLayout::bannerRect(BannerPosition::BottomCenter, w, h);
+        EXPECT_NEAR(banner.height() / s, 100, 0.5f);
+        EXPECT_NEAR(banner.width() / s, 640, 0.5f);
+        backend().resize(w, h);
+        Engine engine;
+        screens::returningPlayer();
+        screens::open(engine, 1);
+        ASSERT_TRUE(screens::showAlone(engine, panelIndex(Panel::Bet)));
+        backend().draw();
+        Button* play = findButtonFor("Betscenario.Betplay");
+        ASSERT_NE(play, nullptr);
+        const ScreenRect r = backend().layout().rectOf(&play->gameObject());
+        EXPECT_GE((banner.y0 - r.y1) / s, 20) << "BET & PLAY " << int(banner.y0 - r.y1) << " px above the banner";
+    }
+    backend().resize(kW, kH);
 }
