@@ -16,10 +16,10 @@ public:
     float after = 0;
     float length = 1;
 
+    void awake() override;
     void update() override;
 
 private:
     float age_ = 0;
-    std::vector<fh::MeshRenderer*> pieces_;  // found at the fade's first frame
-    bool found_ = false;
+    std::vector<fh::MeshRenderer*> pieces_;  // found at creation
 };

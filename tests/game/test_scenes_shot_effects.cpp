@@ -1,9 +1,11 @@
 // The shot effects' lifetimes on a real engine: a muzzle flash stays exactly
 // as long as anything of it shows (its core's three frames, its sparks'
 // lifetime in game time) and is then destroyed; bullet-hole marks stand until
-// more than the kept number do, then the oldest go first.
+// more than the kept number do, then the oldest go first; a broken target's
+// pieces fade out whole before the copy goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/Template.h"
 #include "platform/Time.h"
 #include "scenes/Effects.h"
+#include "scenes/Targets.h"
 #include "scenes/Tuning.h"
 #include "tests/TestSupport.h"
 
@@ -118,6 +121,32 @@ TEST_F(ShotEffects, MarksOfAnEarlierSceneDoNotCountAgainstTheNewOne) {
     const fh::Ref<fh::GameObject> first = fh::spawn(bulletHoleTemplate(), {0, 0, 0})->ref();
     frames(2);
     EXPECT_TRUE(first);
+}
+
+// Every piece of a broken copy stands opaque until the fade begins and is
+// see-through by its end, the pieces spawned hidden with the copy included.
+TEST_F(ShotEffects, EveryPieceOfABrokenTargetFadesOutBeforeTheCopyGoes) {
+    startEngine(kEffectsScene);
+    frames(1);
+    for (TargetKind kind : {TargetKind::Watermelon, TargetKind::Chalk, TargetKind::FireStick}) {
+        SCOPED_TRACE(targetTag(kind));
+        const fh::Ref<fh::GameObject> copy = fh::spawn(brokenTemplate(kind), {0, 1, 0})->ref();
+        std::vector<fh::MeshRenderer*> pieces;
+        copy->getComponentsInChildren(pieces, true);
+        ASSERT_FALSE(pieces.empty());
+        auto alphas = [&] {
+            float lo = 1, hi = 0;
+            for (auto* r : pieces) lo = std::min(lo, r->color.a), hi = std::max(hi, r->color.a);
+            return std::pair{lo, hi};
+        };
+        seconds(tuning::pieces::fadeAfter - 0.2);
+        EXPECT_EQ(alphas().first, 1.0f) << "before the fade";
+        seconds(0.2 + tuning::pieces::fadeLength + 0.05);
+        EXPECT_EQ(alphas().second, 0.0f) << "after the fade";
+        ASSERT_TRUE(copy) << "the copy stands through its fade";
+        fh::destroy(copy);
+        frames(1);
+    }
 }
 
 }  // namespace
