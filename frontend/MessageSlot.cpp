@@ -40,6 +40,12 @@ void MessageSlot::add(fh::GameObject& object, About about) {
     members_.push_back(std::move(m));
 }
 
+bool MessageSlot::holds(const fh::GameObject& object) const {
+    for (const Member& m : members_)
+        if (m.object.get() == &object) return true;
+    return false;
+}
+
 const fh::GameObject* MessageSlot::current() const {
     const Member* best = nullptr;
     for (const Member& m : members_)

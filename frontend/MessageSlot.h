@@ -45,6 +45,8 @@ public:
     // Moves `object` to the slot's place and size without watching it (the plate).
     static void place(fh::GameObject& object);
 
+    // Whether `object` is one of the slot's texts (which stand on its plate).
+    bool holds(const fh::GameObject& object) const;
     // The member seen now, fading in or shown (nullptr when none is).
     const fh::GameObject* current() const;
     // The members drawn now (shown and not faded out): one at most.

@@ -20,8 +20,12 @@ fh::Canvas& canvas(fh::GameObject& object, int sortOrder) {
     r.size = {1920, 1080};
     auto& c = object.addComponent<fh::Canvas>();
     c.sortOrder = sortOrder;
-    // The whole 1920 x 1080 layout stays on screen at any aspect; the extra
-    // width or height goes to the stretched panels.
+    // The layout is drawn for 1920 x 1080 and keeps what matters within the
+    // middle 1440: the height sets the scale from 4:3 to the widest phone
+    // (so that text and controls keep their share of the screen's height),
+    // and only a screen narrower than 4:3 shrinks it. The extra width goes to
+    // the stretched panels.
+    c.referenceResolution = {kSafeWidth, 1080};
     c.expand = true;
     return c;
 }
@@ -53,11 +57,27 @@ fh::Image& picture(fh::GameObject& parent, std::string name, std::string sprite,
     return img;
 }
 
+float onScale(float size) {
+    if (size <= kTypeBody + 2) return kTypeBody;
+    if (size <= 56) return kTypeControl;
+    if (size <= 84) return kTypeHeading;
+    return kTypeDisplay;
+}
+
 fh::Text& label(fh::GameObject& parent, std::string name, std::string text, fh::Vec2 anchor, fh::Vec2 position,
                 fh::Vec2 size, float fontSize, fh::Color color) {
+    fontSize = onScale(fontSize);
+    // Text on a control is its caption: the display face, at kTypeControl or more.
+    bool onControl = false;
+    for (const fh::GameObject* o = &parent; o && !onControl; o = o->parent())
+        onControl = o->getComponent<fh::Button>() != nullptr;
+    if (onControl) fontSize = std::max(fontSize, kTypeControl);
+    // A line of it fits the label's height.
+    size.y = std::max(size.y, std::ceil(fontSize * 1.15f));
     auto& t = rect(parent, std::move(name), anchor, position, size).addComponent<fh::Text>();
     t.text = std::move(text);
     t.fontSize = fontSize;
+    if (onControl) t.face = fh::Typeface::Display;
     t.color = color;
     return t;
 }
@@ -85,14 +105,16 @@ fh::Image& image(fh::GameObject& parent, std::string name, fh::Color color, fh::
 
 fh::Button& button(fh::GameObject& parent, std::string name, std::string caption, fh::Vec2 anchor,
                    fh::Vec2 position, fh::Vec2 size, fh::Color color) {
+    // A thumb's width at least, each way.
+    size = {std::max(size.x, kTouchMin), std::max(size.y, kTouchMin)};
     fh::GameObject& o = rect(parent, std::move(name), anchor, position, size);
     auto& img = o.addComponent<fh::Image>();
     img.color = color;
     img.shape = fh::Image::Shape::Raised;
     auto& b = o.addComponent<fh::Button>();
     if (!caption.empty())
-        display(o, "Caption", std::move(caption), kCentre, {}, {size.x * 0.94f, size.y},
-                size.y * 0.42f, inkOn(color));
+        display(o, "Caption", std::move(caption), kCentre, {}, {size.x * 0.92f, size.y},
+                size.y >= 200 ? kTypeHeading : kTypeControl, inkOn(color));
     return b;
 }
 
@@ -101,9 +123,10 @@ void onDown(fh::Button& b, std::string handler, std::function<void()> fn) { b.on
 void onUp(fh::Button& b, std::string handler, std::function<void()> fn) { b.onUp.add(std::move(handler), std::move(fn)); }
 
 fh::Slider& slider(fh::GameObject& parent, std::string name, fh::Vec2 anchor, fh::Vec2 position, float minValue,
-                   float maxValue, float value) {
-    fh::GameObject& o = rect(parent, std::move(name), anchor, position, {480, 40});
-    image(o, "Track", fh::Color{0.25f, 0.25f, 0.3f, 1}, kCentre, {}, {480, 14});
+                   float maxValue, float value, float width) {
+    // As tall as a thumb; the track a line through the middle.
+    fh::GameObject& o = rect(parent, std::move(name), anchor, position, {width, kTouchMin});
+    image(o, "Track", fh::Color{0.25f, 0.25f, 0.3f, 1}, kCentre, {}, {width, 14});
     auto& s = o.addComponent<fh::Slider>();
     s.minValue = minValue;
     s.maxValue = maxValue;

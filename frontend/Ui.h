@@ -64,6 +64,9 @@ constexpr fh::Color kDisabled{0.30f, 0.32f, 0.36f, 1};
 // The ink that reads on a fill: dark on light fills, white on dark ones.
 fh::Color inkOn(fh::Color fill);
 
+// The width every screen's content keeps within (4:3 at 1080 tall).
+constexpr float kSafeWidth = 1440;
+
 // The menus' top bar (player, coins, gems, settings): every menu panel starts below it.
 constexpr float kTopBarHeight = 150;
 // The ad banner's band at the bottom of the screen (640 x 100, centred): no
@@ -83,6 +86,12 @@ fh::GameObject& card(fh::GameObject& parent, std::string name, fh::Vec2 anchor, 
 // One of the drawn pictures (a coin, a gem, a flag, a portrait; platform/windowed/Pictures.h).
 fh::Image& picture(fh::GameObject& parent, std::string name, std::string sprite, fh::Vec2 anchor, fh::Vec2 position,
                    fh::Vec2 size);
+// The size of the type scale that text asked for at `size` is drawn at: the
+// nearest step, and never below kTypeBody.
+float onScale(float size);
+// A label; its size goes onto the type scale, its rect grows to hold a line.
+// On a control (a button or anything on one) it is a caption: display face,
+// kTypeControl at least.
 fh::Text& label(fh::GameObject& parent, std::string name, std::string text, fh::Vec2 anchor, fh::Vec2 position,
                 fh::Vec2 size, float fontSize = kTypeBody, fh::Color color = kTextColour);
 // A label in the display face (a title, a number).
@@ -99,7 +108,7 @@ void onClick(fh::Button& b, std::string handler, std::function<void()> fn);
 void onDown(fh::Button& b, std::string handler, std::function<void()> fn);
 void onUp(fh::Button& b, std::string handler, std::function<void()> fn);
 fh::Slider& slider(fh::GameObject& parent, std::string name, fh::Vec2 anchor, fh::Vec2 position, float minValue,
-                   float maxValue, float value);
+                   float maxValue, float value, float width = 480);
 void onChange(fh::Slider& s, std::string handler, std::function<void()> fn);
 
 }  // namespace ui

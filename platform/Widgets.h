@@ -40,6 +40,10 @@ public:
     bool stretchY = false;
     Vec2 insetMin{};
     Vec2 insetMax{};
+    // A leaf hung on its left edge (a door's): a local x scale below 1 turns
+    // it on that edge, away from the viewer, drawn in perspective (its far
+    // edge shorter), instead of squashing it and what is on it.
+    bool hinged = false;
 };
 
 class Canvas : public Component {

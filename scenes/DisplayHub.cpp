@@ -72,34 +72,37 @@ ControlSet buildControls(fh::GameObject& panel, float side, const WeaponOps& ops
     ControlSet s;
     const Vec2 corner = side > 0 ? ui::kBottomRight : ui::kBottomLeft;
     const float x = -side;  // inwards from the corner
-    fh::Button& fire = ui::button(panel, "FireButton", "FIRE", corner, {x * 200, 220}, {220, 220},
+    // Thumb-sized, in a column at the corner and a column beside it that
+    // starts above the message slot's band, so the slot's texts never lie
+    // over a control at any aspect.
+    fh::Button& fire = ui::button(panel, "FireButton", "FIRE", corner, {x * 165, 220}, {220, 220},
                                   fh::Color{0.85f, 0.2f, 0.15f, 1});
     ui::onDown(fire, ops.owner + ".onShootButton_Click", ops.fireDown);
     ui::onUp(fire, ops.owner + ".onShootButton_Up", ops.fireUp);
     s.fire = &fire;
-    fh::Image& fill = ui::image(fire.gameObject(), "FireFill", fh::Color{1, 1, 1, 0.35f}, ui::kCentre, {}, {220, 220});
+    fh::Image& fill = ui::image(fire.gameObject(), "FireFill", fh::Color{0, 0, 0, 0.3f}, ui::kCentre, {}, {176, 176});
     fill.fillMethod = fh::Image::FillMethod::Radial;
     s.fill = &fill;
 
-    fh::Button& aim = ui::button(panel, "AimButton", "AIM", corner, {x * 200, 470}, {170, 170});
+    fh::Button& aim = ui::button(panel, "AimButton", "AIM", corner, {x * 165, 460}, {150, 150});
     ui::onClick(aim, "UiManager_GamePlay.AimButton", aimView);
     ui::onClick(aim, ops.owner + ".onAimButton_Click", ops.aim);
     s.aim = &aim;
-    fh::GameObject& arrow = ui::rect(panel, "Arrowbtn", corner, {x * 360, 470}, {90, 60});
+    fh::GameObject& arrow = ui::rect(panel, "Arrowbtn", corner, {x * 310, 460}, {90, 60});
     ui::label(arrow, "Arrow", side > 0 ? "->" : "<-", ui::kCentre, {}, {90, 60}, 54, fh::Color{1, 0.9f, 0.2f, 1});
     s.arrow = &arrow;
 
-    fh::Button& rel = ui::button(panel, "ReloadButton", "R", corner, {x * 420, 170}, {130, 130});
+    fh::Button& rel = ui::button(panel, "ReloadButton", "R", corner, {x * 165, 625}, {130, 130});
     ui::onClick(rel, ops.owner + ".onReloadButton_Click", ops.reload);
     s.reload = &rel;
 
-    fh::Button& breath = ui::button(panel, "HoldBreathButton", "BREATH", corner, {x * 430, 360}, {150, 110},
-                                    fh::Color{0.3f, 0.6f, 0.9f, 1});
+    fh::Button& breath = ui::button(panel, "HoldBreathButton", "BREATH", corner, {x * 400, 372}, {150, 110},
+                                    fh::Color{0.13f, 0.40f, 0.62f, 1});
     ui::onClick(breath, "timeManager.doSlowMotion_breath", holdBreath);
     s.breath = &breath;
     // A plain slow-motion burst; it greys the hold-breath button out while it runs.
-    fh::Button& slow = ui::button(breath.gameObject(), "SlowButton", "SLOW", ui::kTop, {0, 70}, {150, 70},
-                                  fh::Color{0.45f, 0.45f, 0.8f, 1});
+    fh::Button& slow = ui::button(breath.gameObject(), "SlowButton", "SLOW", ui::kTop, {0, 90}, {150, 70},
+                                  fh::Color{0.33f, 0.30f, 0.62f, 1});
     ui::onClick(slow, "timeManager.doSlowMotion", slowMotion);
     return s;
 }
@@ -115,13 +118,25 @@ struct SliderSet {
     fh::Slider* master = nullptr;
 };
 
+constexpr float kSliderWidth = 300;
+constexpr float kSliderRow = 128;
+
+// Where the i-th slider row sits in its group: two columns, three rows.
+Vec2 sliderRow(int i) { return {i < 3 ? -330.0f : 330.0f, kSliderRow * (1 - float(i % 3))}; }
+
 SliderSet buildVolumeSliders(fh::GameObject& group, bool inMatch) {
     using namespace tuning::audio;
     SliderSet s;
-    auto row = [&](const char* caption, float y, float start, const char* handler, void (UiManager_GamePlay::*op)()) {
-        ui::label(group, std::string(caption) + "Label", caption, ui::kCentre, {-360, y}, {260, 60}, 40);
-        fh::Slider& sl = ui::slider(group, std::string(caption) + "Slider", ui::kCentre, {120, y}, sliderMin, sliderMax,
-                                    start);
+    // Two columns of rows a thumb apart: the name, the slider (its value goes
+    // beside it on the settings panel).
+    int index = 0;
+    auto row = [&](const char* caption, float, float start, const char* handler, void (UiManager_GamePlay::*op)()) {
+        const Vec2 at = sliderRow(index++);
+        fh::Text& name = ui::label(group, std::string(caption) + "Label", caption, ui::kCentre, {at.x - 235, at.y},
+                                   {170, 60});
+        name.align = fh::Text::Align::Left;
+        fh::Slider& sl = ui::slider(group, std::string(caption) + "Slider", ui::kCentre, {at.x + 20, at.y}, sliderMin,
+                                    sliderMax, start, kSliderWidth);
         ui::onChange(sl, handler, [op, handler] {
             if (auto* h = fh::liveFor(UiManager_GamePlay::instance, handler)) (h->*op)();
         });
@@ -262,15 +277,15 @@ void buildDisplayHub(MainSceneParts& p) {
     score1b.gameObject().addComponent<TextFrom>().source = fh::Ref<fh::Text>(&score1);
     // Whose turn it is, by name (the set-up's drawn name, wired with the
     // menus); it joins the message slot below.
-    fh::Text& turnName = ui::label(aiPanel, "OpponentTurnName", "", ui::kTop, {0, -170}, {900, 70}, 46,
-                                   fh::Color{1, 0.62f, 0.58f, 1});
+    fh::Text& turnName = ui::display(aiPanel, "OpponentTurnName", "", ui::kTop, {0, -170}, {900, 70},
+                                     ui::kTypeControl, fh::Color{1, 0.62f, 0.58f, 1});
     fh::Text& score2 = scoreBlock(aiPanel, "Player2Score_Text", "OpponentLabel", "OPPONENT", 1);
     ui::label(aiPanel, kAiCounterName, "", ui::kBottomRight, {-260, 80}, {420, 70}, 44);
 
-    fh::Text& message = ui::label(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, MessageSlot::kSize, 56,
-                                  fh::Color{1, 0.85f, 0.2f, 1});
-    p.timeOutText = &ui::label(canvasObj, "TimeOutText", "", ui::kCentre, {0, 40}, MessageSlot::kSize, 88,
-                               fh::Color{1, 0.3f, 0.25f, 1});
+    fh::Text& message = ui::display(canvasObj, "Message_Text", "", ui::kCentre, {0, 160}, MessageSlot::kSize,
+                                    ui::kTypeControl, fh::Color{1, 0.85f, 0.2f, 1});
+    p.timeOutText = &ui::display(canvasObj, "TimeOutText", "", ui::kCentre, {0, 40}, MessageSlot::kSize,
+                                 ui::kTypeHeading, fh::Color{1, 0.3f, 0.25f, 1});
     p.timeOutText->gameObject().setActive(false);
 
     // Tutorial hints: the holder carries the four hints, each on a panel of its
@@ -317,14 +332,17 @@ void buildDisplayHub(MainSceneParts& p) {
         if (auto* glow = overlay->findChild("MuzzleGlow")) feedback.scopeFlash = glow->ref();
 
     // [SECTION] settings sliders
-    fh::GameObject& menuSettings = ui::rect(canvasObj, "MenuSettingsSliders", ui::kCentre, {}, {1200, 500});
+    fh::GameObject& menuSettings = ui::rect(canvasObj, "MenuSettingsSliders", ui::kCentre, {}, {1400, 420});
     SliderSet ms = buildVolumeSliders(menuSettings, false);
     menuSettings.setActive(false);
-    fh::GameObject& duelSettings = ui::rect(canvasObj, "DuelSettingsSliders", ui::kCentre, {}, {1200, 600});
+    fh::GameObject& duelSettings = ui::rect(canvasObj, "DuelSettingsSliders", ui::kCentre, {}, {1400, 420});
     SliderSet ds = buildVolumeSliders(duelSettings, true);
-    ui::label(duelSettings, "SensitivityLabel", "Look", ui::kCentre, {-360, -250}, {260, 60}, 40);
-    fh::Slider& sens = ui::slider(duelSettings, "SensitivitySlider", ui::kCentre, {120, -250}, player::sensitivityMin,
-                                  player::sensitivityMax, player::sensitivityStart);
+    const Vec2 look = sliderRow(4);
+    ui::label(duelSettings, "SensitivityLabel", "Look", ui::kCentre, {look.x - 235, look.y}, {170, 60}).align =
+        fh::Text::Align::Left;
+    fh::Slider& sens = ui::slider(duelSettings, "SensitivitySlider", ui::kCentre, {look.x + 20, look.y},
+                                  player::sensitivityMin, player::sensitivityMax, player::sensitivityStart,
+                                  kSliderWidth);
     ui::onChange(sens, "UiManager_GamePlay.changeSenstivity", [] {
         if (auto* h = fh::liveFor(UiManager_GamePlay::instance, "UiManager_GamePlay.changeSenstivity"))
             h->changeSenstivity();

@@ -74,11 +74,14 @@ void buildLaunchScene(fh::SceneBuilder& b) {
     canvasObj.tag = "canvas";
     ui::canvas(canvasObj, 0);
     // The card lets the range show through; the title sits centred on a
-    // dark band over the sky, the bar on one at the foot.
+    // dark band over the sky, the bar on one at the foot; the words carry an
+    // outline and a shadow besides, whatever the range shows behind them.
     fh::GameObject& card = ui::panel(canvasObj, "TitleCard", fh::Color::clear());
     ui::image(card, "TitlePlate", fh::Color{0.03f, 0.04f, 0.08f, 0.62f}, ui::kCentre, {0, 225}, {1300, 330});
-    ui::label(card, "Title", "FERNHOLLOW", ui::kCentre, {0, 270}, {1200, 180}, 150, ui::kGold);
-    ui::label(card, "Tagline", "Stake it. Shoot it. Win it twice.", ui::kCentre, {0, 150}, {1200, 80}, 50);
+    ui::display(card, "Title", "FERNHOLLOW", ui::kCentre, {0, 270}, {1200, 180}, 150, ui::kGold).outlined = true;
+    ui::label(card, "Tagline", "Stake it. Shoot it. Win it twice.", ui::kCentre, {0, 150}, {1200, 80},
+              ui::kTypeControl)
+        .outlined = true;
     ui::image(card, "BarPlate", fh::Color{0.03f, 0.04f, 0.08f, 0.62f}, ui::kBottom, {0, 180}, {1000, 150});
 
     // The bar fills as the launch wait runs out.
@@ -87,7 +90,9 @@ void buildLaunchScene(fh::SceneBuilder& b) {
     fh::Image& fill = ui::image(bar, "Fill", ui::kGold, ui::kCentre, {}, {892, 20});
     fill.fillMethod = fh::Image::FillMethod::Horizontal;
     fill.setFillAmount(0);
-    fh::Text& label = ui::label(card, "Loading", "Loading the range... 0%", ui::kBottom, {0, 210}, {900, 50}, 34);
+    fh::Text& label =
+        ui::label(card, "Loading", "Loading the range... 0%", ui::kBottom, {0, 210}, {900, 56}, ui::kTypeBody);
+    label.outlined = true;
     auto& look = canvasObj.addComponent<SceneLook>();
     auto waited = std::make_shared<float>(0);
     look.always([waited, fillRef = fh::Ref<fh::Image>(&fill), labelRef = fh::Ref<fh::Text>(&label)] {

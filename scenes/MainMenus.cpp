@@ -44,7 +44,7 @@ using ui::kBackColour;
 using ui::kGoColour;
 using ui::kStopColour;
 const Vec2 kWide{420, 110};
-const Vec2 kSmall{260, 90};
+const Vec2 kSmall{290, 114};
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void greyWhenOff(SceneLook& look, fh::Button& b, fh::Color on) {
         const bool can = button.get() && button->interactable;
         if (auto* i = image.get()) i->color = can ? on : ui::kDisabled;
         for (auto& c : captions)
-            if (auto* t = c.get()) t->color = can ? fh::Color::white() : ui::kMuted;
+            if (auto* t = c.get()) t->color = ui::inkOn(can ? on : ui::kDisabled);
     });
 }
 
@@ -161,7 +161,8 @@ void adoptSliders(fh::GameObject* group, fh::GameObject& panel, SceneLook& look,
     for (fh::Slider* s : group->getComponentsInChildren<fh::Slider>(true)) {
         const auto* sr = s->gameObject().getComponent<fh::UiRect>();
         fh::Text& value = ui::label(*group, s->gameObject().name + "Value", "", ui::kCentre,
-                                    {sr->position.x + sr->size.x / 2 + 90, sr->position.y}, {130, 56}, 38, ui::kGold);
+                                    {sr->position.x + sr->size.x / 2 + 90, sr->position.y}, {130, 56}, ui::kTypeBody,
+                                    ui::kGold);
         fh::Ref<fh::Slider> slider(s);
         fh::Ref<fh::Text> text(&value);
         look.add(value.gameObject(), [slider, text] {
@@ -200,24 +201,25 @@ void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
 
     ui::image(bar, "AvatarRing", ui::kGold, ui::kLeft, {95, 0}, {118, 118}).shape = fh::Image::Shape::Ellipse;
     menu::playerAvatar(bar, "PlayerAvatar", ui::kLeft, {95, 0}, {104, 104});
-    fh::Text& name = ui::label(bar, "playerName", "", ui::kLeft, {380, 16}, {360, 56}, 40);
+    fh::Text& name = ui::label(bar, "playerName", "", ui::kLeft, {300, 26}, {240, 56});
     name.align = fh::Text::Align::Left;
     m.names->playerName = &name;
-    fh::Text& level = ui::label(bar, "Tagline", "Range shooter", ui::kLeft, {380, -30}, {360, 40}, 28, ui::kMuted);
+    fh::Text& level = ui::label(bar, "Tagline", "Shooter", ui::kLeft, {300, -32}, {240, 52}, ui::kTypeBody, ui::kMuted);
     level.align = fh::Text::Align::Left;
 
-    // A balance: its icon, the counter, the plus button.
+    // A balance: its icon, the counter, the plus button (a thumb's size, at
+    // the pill's end).
     auto balance = [&](const char* icon, const char* counter, float x, const char* handler, void (IG::*op)()) {
-        fh::GameObject& pill = ui::rect(bar, std::string(counter) + "Pill", ui::kCentre, {x, 0}, {360, 90});
+        fh::GameObject& pill = ui::rect(bar, std::string(counter) + "Pill", ui::kCentre, {x, 0}, {300, 124});
         pill.addComponent<fh::Image>().color = fh::Color{0.10f, 0.13f, 0.20f, 1};
-        ui::picture(pill, std::string(icon) + "Icon", icon, ui::kLeft, {45, 0}, {66, 66});
-        fh::Text& t = ui::label(pill, counter, "0", ui::kCentre, {-10, 0}, {180, 70}, 46);
-        menu::button(pill, handler, "+", ui::kRight, {-42, 0}, {68, 68}, g, op, ui::kGoColour);
+        ui::picture(pill, std::string(icon) + "Icon", icon, ui::kLeft, {36, 0}, {56, 56});
+        fh::Text& t = ui::display(pill, counter, "0", ui::kCentre, {-22, 0}, {124, 70}, ui::kTypeControl);
+        menu::button(pill, handler, "+", ui::kRight, {-62, 0}, {114, 114}, g, op, ui::kBuyColour);
         return &t;
     };
-    m.coins->CoinCounter = balance("coin", "CoinCounter", -170, "inGameUiManager.plusCoins", &IG::plusCoins);
-    m.coins->gemsCounter = balance("gem", "gemsCounter", 230, "inGameUiManager.plusdiamond", &IG::plusdiamond);
-    menu::button(bar, "inGameUiManager.SettingMain", "SETTINGS", ui::kRight, {-150, 0}, {240, 84}, g,
+    m.coins->CoinCounter = balance("coin", "CoinCounter", -160, "inGameUiManager.plusCoins", &IG::plusCoins);
+    m.coins->gemsCounter = balance("gem", "gemsCounter", 160, "inGameUiManager.plusdiamond", &IG::plusdiamond);
+    menu::button(bar, "inGameUiManager.SettingMain", "SETTINGS", ui::kRight, {-160, 0}, {260, 114}, g,
                  &IG::SettingMain, ui::kSecondary);
 
     std::vector<fh::Ref<fh::GameObject>> menuPanels;
@@ -239,11 +241,13 @@ void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
 fh::Button& modeTile(MenuParts& m, SceneLook& look, const char* handler, const char* caption, const char* blurb,
                      float x, void (IG::*op)(), bool IG::*chosen) {
     fh::GameObject& p0 = m.panel(Panel::MainMenu);
-    fh::Image& frame = ui::image(p0, std::string(caption) + "Chosen", ui::kGold, ui::kCentre, {x, 60}, {464, 234});
-    fh::Button& tile = menu::button(p0, handler, "", ui::kCentre, {x, 60}, {440, 210}, m.menus, op, ui::kSecondary);
-    ui::label(tile.gameObject(), "Caption", caption, ui::kCentre, {0, 28}, {400, 80}, 64);
-    ui::label(tile.gameObject(), "Blurb", blurb, ui::kCentre, {0, -48}, {400, 50}, 30, ui::kMuted);
-    fh::Image& tick = ui::picture(tile.gameObject(), "Tick", "marker_highlight", ui::kTopRight, {-34, -34}, {52, 52});
+    constexpr float kY = 115;
+    fh::Image& frame = ui::image(p0, std::string(caption) + "Chosen", ui::kGold, ui::kCentre, {x, kY}, {306, 226});
+    fh::Button& tile = menu::button(p0, handler, "", ui::kCentre, {x, kY}, {290, 210}, m.menus, op, ui::kSecondary);
+    ui::label(tile.gameObject(), "Caption", caption, ui::kCentre, {0, 0}, {270, 80}, ui::kTypeControl);
+    ui::label(p0, std::string(caption) + "Blurb", blurb, ui::kCentre, {x, kY - 150}, {300, 52}, ui::kTypeBody,
+              ui::kMuted);
+    fh::Image& tick = ui::picture(tile.gameObject(), "Tick", "marker_highlight", ui::kTopRight, {-30, -30}, {48, 48});
     fh::Ref<IG> menus(&m.menus);
     fh::Ref<fh::Image> frameRef(&frame), tickRef(&tick), tileImg(tile.gameObject().getComponent<fh::Image>());
     look.add(p0, [menus, frameRef, tickRef, tileImg, chosen] {
@@ -259,20 +263,21 @@ fh::Button& modeTile(MenuParts& m, SceneLook& look, const char* handler, const c
 void buildMainMenu(MenuParts& m, SceneLook& look) {
     IG& g = m.menus;
     fh::GameObject& p0 = m.panel(Panel::MainMenu);
-    ui::picture(p0, "Emblem", "target", ui::kTop, {-330, -95}, {96, 96});
-    ui::label(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {40, -95}, {700, 120}, 96, ui::kGold);
+    ui::picture(p0, "Emblem", "target", ui::kTop, {-460, -85}, {100, 100});
+    ui::display(p0, "GameTitle", "FERNHOLLOW", ui::kTop, {40, -85}, {820, 130}, ui::kTypeDisplay, ui::kGold);
 
-    // Mode choice and play.
-    modeTile(m, look, "inGameUiManager.MultiClick", "DUEL", "Stake coins, beat a rival", -240, &IG::MultiClick,
+    // Mode choice and play, in the middle 600 (the side columns keep the rest
+    // of a 4:3 screen).
+    modeTile(m, look, "inGameUiManager.MultiClick", "DUEL", "Stake coins", -160, &IG::MultiClick,
              &IG::MultiplayerMode);
-    modeTile(m, look, "inGameUiManager.PraticeClick", "PRACTICE", "Free shots, no stake", 240, &IG::PraticeClick,
+    modeTile(m, look, "inGameUiManager.PraticeClick", "PRACTICE", "Free shots", 160, &IG::PraticeClick,
              &IG::PraticeMode);
-    fh::Button& playBtn = menu::button(p0, "inGameUiManager.play", "PLAY", ui::kCentre, {0, -150}, {560, 130}, g,
+    fh::Button& playBtn = menu::button(p0, "inGameUiManager.play", "PLAY", ui::kCentre, {0, -145}, {560, 130}, g,
                                        &IG::play, ui::kGoColour);
     playBtn.interactable = false;  // until a mode is chosen
     g.PlayBtn = &playBtn;
-    fh::Text& hint = ui::label(p0, "PlayHint", "Choose DUEL or PRACTICE", ui::kCentre, {0, -240}, {600, 44}, 30,
-                               ui::kMuted);
+    fh::Text& hint = ui::label(p0, "PlayHint", "Choose DUEL or PRACTICE", ui::kCentre, {0, -245}, {600, 52},
+                               ui::kTypeBody, ui::kMuted);
     // PLAY is grey, with its caption dimmed and a hint under it, exactly while
     // it cannot be pressed.
     menu::greyWhenOff(look, playBtn, ui::kGoColour);
@@ -281,8 +286,8 @@ void buildMainMenu(MenuParts& m, SceneLook& look) {
     look.add(p0, [playRef, hintRef] {
         if (auto* h = hintRef.get()) h->gameObject().setActive(!(playRef.get() && playRef->interactable));
     });
-    menu::button(p0, "inGameUiManager.PractiseScene", "PRACTICE RANGE", ui::kCentre, {0, -315}, {420, 86}, g,
-                 &IG::PractiseScene, ui::kBackColour);
+    menu::button(p0, "inGameUiManager.PractiseScene", "PRACTICE RANGE", ui::kCentre, {0, -345}, {460, 114}, g,
+                 &IG::PractiseScene, ui::kSecondary);
 
     // Side columns.
     const struct {
@@ -295,10 +300,10 @@ void buildMainMenu(MenuParts& m, SceneLook& look) {
         {"inGameUiManager.dailycoins", "COINS & MISSIONS", &IG::dailycoins},
         {"inGameUiManager.shop", "SHOP", &IG::shop},
     };
-    float y = 200;
+    float y = 195;
     for (auto& b : left) {
-        menu::button(p0, b.handler, b.caption, ui::kLeft, {225, y}, {370, 96}, g, b.op, ui::kSecondary);
-        y -= 124;
+        menu::button(p0, b.handler, b.caption, ui::kLeft, {215, y}, {370, 114}, g, b.op, ui::kSecondary);
+        y -= 130;
     }
     const struct {
         const char* handler;
@@ -309,10 +314,11 @@ void buildMainMenu(MenuParts& m, SceneLook& look) {
         {"inGameUiManager.RateBtn", "RATE US", &IG::RateBtn},
         {"inGameUiManager.BackBtn", "EXIT", &IG::BackBtn},
     };
-    y = 200;
+    y = 195;
     for (auto& b : right) {
-        menu::button(p0, b.handler, b.caption, ui::kRight, {-225, y}, {370, 96}, g, b.op, ui::kSecondary);
-        y -= 124;
+        menu::button(p0, b.handler, b.caption, ui::kRight, {-215, y}, {370, 114}, g, b.op,
+                     b.op == &IG::BackBtn ? ui::kStopColour : ui::kSecondary);
+        y -= 130;
     }
 }
 
@@ -355,17 +361,25 @@ void buildSettings(MenuParts& m, SceneLook& look) {
     IG& g = m.menus;
     fh::GameObject& p6 = m.panel(Panel::Settings);
     menu::title(p6, "SETTINGS");
-    menu::adoptSliders(m.p.menuSettingsSliders, p6, look, 70);
-    menu::button(p6, "inGameUiManager.Controls", "CONTROLS", ui::kBottom, {-450, 300}, kSmall, g, &IG::Controls,
-                 ui::kSecondary);
-    menu::button(p6, "inGameUiManager.tutorial", "HOW TO PLAY", ui::kBottom, {-150, 300}, kSmall, g, &IG::tutorial,
-                 ui::kSecondary);
-    menu::button(p6, "inGameUiManager.privacyweb", "PRIVACY", ui::kBottom, {150, 300}, kSmall, g, &IG::privacyweb,
-                 kBackColour);
-    menu::button(p6, "inGameUiManager.Termsofservicesweb", "TERMS", ui::kBottom, {450, 300}, kSmall, g,
-                 &IG::Termsofservicesweb, kBackColour);
-    menu::button(p6, "inGameUiManager.SettingMainBB", "BACK", ui::kBottom, {0, 180}, kSmall, g, &IG::SettingMainBB,
-                 kBackColour);
+    menu::adoptSliders(m.p.menuSettingsSliders, p6, look, 60);
+    // One row of the panel's other ways, within 4:3.
+    const struct {
+        const char* handler;
+        const char* caption;
+        void (IG::*op)();
+        fh::Color colour;
+        float width;
+    } row[] = {{"inGameUiManager.Controls", "CONTROLS", &IG::Controls, ui::kSecondary, 290},
+               {"inGameUiManager.tutorial", "HOW TO PLAY", &IG::tutorial, ui::kSecondary, 270},
+               {"inGameUiManager.privacyweb", "PRIVACY", &IG::privacyweb, ui::kSecondary, 250},
+               {"inGameUiManager.Termsofservicesweb", "TERMS", &IG::Termsofservicesweb, ui::kSecondary, 250},
+               {"inGameUiManager.SettingMainBB", "BACK", &IG::SettingMainBB, kBackColour, 250}};
+    float x = -688;
+    for (auto& b : row) {
+        menu::button(p6, b.handler, b.caption, ui::kBottom, {x + b.width / 2, 200}, {b.width, 114}, g, b.op,
+                     b.colour);
+        x += b.width + 16;
+    }
 
     fh::GameObject& p2 = m.panel(Panel::Controls);
     menu::title(p2, "CONTROLS");
@@ -386,7 +400,7 @@ void buildSettings(MenuParts& m, SceneLook& look) {
 
     fh::GameObject& p20 = m.panel(Panel::SettingsInGame);
     menu::title(p20, "SETTINGS");
-    menu::adoptSliders(m.p.duelSettingsSliders, p20, look, 40);
+    menu::adoptSliders(m.p.duelSettingsSliders, p20, look, 60);
     // No tutorial here: its controls button leads to the menu's controls and settings.
     menu::button(p20, "inGameUiManager.ControlsIngame", "CONTROLS", ui::kBottom, {-170, 180}, kSmall, g,
                  &IG::ControlsIngame, ui::kSecondary);
@@ -444,7 +458,7 @@ void buildPauseFlows(MenuParts& m) {
     // The pause control sits on both control layouts of the duel.
     for (fh::GameObject* layout : {m.p.controlsLeft, m.p.controlsRight})
         if (layout)
-            menu::button(*layout, "inGameUiManager.PauseButton", "II", ui::kTopRight, {-80, -200}, {100, 100}, g,
+            menu::button(*layout, "inGameUiManager.PauseButton", "II", ui::kTopRight, {-110, -200}, {100, 100}, g,
                          &IG::PauseButton, kBackColour);
 
     column(m, m.panel(Panel::Pause), "PAUSED",
@@ -459,16 +473,17 @@ void buildPauseFlows(MenuParts& m) {
     ui::label(p24, "Warning", "Your stake is not returned.", ui::kBottom, {0, 200}, {1200, 70}, 40);
 
     fh::GameObject& p25 = m.panel(Panel::PracticePlay);
-    ui::label(p25, "Mode", "PRACTICE", ui::kTop, {0, -60}, {600, 80}, 52);
+    // On the range, without a plate: outlined.
+    ui::display(p25, "Mode", "PRACTICE", ui::kTop, {0, -60}, {600, 80}, ui::kTypeHeading).outlined = true;
     // The practice score: the display hub's player score, which the hits raise.
     fh::GameObject& chip = ui::rect(p25, "ScoreChip", ui::kTopLeft, {230, -70}, {400, 100});
     fh::Image& chipImg = chip.addComponent<fh::Image>();
     chipImg.color = fh::Color{0.03f, 0.04f, 0.07f, 0.85f};
     chipImg.raycastTarget = false;
-    ui::label(chip, "Label", "SCORE", ui::kLeft, {80, 0}, {140, 60}, 32, ui::kMuted);
-    fh::Text& score = ui::label(chip, "Score", "0", ui::kRight, {-100, 0}, {180, 80}, 52, ui::kGold);
+    ui::label(chip, "Label", "SCORE", ui::kLeft, {90, 0}, {160, 60}, ui::kTypeBody, ui::kMuted);
+    fh::Text& score = ui::display(chip, "Score", "0", ui::kRight, {-100, 0}, {180, 80}, ui::kTypeControl, ui::kGold);
     if (m.p.hub) score.gameObject().addComponent<TextFrom>().source = m.p.hub->Player1Score_Text;
-    menu::button(p25, "inGameUiManager.PractisePause", "II", ui::kTopRight, {-80, -80}, {100, 100}, g,
+    menu::button(p25, "inGameUiManager.PractisePause", "II", ui::kTopRight, {-110, -100}, {100, 100}, g,
                  &IG::PractisePause, kBackColour);
     column(m, m.panel(Panel::PracticePause), "PRACTICE PAUSED",
            {{"inGameUiManager.RESUMEButtonPractise", "RESUME", &IG::RESUMEButtonPractise, kGoColour},

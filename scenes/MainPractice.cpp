@@ -107,13 +107,18 @@ void buildMainServices(MainSceneParts& p) {
     fh::GameObject& rewardObj = p.builder.create("RewardedAD");
     // It pays into its own counter, the reward points, not into the coins: it
     // says so, shows that counter, and says when an ad has paid into it.
-    fh::Button& button = ui::button(*shop, "RewardButton", "", ui::kBottomLeft, {300, 125}, {460, 110},
-                                    fh::Color{0.3f, 0.7f, 0.35f, 1});
-    ui::label(button.gameObject(), "Caption", "WATCH AN AD", ui::kCentre, {0, 18}, {440, 56}, 40);
-    ui::label(button.gameObject(), "Gives", "+500 reward points", ui::kCentre, {0, -28}, {440, 40}, 28);
-    fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {300, 215}, {460, 50}, 30, ui::kMuted);
+    // Above the banner's band, clear of the shop's cards.
+    fh::Button& button = ui::button(*shop, "RewardButton", "", ui::kBottomLeft, {300, 220}, {520, 160},
+                                    ui::kBuyColour);
+    ui::label(button.gameObject(), "Caption", "WATCH AN AD", ui::kCentre, {0, 32}, {490, 56}, ui::kTypeControl,
+              ui::kInk);
+    ui::label(button.gameObject(), "Gives", "+500 reward points", ui::kCentre, {0, -30}, {490, 56},
+              ui::kTypeControl, ui::kInk);
+    fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {940, 220}, {700, 110}, ui::kTypeBody,
+                                ui::kMuted);
+    bonus.align = fh::Text::Align::Left;
     if (auto* look = p.menusObject ? p.menusObject->getComponent<SceneLook>() : nullptr) {
-        auto said = menu::notice(*look, *shop, ui::kBottomLeft, {300, 300}, {560, 70});
+        auto said = menu::notice(*look, *shop, ui::kBottomLeft, {940, 220}, {700, 110});
         auto seen = std::make_shared<int32_t>(fh::Prefs::getInt(keys::Coins));
         look->add(bonus.gameObject(), [bonusRef = fh::Ref<fh::Text>(&bonus), said, seen] {
             const int32_t now = fh::Prefs::getInt(keys::Coins);

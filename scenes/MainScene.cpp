@@ -77,6 +77,8 @@ void wire(MainSceneParts& p) {
     fh::GameObject* menuCanvas = p.menus && p.menus->canvas.get() ? &p.menus->canvas->gameObject() : nullptr;
     for (fh::GameObject* root : {p.canvasObject, p.practiceWeaponRig, menuCanvas})
         if (root) iconiseControls(*root);
+    // The duel's texts stand on the range.
+    if (p.canvasObject) outlineTextOverView(*p.canvasObject);
 
     UiManager_GamePlay& hub = *p.hub;
     if (p.aiTpsCam) hub.AI_TpsCam = p.aiTpsCam->ref();

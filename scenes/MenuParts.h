@@ -85,7 +85,7 @@ fh::Button& button(fh::GameObject& parent, const std::string& handler, const std
 }
 
 // The button's colour follows whether it can be pressed: `on` while it can,
-// grey with a dimmed caption while it cannot.
+// grey (its caption in the ink that reads on it) while it cannot.
 void greyWhenOff(SceneLook& look, fh::Button& b, fh::Color on);
 // A message strip on `parent` that shows each text it is given for a few
 // seconds (what a claim paid, why an exchange was refused). Returns the call

@@ -47,15 +47,16 @@ void buildProfile(MenuParts& m) {
     menu::title(p11, "PROFILE");
     NameTransfer& names = *m.names;
 
-    ui::card(p11, "AvatarCard", ui::kCentre, {-560, 0}, {440, 520});
-    ui::card(p11, "EntryCard", ui::kCentre, {170, 0}, {900, 520});
-    ui::image(p11, "AvatarRing", ui::kGold, ui::kCentre, {-560, 80}, {336, 336}).shape = fh::Image::Shape::Ellipse;
-    menu::playerAvatar(p11, "PlayerAvatar", ui::kCentre, {-560, 80}, {320, 320});
-    names.TextDisplay = &ui::label(p11, "TextDisplay", "", ui::kCentre, {-560, -130}, {500, 80}, 48);
+    // Two cards within 4:3: the player as others see them, and what they can change.
+    ui::card(p11, "AvatarCard", ui::kCentre, {-480, 0}, {400, 540});
+    ui::card(p11, "EntryCard", ui::kCentre, {210, 0}, {940, 540});
+    ui::image(p11, "AvatarRing", ui::kGold, ui::kCentre, {-480, 90}, {316, 316}).shape = fh::Image::Shape::Ellipse;
+    menu::playerAvatar(p11, "PlayerAvatar", ui::kCentre, {-480, 90}, {300, 300});
+    names.TextDisplay = &ui::display(p11, "TextDisplay", "", ui::kCentre, {-480, -125}, {380, 64}, ui::kTypeControl);
 
     // Name entry: typing lights up the OK control, which stores the name.
-    ui::label(p11, "NameLabel", "YOUR NAME", ui::kCentre, {200, 230}, {600, 60}, 36);
-    fh::GameObject& entry = ui::rect(p11, "inputFeild", ui::kCentre, {80, 160}, {600, 90});
+    ui::label(p11, "NameLabel", "YOUR NAME", ui::kCentre, {110, 225}, {560, 56}, ui::kTypeBody, ui::kMuted);
+    fh::GameObject& entry = ui::rect(p11, "inputFeild", ui::kCentre, {110, 140}, {560, 114});
     entry.addComponent<fh::Image>().color = fh::Color{0.9f, 0.9f, 0.92f, 1};
     auto& box = entry.addComponent<fh::InputField>();
     box.placeholder = "Type your name";
@@ -65,30 +66,55 @@ void buildProfile(MenuParts& m) {
         if (auto* n = namesRef.get()) n->showbutton();
     });
     names.inputFeild = &box;
-    names.ok = &menu::button(p11, "NameTransfer.StoreName", "OK", ui::kCentre, {500, 160}, {160, 90}, names,
+    names.ok = &menu::button(p11, "NameTransfer.StoreName", "OK", ui::kCentre, {500, 140}, {160, 114}, names,
                              &NameTransfer::StoreName, kGoColour);
 
     // Country picker: the arrows step through the list, SET stores the shown one.
-    ui::label(p11, "CountryLabel", "YOUR COUNTRY", ui::kCentre, {200, 30}, {600, 60}, 36);
+    ui::label(p11, "CountryLabel", "YOUR COUNTRY", ui::kCentre, {110, 30}, {560, 56}, ui::kTypeBody, ui::kMuted);
     auto& picker = p11.addComponent<CountryPicker>();
     picker.countries = {"Australia", "Brazil", "Canada", "France", "Germany", "India", "Italy",
                         "Japan",     "Kenya",  "Mexico", "Nigeria", "Pakistan", "Spain", "United Kingdom",
                         "United States"};
-    fh::Text& shown = ui::label(p11, "CountryName", picker.countries.front(), ui::kCentre, {80, -40}, {440, 80}, 44);
+    fh::Text& shown = ui::label(p11, "CountryName", picker.countries.front(), ui::kCentre, {95, -55}, {340, 100});
     picker.CountryName = &shown;
     names.CountryName = &shown;
-    menu::button(p11, "CountryPicker.Previous", "<", ui::kCentre, {-200, -40}, {90, 90}, picker,
+    menu::button(p11, "CountryPicker.Previous", "<", ui::kCentre, {-150, -55}, {114, 114}, picker,
                  &CountryPicker::Previous);
-    menu::button(p11, "CountryPicker.Next", ">", ui::kCentre, {360, -40}, {90, 90}, picker, &CountryPicker::Next);
-    menu::button(p11, "NameTransfer.StoreCountry", "SET", ui::kCentre, {500, -40}, {160, 90}, names,
+    menu::button(p11, "CountryPicker.Next", ">", ui::kCentre, {335, -55}, {114, 114}, picker, &CountryPicker::Next);
+    menu::button(p11, "NameTransfer.StoreCountry", "SET", ui::kCentre, {500, -55}, {160, 114}, names,
                  &NameTransfer::StoreCountry, kGoColour);
-    ui::label(p11, "CountryShownLabel", "Playing for", ui::kCentre, {80, -150}, {440, 50}, 32, ui::kMuted);
-    names.DisplayCountry = &ui::label(p11, "DisplayCountry", "", ui::kCentre, {120, -210}, {520, 70}, 44, kGold);
+    ui::label(p11, "CountryShownLabel", "Playing for", ui::kCentre, {110, -160}, {560, 52}, ui::kTypeBody,
+              ui::kMuted);
+    names.DisplayCountry = &ui::label(p11, "DisplayCountry", "", ui::kCentre, {150, -222}, {440, 60}, ui::kTypeBody,
+                                      kGold);
     // Flags beside the picker's country and the stored one.
     fh::Ref<fh::Text> stored(names.DisplayCountry.get());
     auto country = [stored] { return stored.get() ? stored->text : std::string(); };
-    menu::flagFor(*m.look, ui::picture(p11, "StoredFlag", "", ui::kCentre, {-190, -210}, {72, 48}), country);
-    menu::flagFor(*m.look, ui::picture(p11, "Flag", "", ui::kCentre, {-560, -200}, {72, 48}), country);
+    menu::flagFor(*m.look, ui::picture(p11, "StoredFlag", "", ui::kCentre, {-120, -222}, {72, 48}), country);
+    menu::flagFor(*m.look, ui::picture(p11, "Flag", "", ui::kCentre, {-480, -200}, {72, 48}), country);
+    // Opened, the profile shows what is stored: the picker on the stored
+    // country, the name box holding the stored name.
+    {
+        fh::Ref<CountryPicker> pickerRef(&picker);
+        fh::Ref<fh::InputField> boxRef(&box);
+        fh::Ref<fh::GameObject> panel = p11.ref();
+        m.look->onTreeChange([pickerRef, boxRef, panel, shownBefore = false]() mutable {
+            const bool now = panel.get() && panel->activeInHierarchy();
+            const bool opened = now && !shownBefore;
+            shownBefore = now;
+            if (!opened) return;
+            if (CountryPicker* p = pickerRef.get()) {
+                const std::string want = fh::Prefs::getString(keys::CountryName);
+                for (size_t i = 0; i < p->countries.size(); ++i)
+                    if (p->countries[i] == want) {
+                        p->index = int32_t(i);
+                        if (auto* t = p->CountryName.get()) t->text = want;
+                    }
+            }
+            if (fh::InputField* b = boxRef.get(); b && b->text.empty() && !b->focused)
+                b->text = fh::Prefs::getString(keys::PlayerName);
+        });
+    }
 
     // The profile hid the main menu: its close control brings the lobby back too.
     fh::Button& close = menu::button(p11, "inGameUiManager.closeProfile", "CLOSE", ui::kBottomRight, {-190, 80},
@@ -166,15 +192,18 @@ void buildShop(MenuParts& m) {
     menu::title(p16, "SHOP");
     auto& shop = p16.addComponent<Shop>();
     shop.coins = m.coins;
-    ui::label(p16, "Subtitle", "Trade gems for coins", ui::kTop, {0, -160}, {800, 50}, 34, ui::kMuted);
+    ui::label(p16, "Subtitle", "Trade gems for coins", ui::kTop, {0, -150}, {800, 52}, ui::kTypeBody, ui::kMuted);
 
-    fh::GameObject& wallet = ui::card(p16, "Wallet", ui::kTop, {0, -240}, {700, 90});
+    fh::GameObject& wallet = ui::card(p16, "Wallet", ui::kTop, {0, -235}, {700, 90});
     ui::picture(wallet, "CoinIcon", "coin", ui::kCentre, {-270, 0}, {60, 60});
-    m.coins->ShopCoinCounter = &ui::label(wallet, "ShopCoinCounter", "0", ui::kCentre, {-130, 0}, {200, 70}, 46);
+    m.coins->ShopCoinCounter =
+        &ui::display(wallet, "ShopCoinCounter", "0", ui::kCentre, {-130, 0}, {200, 70}, ui::kTypeControl);
     ui::picture(wallet, "GemIcon", "gem", ui::kCentre, {90, 0}, {60, 60});
-    m.coins->ShopgemsCounter = &ui::label(wallet, "ShopgemsCounter", "0", ui::kCentre, {210, 0}, {160, 70}, 46);
+    m.coins->ShopgemsCounter =
+        &ui::display(wallet, "ShopgemsCounter", "0", ui::kCentre, {210, 0}, {160, 70}, ui::kTypeControl);
 
-    auto say = menu::notice(look, p16, ui::kCentre, {0, -250}, {760, 80});
+    // Over the wallet row for its few seconds, clear of every control.
+    auto say = menu::notice(look, p16, ui::kTop, {0, -235}, {900, 90});
     // One card per exchange of the price table, left to right.
     const struct {
         const char* handler;
@@ -182,27 +211,28 @@ void buildShop(MenuParts& m) {
         float x;
         const char* tag;
     } cards[] = {
-        {"Shop.buycoin1", &Shop::buycoin1, -500, ""},
+        {"Shop.buycoin1", &Shop::buycoin1, -460, ""},
         {"Shop.buycoin2", &Shop::buycoin2, 0, "POPULAR"},
-        {"Shop.buycoin3", &Shop::buycoin3, 500, "BEST VALUE"},
+        {"Shop.buycoin3", &Shop::buycoin3, 460, "BEST VALUE"},
     };
     static_assert(std::size(cards) == prices::kExchangeCount);
     for (size_t i = 0; i < prices::kExchangeCount; ++i) {
         const auto& o = cards[i];
         const prices::Exchange& price = prices::kExchanges[i];
-        fh::Button& b = ui::button(p16, o.handler, "", ui::kCentre, {o.x, 20}, {420, 260}, ui::kSecondary);
+        fh::Button& b = ui::button(p16, o.handler, "", ui::kCentre, {o.x, 20}, {400, 300}, ui::kSecondary);
         b.oncePerFrame = true;
         fh::GameObject& card = b.gameObject();
-        ui::picture(card, "GemIcon", "gem", ui::kCentre, {-110, 35}, {70, 70});
-        ui::label(card, "Price", std::to_string(price.gems) + " GEMS", ui::kCentre, {45, 35}, {230, 70}, 44);
-        ui::image(card, "Line", fh::Color{1, 1, 1, 0.25f}, ui::kCentre, {0, -20}, {340, 3});
-        ui::picture(card, "CoinIcon", "coin", ui::kCentre, {-125, -75}, {70, 70});
-        ui::label(card, "Coins", std::to_string(price.coins) + " COINS", ui::kCentre, {45, -75}, {260, 70}, 44,
-                  ui::kGold);
+        ui::picture(card, "GemIcon", "gem", ui::kCentre, {-135, 20}, {64, 64});
+        ui::label(card, "Price", std::to_string(price.gems) + " GEMS", ui::kCentre, {35, 20}, {260, 60});
+        ui::image(card, "Line", fh::Color{1, 1, 1, 0.25f}, ui::kCentre, {0, -28}, {340, 3});
+        ui::picture(card, "CoinIcon", "coin", ui::kCentre, {-150, -80}, {64, 64});
+        ui::label(card, "Coins", std::to_string(price.coins) + " COINS", ui::kCentre, {35, -80}, {300, 60},
+                  ui::kTypeControl, ui::kGold);
+        // The ribbon: a gold band along the card's top, dark ink on it.
         if (*o.tag) {
-            fh::GameObject& tag = ui::rect(card, "Tag", ui::kTopRight, {-90, -24}, {170, 40});
-            tag.addComponent<fh::Image>().color = ui::kStopColour;
-            ui::label(tag, "Text", o.tag, ui::kCentre, {}, {170, 40}, 24);
+            fh::GameObject& tag = ui::rect(card, "Tag", ui::kTop, {0, -50}, {340, 60});
+            tag.addComponent<fh::Image>().color = ui::kBuyColour;
+            ui::label(tag, "Text", o.tag, ui::kCentre, {}, {330, 60}, ui::kTypeControl, ui::kInk);
         }
         // The gems before the press, to tell afterwards what the press did.
         auto before = std::make_shared<int32_t>(0);
@@ -216,19 +246,16 @@ void buildShop(MenuParts& m) {
             else
                 say("Not enough gems: this takes " + std::to_string(gems), fh::Color{1, 0.55f, 0.5f, 1});
         });
-        // Greyed while the gems do not cover it; a press still says why.
+        // Grey while the gems do not cover it (its words as readable as ever);
+        // a press still says why.
         fh::Ref<fh::Image> img(card.getComponent<fh::Image>());
-        std::vector<fh::Ref<fh::Text>> texts;
-        for (fh::Text* t : card.getComponentsInChildren<fh::Text>(true)) texts.emplace_back(t);
-        look.add(card, [img, texts, gems, seen = ~uint64_t(0), diamonds = int32_t(0)]() mutable {
+        look.add(card, [img, gems, seen = ~uint64_t(0), diamonds = int32_t(0)]() mutable {
             if (const uint64_t changes = fh::Prefs::changes(); changes != seen) {
                 seen = changes;
                 diamonds = Wallet::gems();
             }
             const bool affordable = diamonds >= gems;
             if (auto* i = img.get()) i->color = affordable ? ui::kSecondary : ui::kDisabled;
-            for (auto& t : texts)
-                if (auto* x = t.get()) x->color.a = affordable ? 1.0f : 0.45f;
         });
     }
     closeButton(m, p16, "inGameUiManager.closeShop", &IG::closeShop);
@@ -244,18 +271,20 @@ struct MissionRow {
 
 MissionRow missionRow(fh::GameObject& parent, const std::string& name, const std::string& caption, int target,
                       float y) {
-    fh::GameObject& r = ui::card(parent, name, ui::kTop, {0, y}, {820, 110});
-    fh::Text& what = ui::label(r, "Caption", caption, ui::kLeft, {250, 0}, {440, 80}, 36);
+    fh::GameObject& r = ui::card(parent, name, ui::kTop, {0, y}, {780, 134});
+    fh::Text& what = ui::label(r, "Caption", caption, ui::kLeft, {200, 0}, {370, 120});
     what.align = fh::Text::Align::Left;
     MissionRow row{};
-    fh::Text& count = ui::label(r, name + "Text", "0", ui::kCentre, {85, 0}, {90, 80}, 40, ui::kGold);
+    fh::Text& count = ui::display(r, name + "Text", "0", ui::kCentre, {40, 0}, {80, 70}, ui::kTypeControl, ui::kGold);
     count.align = fh::Text::Align::Right;
     row.progress = &count;
-    ui::label(r, "Target", " / " + std::to_string(target), ui::kCentre, {180, 0}, {100, 80}, 40, ui::kGold).align =
-        fh::Text::Align::Left;
-    fh::Button& claim = ui::button(r, name + "Claim", "CLAIM", ui::kRight, {-100, 0}, {170, 80}, kGoColour);
+    ui::display(r, "Target", " / " + std::to_string(target), ui::kCentre, {135, 0}, {110, 70}, ui::kTypeControl,
+                ui::kGold)
+        .align = fh::Text::Align::Left;
+    fh::Button& claim = ui::button(r, name + "Claim", "CLAIM", ui::kRight, {-105, 0}, {190, 114}, kGoColour);
     row.claim = &claim.gameObject();
-    fh::Button& claimed = ui::button(r, name + "Claimed", "CLAIMED", ui::kRight, {-100, 0}, {170, 80}, kBackColour);
+    fh::Button& claimed =
+        ui::button(r, name + "Claimed", "CLAIMED", ui::kRight, {-105, 0}, {190, 114}, kBackColour);
     claimed.gameObject().setActive(false);
     row.claimed = &claimed.gameObject();
     return row;
@@ -269,22 +298,25 @@ void buildDailyAndMissions(MenuParts& m) {
     // The countdown runs from the scene's start, so it lives on the controller.
     auto& reward = m.controller->addComponent<rewardTimer>();
     reward.startTime = kRewardCountdown;
-    fh::GameObject& daily = ui::card(p14, "Daily", ui::kCentre, {-480, -20}, {640, 560});
-    ui::label(daily, "Caption", "FREE COINS", ui::kTop, {0, -55}, {560, 70}, 48, ui::kGold);
-    ui::picture(daily, "CoinIcon", "coin", ui::kTop, {-120, -165}, {110, 110});
-    ui::label(daily, "Amount", "+500", ui::kTop, {70, -165}, {240, 100}, 80, ui::kGold);
-    fh::Text& next = ui::label(daily, "NextLabel", "Next coins in", ui::kCentre, {0, 10}, {560, 56}, 34, ui::kMuted);
-    reward.timerText1 = &ui::label(daily, "timerText1", "", ui::kCentre, {0, -45}, {560, 70}, 50);
-    fh::Text& ready = ui::label(daily, "Ready", "READY TO CLAIM!", ui::kCentre, {0, -25}, {560, 80}, 50, ui::kGoColour);
-    fh::Button& claim = menu::button(daily, "rewardTimer.Claimedreward", "CLAIM 500", ui::kBottom, {0, 150},
-                                     {320, 100}, reward, &rewardTimer::Claimedreward, kGoColour);
+    // Two cards side by side within 4:3.
+    fh::GameObject& daily = ui::card(p14, "Daily", ui::kCentre, {-430, -5}, {540, 620});
+    ui::display(daily, "Caption", "FREE COINS", ui::kTop, {0, -50}, {500, 70}, ui::kTypeControl, ui::kGold);
+    ui::picture(daily, "CoinIcon", "coin", ui::kTop, {-110, -150}, {100, 100});
+    ui::display(daily, "Amount", "+500", ui::kTop, {70, -150}, {240, 100}, ui::kTypeHeading, ui::kGold);
+    fh::Text& next = ui::label(daily, "NextLabel", "Next coins in", ui::kCentre, {0, 40}, {500, 56}, ui::kTypeBody,
+                               ui::kMuted);
+    reward.timerText1 = &ui::display(daily, "timerText1", "", ui::kCentre, {0, -20}, {500, 64}, ui::kTypeControl);
+    fh::Text& ready = ui::label(daily, "Ready", "READY TO CLAIM!", ui::kCentre, {0, 10}, {500, 60}, ui::kTypeControl,
+                                fh::Color{0.45f, 0.85f, 0.5f, 1});
+    fh::Button& claim = menu::button(daily, "rewardTimer.Claimedreward", "CLAIM 500", ui::kBottom, {0, 190},
+                                     {320, 114}, reward, &rewardTimer::Claimedreward, kGoColour);
     claim.oncePerFrame = true;
     reward.Claimreward = &claim;
     menu::greyWhenOff(look, claim, kGoColour);
-    // After a claim: what it paid and the balance it left.
-    fh::GameObject& paid = ui::rect(daily, "Paid", ui::kBottom, {0, 55}, {600, 60});
-    ui::label(paid, "Text", "Paid 500 coins, balance", ui::kCentre, {-80, 0}, {420, 56}, 32);
-    reward.Reward = &ui::label(paid, "Reward", "", ui::kCentre, {190, 0}, {160, 56}, 36, ui::kGold);
+    // After a claim: what it paid, and under it the balance it left.
+    fh::GameObject& paid = ui::rect(daily, "Paid", ui::kBottom, {0, 70}, {520, 110});
+    ui::label(paid, "Text", "Paid 500 coins, balance", ui::kCentre, {0, 27}, {510, 54});
+    reward.Reward = &ui::display(paid, "Reward", "", ui::kCentre, {0, -27}, {300, 54}, ui::kTypeControl, ui::kGold);
     paid.setActive(false);
     {
         fh::Ref<fh::Button> c(&claim);
@@ -301,24 +333,26 @@ void buildDailyAndMissions(MenuParts& m) {
 
     // The main menu shows the countdown too, and a badge once a reward is ready.
     fh::GameObject& p0 = m.panel(Panel::MainMenu);
-    fh::GameObject& chip = ui::rect(p0, "DailyChip", ui::kLeft, {225, -235}, {370, 56});
-    ui::picture(chip, "CoinIcon", "coin", ui::kLeft, {30, 0}, {40, 40});
-    ui::label(chip, "Label", "Coins in", ui::kLeft, {115, 0}, {120, 50}, 28, ui::kMuted);
-    reward.timerText2 = &ui::label(chip, "timerText2", "", ui::kLeft, {265, 0}, {170, 50}, 30);
-    fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {400, -16}, {56, 56});  // on DAILY's corner
+    fh::GameObject& chip = ui::rect(p0, "DailyChip", ui::kLeft, {215, -330}, {370, 60});
+    ui::picture(chip, "CoinIcon", "coin", ui::kLeft, {24, 0}, {48, 48});
+    fh::Text& in = ui::label(chip, "Label", "Coins in", ui::kLeft, {150, 0}, {180, 52}, ui::kTypeBody, ui::kMuted);
+    in.align = fh::Text::Align::Left;
+    reward.timerText2 = &ui::label(chip, "timerText2", "", ui::kLeft, {350, 0}, {200, 52}, ui::kTypeBody);
+    reward.timerText2->align = fh::Text::Align::Left;
+    fh::GameObject& badge = ui::rect(p0, "TimerPannel", ui::kLeft, {390, -15}, {56, 56});  // on DAILY's corner
     badge.addComponent<fh::Image>().color = fh::Color{0.9f, 0.15f, 0.15f, 1};
     badge.getComponent<fh::Image>()->shape = fh::Image::Shape::Ellipse;
     ui::label(badge, "Mark", "!", ui::kCentre, {}, {56, 56}, 42);
     badge.setActive(false);
     reward.TimerPannel = badge.ref();
 
-    fh::GameObject& missions = ui::card(p14, "Missions", ui::kCentre, {400, -20}, {900, 560});
-    ui::label(missions, "Caption", "MISSIONS", ui::kTop, {0, -55}, {600, 70}, 48, ui::kGold);
+    fh::GameObject& missions = ui::card(p14, "Missions", ui::kCentre, {290, -5}, {820, 620});
+    ui::display(missions, "Caption", "MISSIONS", ui::kTop, {0, -45}, {600, 64}, ui::kTypeControl, ui::kGold);
     // Missions pay mission points ("Gold"), a counter of their own. What a
     // claim paid is said in the counter's own line, in its place.
-    fh::GameObject& goldRow = ui::rect(missions, "Gold", ui::kBottom, {0, 45}, {800, 56});
-    fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {800, 56}, 32, ui::kMuted);
-    auto saidGold = menu::notice(look, goldRow, ui::kCentre, {}, {800, 60});
+    fh::GameObject& goldRow = ui::rect(missions, "Gold", ui::kBottom, {0, 60}, {790, 110});
+    fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {790, 110}, ui::kTypeBody, ui::kMuted);
+    auto saidGold = menu::notice(look, goldRow, ui::kCentre, {}, {790, 110});
     fh::Ref<fh::GameObject> saying = goldRow.findChild("Notice")->ref();
     look.add(gold.gameObject(), [goldRef = fh::Ref<fh::Text>(&gold), saying] {
         if (auto* t = goldRef.get()) {
@@ -333,9 +367,9 @@ void buildDailyAndMissions(MenuParts& m) {
     auto& mh = missions.addComponent<missionHandler>();
     // The watermelon mission is claimable from the fourth melon on; the
     // matches mission is marked claimed once the level counter passes 3.
-    MissionRow melons = missionRow(missions, "pluspoints", "Break 4 watermelons", 4, -145);
-    MissionRow matches = missionRow(missions, "Play5Matches", "Reach level 4", 4, -265);
-    MissionRow sixty = missionRow(missions, "Sixtymin", "Play for 60 minutes", 60, -385);
+    MissionRow melons = missionRow(missions, "pluspoints", "Break 4 watermelons", 4, -150);
+    MissionRow matches = missionRow(missions, "Play5Matches", "Reach level 4", 4, -290);
+    MissionRow sixty = missionRow(missions, "Sixtymin", "Play for 60 minutes", 60, -430);
     sixty.claim->getComponent<fh::Button>()->interactable = false;
     mh.pluspointsText = melons.progress;
     mh.pluspointsClaim = melons.claim->ref();
@@ -348,8 +382,8 @@ void buildDailyAndMissions(MenuParts& m) {
     // screen, and its row shows the level counter it is about.
     mh.Play5MatchesText = matches.progress;
     matches.progress->gameObject().setActive(false);
-    fh::Text& level = ui::label(*matches.progress->gameObject().parent(), "LevelText", "1", ui::kCentre, {85, 0},
-                                {90, 80}, 40, ui::kGold);
+    fh::Text& level = ui::display(*matches.progress->gameObject().parent(), "LevelText", "1", ui::kCentre, {40, 0},
+                                  {80, 70}, ui::kTypeControl, ui::kGold);
     level.align = fh::Text::Align::Right;
     sixty.progress->text = "0";
     look.add(level.gameObject(), [levelRef = fh::Ref<fh::Text>(&level)] {

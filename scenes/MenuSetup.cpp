@@ -57,28 +57,30 @@ fh::Animator& doorAnimator(fh::GameObject& door, const std::string& param) {
     return a;
 }
 
-constexpr Vec2 kDoor{320, 440};
+constexpr Vec2 kDoor{300, 410};
 
 // A wooden door in its frame, with four sunk panels, a brass knob and its
 // stake on a plaque; behind the leaf, the dark doorway and the door's glow.
 fh::Button& door(fh::GameObject& parent, const std::string& name, const std::string& stake, float x, fh::Color glowColour,
                  fh::GameObject*& glow) {
-    fh::Button& frame = ui::button(parent, name, "", ui::kCentre, {x, 40}, {kDoor.x + 40, kDoor.y + 30},
+    fh::Button& frame = ui::button(parent, name, "", ui::kCentre, {x, 20}, {kDoor.x + 40, kDoor.y + 30},
                                    fh::Color{0.22f, 0.13f, 0.07f, 1});
     fh::GameObject& d = frame.gameObject();
+    d.getComponent<fh::Image>()->shape = fh::Image::Shape::Rect;  // a door frame, not a raised control
     fh::GameObject& doorway =
         ui::image(d, "Doorway", fh::Color{0.03f, 0.02f, 0.02f, 1}, ui::kBottom, {0, kDoor.y / 2}, kDoor).gameObject();
     fh::Image& g = ui::image(doorway, "Glow", glowColour, ui::kCentre, {}, {kDoor.x - 30, kDoor.y - 30});
     g.shape = fh::Image::Shape::Ellipse;
     g.gameObject().setActive(false);
     glow = &g.gameObject();
-    // The leaf hangs on the doorway's left edge, its anchor: a scale of its
-    // width folds it there.
+    // The leaf hangs on the doorway's left edge: a scale of its width swings
+    // it open there, in perspective.
     fh::GameObject& leaf = ui::rect(doorway, "Leaf", ui::kLeft, {kDoor.x / 2, 0}, kDoor);
+    leaf.getComponent<fh::UiRect>()->hinged = true;
     leaf.addComponent<fh::Image>().color = fh::Color{0.55f, 0.34f, 0.17f, 1};
     const fh::Color sunk{0.45f, 0.27f, 0.13f, 1};
-    for (float px : {-70.0f, 70.0f})
-        for (float py : {95.0f, -110.0f}) ui::image(leaf, "Panel", sunk, ui::kCentre, {px, py}, {110, 150});
+    for (float px : {-65.0f, 65.0f})
+        for (float py : {90.0f, -100.0f}) ui::image(leaf, "Panel", sunk, ui::kCentre, {px, py}, {100, 140});
     ui::image(leaf, "Edge", fh::Color{0.38f, 0.22f, 0.10f, 1}, ui::kRight, {-6, 0}, {12, kDoor.y});
     ui::picture(leaf, "Knob", "knob", ui::kRight, {-34, -20}, {40, 40});
     fh::GameObject& plaque = ui::rect(leaf, "Plaque", ui::kCentre, {-14, 0}, {220, 92});
@@ -92,8 +94,8 @@ void buildBetPanel(MenuParts& m) {
     fh::GameObject& p18 = m.panel(Panel::Bet);
     auto& bet = p18.addComponent<Betscenario>();
     menu::title(p18, "PICK A DOOR");
-    ui::label(p18, "Hint", "The stake is taken when you play. Win and you get twice the stake.", ui::kTop,
-              {0, -160}, {1500, 50}, 34, ui::kMuted);
+    ui::label(p18, "Hint", "The stake goes in when you play; a win pays it back twice.", ui::kTop, {0, -175},
+              {1300, 52}, ui::kTypeBody, ui::kMuted);
 
     struct DoorLayout {
         const char* handler;
@@ -146,8 +148,8 @@ void buildBetPanel(MenuParts& m) {
     bet.LOOBY = &menu::button(p18, "inGameUiManager.Lobbymatch", "LOBBY", ui::kBottomRight, {-190, 80}, kSmall,
                               m.menus, &IG::Lobbymatch, kBackColour);
     // Short of coins: the shop, in place of the bet panel.
-    menu::button(p18, "inGameUiManager.plusCoins", "GET COINS", ui::kTopRight, {-190, -90}, kSmall, m.menus,
-                 &IG::plusCoins, ui::kSecondary);
+    menu::button(p18, "inGameUiManager.plusCoins", "GET COINS", ui::kTopRight, {-190, -80}, kSmall, m.menus,
+                 &IG::plusCoins, ui::kBuyColour);
     bet.canvas = m.menus.canvas;
     bet.oneshot = m.oneShot;
 }

@@ -271,8 +271,10 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     }
 
     // The pause control of the round, on the player's in-turn panel.
-    menu::button(*p.gamePlayPanel, "inGameUiManagerPr.PauseButtonpractice", "II", ui::kTopRight, {-80, -200},
+    menu::button(*p.gamePlayPanel, "inGameUiManagerPr.PauseButtonpractice", "II", ui::kTopRight, {-110, -200},
                  {100, 100}, menus, &Pr::PauseButtonpractice, ui::kBackColour);
+    // The panels without a backdrop stand on the range: their words are outlined.
+    outlineTextOverView(canvasObj);
 }
 
 void wirePractice(MainSceneParts& p, LevelManagerPractise& practice) {
@@ -309,6 +311,8 @@ void buildPracticeScene(fh::SceneBuilder& b) {
     const std::vector<fh::GameObject*> plates = buildBlinkingPlates(p);
     buildPracticeMenus(p, plates);
     wirePractice(p, *practice);
-    // The same icons and words on the round's controls as in a duel.
+    // The same icons and words on the round's controls as in a duel, and the
+    // same outlines on the texts over the range.
     iconiseControls(*p.canvasObject);
+    outlineTextOverView(*p.canvasObject);
 }

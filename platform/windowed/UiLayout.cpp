@@ -34,12 +34,25 @@ void UiLayout::findCanvases(GameObject& obj, const Camera* shown) {
 // Lays out `obj` inside its parent's rect (canvas units, y up) and recurses.
 // The object's local scale (x, y) shrinks its rect and everything in it
 // towards its anchor point (a door leaf folding to its hinge).
-void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py1, float scale, Vec2 shrink) {
+// The far edge of a turned leaf is farther away: everything on it is drawn
+// smaller towards it, seen from a few leaf widths in front.
+Vec2 UiSwing::turn(Vec2 p) const {
+    const float u = (p.x - hingeX) / width;
+    const float c = std::clamp(cosine, 0.0f, 1.0f), s = std::sqrt(1 - c * c);
+    constexpr float kViewer = 3;  // leaf widths away
+    const float f = kViewer / (kViewer + u * s);
+    return {hingeX + u * width * c * f, centreY + (p.y - centreY) * f};
+}
+
+void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py1, float scale, Vec2 shrink,
+                      int swing) {
     if (!obj.activeSelf() || World::removing(obj)) return;
     float x0 = px0, y0 = py0, x1 = px1, y1 = py1;
+    float turned = 1;  // a hinged leaf's width scale, drawn as a turn
     if (auto* r = obj.getComponent<UiRect>(); r && !obj.getComponent<Canvas>()) {
         const Vec3 local = obj.transform().localScale();
-        shrink = {shrink.x * local.x, shrink.y * local.y};
+        if (r->hinged && local.x < 1) turned = std::max(0.0f, local.x);
+        shrink = {shrink.x * (turned < 1 ? 1 : local.x), shrink.y * local.y};
         const float ax = px0 + (px1 - px0) * r->anchor.x, ay = py0 + (py1 - py0) * r->anchor.y;
         const float cx = ax + r->position.x * shrink.x, cy = ay + r->position.y * shrink.y;
         const float hw = r->size.x * shrink.x / 2, hh = r->size.y * shrink.y / 2;
@@ -53,8 +66,13 @@ void UiLayout::layout(GameObject& obj, float px0, float py0, float px1, float py
     node.object = &obj;
     node.rect = {x0 * scale, float(h_) - y1 * scale, x1 * scale, float(h_) - y0 * scale};
     node.scale = scale * std::min(shrink.x, shrink.y);
+    if (turned < 1) {
+        swing = int(swings_.size());
+        swings_.push_back({node.rect.x0, std::max(1.0f, node.rect.width()), (node.rect.y0 + node.rect.y1) / 2, turned});
+    }
+    node.swing = swing;
     nodes_.push_back(node);
-    for (auto& child : obj.children()) layout(*child, x0, y0, x1, y1, scale, shrink);
+    for (auto& child : obj.children()) layout(*child, x0, y0, x1, y1, scale, shrink, swing);
     if (obj.getComponent<Slider>()) {
         UiNode tail = nodes_[index];
         tail.after = true;
@@ -68,6 +86,7 @@ void UiLayout::build(const World& world, int w, int h, const Camera* shown) {
     h_ = h;
     canvases_.clear();
     nodes_.clear();
+    swings_.clear();
     for (auto& root : world.roots()) findCanvases(*root, shown);
     std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
         if (a.group != b.group) return a.group < b.group;
@@ -76,7 +95,7 @@ void UiLayout::build(const World& world, int w, int h, const Camera* shown) {
     });
     for (const CanvasRoot& c : canvases_) {
         const float s = canvasScale(*c.canvas, w, h);
-        layout(*c.object, 0, 0, float(w) / s, float(h) / s, s, {1, 1});
+        layout(*c.object, 0, 0, float(w) / s, float(h) / s, s, {1, 1}, -1);
     }
 }
 

@@ -42,12 +42,21 @@ struct ScreenRect {
     float height() const { return y1 - y0; }
 };
 
+// A hinged leaf turned on its left edge: its subtree is laid out flat and
+// drawn through turn() (screen pixels).
+struct UiSwing {
+    float hingeX = 0, width = 1, centreY = 0;
+    float cosine = 1;  // of the angle it turned by
+    Vec2 turn(Vec2 p) const;
+};
+
 struct UiNode {
     GameObject* object = nullptr;
     ScreenRect rect;
     float scale = 1;     // screen pixels per reference pixel (less where a scale shrinks it)
     int end = 0;         // one past the last node of its subtree
     bool after = false;  // drawn after its subtree (a slider's fill and knob)
+    int swing = -1;      // the turned leaf it lies on (UiLayout::swings()), -1 for none
 };
 
 struct UiHit {
@@ -67,6 +76,7 @@ public:
     // camera drawn this frame.
     void build(const World& world, int w, int h, const Camera* shown);
     const std::vector<UiNode>& nodes() const { return nodes_; }
+    const std::vector<UiSwing>& swings() const { return swings_; }
     UiHit hitTest(float x, float y) const;
     // The rect of the node of `obj` laid out last (empty when not shown).
     ScreenRect rectOf(const GameObject* obj) const;
@@ -88,10 +98,11 @@ private:
         int order;  // scene order
     };
     void findCanvases(GameObject& obj, const Camera* shown);
-    void layout(GameObject& obj, float cx0, float cy0, float cx1, float cy1, float scale, Vec2 shrink);
+    void layout(GameObject& obj, float cx0, float cy0, float cx1, float cy1, float scale, Vec2 shrink, int swing);
 
     std::vector<CanvasRoot> canvases_;
     std::vector<UiNode> nodes_;
+    std::vector<UiSwing> swings_;
     int w_ = 0, h_ = 0;
 };
 

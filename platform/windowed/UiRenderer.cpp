@@ -544,8 +544,11 @@ void UiRenderer::node(const UiNode& n, const Button* hovered, double time) {
             const float a = s->interactable ? 1.0f : 0.5f;
             const float cy = (n.rect.y0 + n.rect.y1) / 2, h = n.rect.height();
             const float x = n.rect.x0 + n.rect.width() * f;
-            rect({n.rect.x0, cy - h * 0.175f, x, cy + h * 0.175f}, Color{0.93f, 0.62f, 0.13f, a});
-            circle(x, cy, h * 0.5f, Color{1, 1, 1, a});
+            // A thumb-tall slider: the fill and the knob stay a line and a dot.
+            const float bar = std::min(h * 0.175f, 8 * n.scale), knob = std::min(h * 0.5f, 30 * n.scale);
+            rect({n.rect.x0, cy - bar, x, cy + bar}, Color{0.93f, 0.62f, 0.13f, a});
+            circle(x, cy, knob + std::max(1.0f, 3 * n.scale), Color{0.10f, 0.12f, 0.16f, a});
+            circle(x, cy, knob, Color{1, 1, 1, a});
         }
         return;
     }
@@ -644,10 +647,28 @@ void UiRenderer::buildOnce(const UiLayout& layout, const Button* hovered, const 
             dy -= sunk_.back().second;
             sunk_.pop_back();
         }
+        // A control standing on a raised face is a control of its own: it
+        // stays where it takes presses.
+        if (dy != 0 && !nodes[i].after && nodes[i].object->getComponent<Button>()) {
+            sunk_.push_back({nodes[i].end, -dy});
+            dy = 0;
+        }
         UiNode n = nodes[i];
         n.rect.y0 += dy;
         n.rect.y1 += dy;
+        const size_t first = vertices_.size(), opaque = opaque_.size();
         node(n, hovered, time);
+        // On a turned leaf: every corner drawn goes through the turn, and
+        // nothing of it counts as covering the view.
+        if (n.swing >= 0 && size_t(n.swing) < layout.swings().size()) {
+            const UiSwing& s = layout.swings()[size_t(n.swing)];
+            for (size_t v = first; v < vertices_.size(); ++v) {
+                const Vec2 p = s.turn({vertices_[v].x, vertices_[v].y});
+                vertices_[v].x = p.x;
+                vertices_[v].y = p.y;
+            }
+            opaque_.resize(opaque);
+        }
         // What stands on a raised face rides on it: centred on the face, and
         // down with it while it is pressed.
         const auto* img = n.after ? nullptr : n.object->getComponent<Image>();

@@ -1,7 +1,8 @@
-// Every screen of the game, one at a time: each scene as it opens, and each
+// Every screen of the game, one at a time: each scene as it opens, each
 // panel of a scene's panel list shown alone over it (a panel that no state of
-// the game shows alone still has to read well alone). Used by the layout
-// checks and by tools/shots, which draws them all.
+// the game shows alone still has to read well alone), and the duel as it is
+// played: the player's turn with its controls, and the sight. Used by the
+// layout checks and by tools/shots, which draws them all.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Widgets.h"
 #include "practice/inGameUiManagerPr.h"
 
 namespace screens {
@@ -70,8 +73,44 @@ inline bool showAlone(fh::Engine& engine, size_t index) {
     return true;
 }
 
+// Clicks the shown control bound to `handler`; false when there is none.
+inline bool click(const char* handler) {
+    fh::Button* b = fh::findButtonFor(handler);
+    if (b) b->click();
+    return b != nullptr;
+}
+
+// Runs `seconds` of game time in few frames (the set-up chain's waits are
+// long), then a frame at the normal pace; a full-screen ad that comes up is
+// watched to its end.
+inline void fastForward(fh::Engine& engine, float seconds) {
+    constexpr float kPace = 20;
+    fh::Time::setTimeScale(kPace);
+    for (int i = 0; i < int(seconds * 60 / kPace) + 1; ++i) engine.frame();
+    fh::Time::setTimeScale(1);
+    if (!engine.ads().showing().empty()) engine.ads().finishShowing(true);
+    engine.frame();
+}
+
+// From the main menu to the player's first turn against the easy opponent
+// (the controls up, the view in third person); with `sight`, through the sight.
+inline bool toDuel(fh::Engine& engine, bool sight) {
+    open(engine, 1);
+    if (!click("inGameUiManager.MultiClick") || !click("inGameUiManager.play")) return false;
+    engine.frame();
+    if (!click("Betscenario.firstBet") || !click("Betscenario.Betplay")) return false;
+    fastForward(engine, 15);
+    if (!click("inGameUiManager.Easy")) return false;
+    engine.frame();
+    engine.frame();
+    if (sight && !click("UiManager_GamePlay.AimButton")) return false;
+    fastForward(engine, 1);
+    return true;
+}
+
 // Calls `visit` on every screen: each scene as it opens, then each of its
-// panels alone. The scene is open and the screen shown when `visit` runs.
+// panels alone, then the duel. The scene is open and the screen shown when
+// `visit` runs.
 inline void walk(fh::Engine& engine, const std::function<void(const Screen&)>& visit) {
     for (int s = 0; s <= 3; ++s) {
         open(engine, s);
@@ -82,6 +121,8 @@ inline void walk(fh::Engine& engine, const std::function<void(const Screen&)>& v
             if (showAlone(engine, i)) visit(Screen{"s" + std::to_string(s) + "_p" + std::to_string(i), s, int(i)});
         }
     }
+    if (toDuel(engine, false)) visit(Screen{"s1_duel", 1, -1});
+    if (toDuel(engine, true)) visit(Screen{"s1_sight", 1, -1});
 }
 
 }  // namespace screens

@@ -4,10 +4,20 @@
 // its label or its control, controls that overlap one another or the ad
 // banner, controls off the screen, and panel titles over the top bar's
 // coin and gem counters.
+//
+// Then the marks, on drawn frames of the same screens: the height of a
+// capital as a share of the screen's (3% on a control, 2.5% elsewhere), the
+// contrast of each label's ink against the lightest and the darkest pixel
+// drawn behind it (4.5:1, 3:1 for capitals of 5% or more; text drawn with an
+// outline is read against its outline), every side of a control at least
+// 10.5% of the screen's height with 1% between two, and no text over another
+// or off the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +38,10 @@
 #include "platform/windowed/Windowed.h"
 #include "scenes/Scenes.h"
 #include "tests/windowed/screens.h"
+#include "tests/windowed/windowed_fixture.h"
 
 using namespace fh;
+using namespace wintest;
 
 namespace {
 
@@ -70,6 +82,21 @@ bool ancestor(const GameObject* a, const GameObject* b) {
     return false;
 }
 
+// Controls a player can reach: shown, and on top at their centre.
+std::vector<const UiNode*> reachable(const UiLayout& layout) {
+    std::vector<const UiNode*> controls;
+    for (const UiNode& n : layout.nodes()) {
+        if (n.after || !controlOf(n.object) || controlOf(n.object) != n.object) continue;
+        const UiHit hit = layout.hitTest((n.rect.x0 + n.rect.x1) / 2, (n.rect.y0 + n.rect.y1) / 2);
+        const GameObject* top = hit.button ? &hit.button->gameObject()
+                                : hit.slider ? &hit.slider->gameObject()
+                                : hit.field  ? &hit.field->gameObject()
+                                             : nullptr;
+        if (top == n.object) controls.push_back(&n);
+    }
+    return controls;
+}
+
 // The box the drawn lines of a label take, centred in its rect as drawn.
 ScreenRect inked(Font& font, const Text& t, const UiNode& n) {
     const TextExtent e = measureFitted(font, t.text, t.fontSize * n.scale, n.rect.width(), n.rect.height(), t.face);
@@ -84,17 +111,7 @@ ScreenRect inked(Font& font, const Text& t, const UiNode& n) {
 std::vector<std::string> problems(Font& font, const UiLayout& layout, int w, int h) {
     std::vector<std::string> out;
     const ScreenRect screen{0, 0, float(w), float(h)};
-    // Controls a player can reach: shown, and on top at their centre.
-    std::vector<const UiNode*> controls;
-    for (const UiNode& n : layout.nodes()) {
-        if (n.after || !controlOf(n.object) || controlOf(n.object) != n.object) continue;
-        const UiHit hit = layout.hitTest((n.rect.x0 + n.rect.x1) / 2, (n.rect.y0 + n.rect.y1) / 2);
-        const GameObject* top = hit.button ? &hit.button->gameObject()
-                                : hit.slider ? &hit.slider->gameObject()
-                                : hit.field  ? &hit.field->gameObject()
-                                             : nullptr;
-        if (top == n.object) controls.push_back(&n);
-    }
+    const std::vector<const UiNode*> controls = reachable(layout);
     for (size_t i = 0; i < controls.size(); ++i) {
         const UiNode& a = *controls[i];
         if (!inside(a.rect, screen)) out.push_back(path(a.object) + " off the screen " + where(a.rect));
@@ -172,6 +189,7 @@ std::string listed(const std::vector<std::string>& found) {
 TEST(LayoutCheck, EveryScreenReadsAtThreeWindowSizes) {
     Font font;
     ASSERT_TRUE(font.load(WindowedOptions{}.fontPath));
+    ASSERT_TRUE(font.loadDisplay(WindowedOptions{}.displayFontPath));
     size_t screensSeen = 0;
     const std::vector<std::string> found = problemsOfEveryScreen(font, screens::returningPlayer, screensSeen);
     EXPECT_TRUE(found.empty()) << found.size() << " problems\n" << listed(found);
@@ -184,6 +202,7 @@ TEST(LayoutCheck, EveryScreenReadsAtThreeWindowSizes) {
 TEST(LayoutCheck, TheLongestNameOfTheWidestLettersFitsEveryNameLabel) {
     Font font;
     ASSERT_TRUE(font.load(WindowedOptions{}.fontPath));
+    ASSERT_TRUE(font.loadDisplay(WindowedOptions{}.displayFontPath));
     size_t screensSeen = 0;
     const std::string widest(NameTransfer::kNameLimit, 'W');
     const std::vector<std::string> found = problemsOfEveryScreen(font, [&] {
@@ -191,5 +210,193 @@ TEST(LayoutCheck, TheLongestNameOfTheWidestLettersFitsEveryNameLabel) {
         Prefs::setString("PlayerName", widest + "W and more");
     }, screensSeen);
     EXPECT_TRUE(found.empty()) << found.size() << " problems\n" << listed(found);
+    EXPECT_GT(screensSeen, 3 * 30u);
+}
+
+namespace {
+
+// The marks.
+constexpr float kControlCap = 0.030f, kOtherCap = 0.025f, kLargeCap = 0.050f;
+constexpr float kContrast = 4.5f, kLargeContrast = 3.0f;
+constexpr float kTouch = 0.105f, kTouchGap = 0.010f;
+// What the outline of outlined text is drawn in.
+constexpr Color kOutline{0.02f, 0.03f, 0.05f, 1};
+
+float linear(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
+float luminance(Color c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); }
+float contrast(Color a, Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+Color over(Color ink, Color back) {
+    return {back.r + (ink.r - back.r) * ink.a, back.g + (ink.g - back.g) * ink.a, back.b + (ink.b - back.b) * ink.a, 1};
+}
+std::string percent(float v) {
+    std::ostringstream s;
+    s.precision(2);
+    s << std::fixed << v * 100 << "%";
+    return s.str();
+}
+std::string ratio(float v) {
+    std::ostringstream s;
+    s.precision(2);
+    s << std::fixed << v << ":1";
+    return s.str();
+}
+bool shownText(const UiNode& n) {
+    const auto* t = n.after ? nullptr : n.object->getComponent<Text>();
+    return t && !t->text.empty() && t->color.a > 0.05f;
+}
+
+// The worst figures seen, for the log.
+struct Worst {
+    float cap = 1, contrast = 100, touch = 1, gap = 1;
+    std::string capWhat, contrastWhat, touchWhat, gapWhat;
+};
+
+class Marks : public WindowedTest {
+protected:
+    void SetUp() override {
+        WindowedTest::SetUp();
+        const WindowedOptions o;
+        ASSERT_TRUE(font.load(o.fontPath));
+        ASSERT_TRUE(font.loadDisplay(o.displayFontPath));
+        registerGameScenes();
+        screens::returningPlayer();
+    }
+
+    // Every mark the shown screen misses, at w x h.
+    std::vector<std::string> misses(int w, int h, Worst& worst) {
+        std::vector<std::string> out;
+        backend().draw();
+        const FrameImage full = backend().lastFrame();
+        const UiLayout& layout = backend().layout();
+        const float H = float(h);
+        std::vector<std::pair<Text*, float>> texts;
+        for (const UiNode& n : layout.nodes())
+            if (shownText(n)) texts.emplace_back(n.object->getComponent<Text>(), n.object->getComponent<Text>()->color.a);
+        for (auto& [t, a] : texts) t->color.a = 0;
+        backend().draw();
+        const FrameImage bare = backend().lastFrame();
+        for (auto& [t, a] : texts) t->color.a = a;
+
+        const std::vector<const UiNode*> controls = reachable(layout);
+        // Text: size, contrast, on the screen, over no other text.
+        std::vector<std::pair<const UiNode*, ScreenRect>> inks;
+        for (const UiNode& n : layout.nodes()) {
+            if (!shownText(n)) continue;
+            const Text& t = *n.object->getComponent<Text>();
+            const std::string what = path(n.object) + " \"" + t.text + "\"";
+            const bool onControl = controlOf(n.object) != nullptr;
+            // At the size it is drawn: a label shrinks its text to fit its box.
+            const float pixels = measureFitted(font, t.text, t.fontSize * n.scale, n.rect.width(), n.rect.height(),
+                                               t.face)
+                                     .pixels;
+            const float cap = font.capHeight(pixels, t.face) / H;
+            if (cap < worst.cap) worst.cap = cap, worst.capWhat = what;
+            if (cap < (onControl ? kControlCap : kOtherCap))
+                out.push_back(what + " capitals " + percent(cap) + " of the height");
+            // The pixels its glyphs inked, and what was drawn there before them.
+            const ScreenRect box = inked(font, t, n);
+            if (box.x0 < -kSlack || box.y0 < -kSlack || box.x1 > float(w) + kSlack || box.y1 > H + kSlack)
+                out.push_back(what + " " + where(box) + " off the screen");
+            float lightest = -1, darkest = 2;
+            Color light, dark;
+            ScreenRect inked{1e9f, 1e9f, -1e9f, -1e9f};
+            for (int y = std::max(0, int(box.y0) - 2); y < std::min(h, int(box.y1) + 2); ++y)
+                for (int x = std::max(0, int(box.x0) - 2); x < std::min(w, int(box.x1) + 2); ++x) {
+                    if (diff(full.at(x, y), bare.at(x, y)) < 0.12f) continue;
+                    const Color b = bare.at(x, y);
+                    const float l = luminance(b);
+                    if (l > lightest) lightest = l, light = b;
+                    if (l < darkest) darkest = l, dark = b;
+                    inked = {std::min(inked.x0, float(x)), std::min(inked.y0, float(y)), std::max(inked.x1, float(x + 1)),
+                             std::max(inked.y1, float(y + 1))};
+                }
+            if (lightest < 0) continue;  // nothing of it is seen
+            inks.emplace_back(&n, inked);
+            const float ratioSeen = t.outlined ? contrast(over(t.color, kOutline), kOutline)
+                                               : std::min(contrast(over(t.color, light), light),
+                                                          contrast(over(t.color, dark), dark));
+            const float mark = cap >= kLargeCap ? kLargeContrast : kContrast;
+            if (ratioSeen < worst.contrast) worst.contrast = ratioSeen, worst.contrastWhat = what;
+            if (ratioSeen < mark) out.push_back(what + " contrast " + ratio(ratioSeen));
+        }
+        // Two texts whose ink meets: each must be seen there (a text under a
+        // panel's backdrop inks nothing of its own: what its box found was the
+        // other's).
+        auto seen = [&](const UiNode& n, const ScreenRect& r) {
+            Text& t = *n.object->getComponent<Text>();
+            const float a = t.color.a;
+            t.color.a = 0;
+            backend().draw();
+            const FrameImage& without = backend().lastFrame();
+            t.color.a = a;
+            for (int y = std::max(0, int(r.y0)); y < std::min(h, int(r.y1)); ++y)
+                for (int x = std::max(0, int(r.x0)); x < std::min(w, int(r.x1)); ++x)
+                    if (diff(full.at(x, y), without.at(x, y)) > 0.12f) return true;
+            return false;
+        };
+        for (size_t i = 0; i < inks.size(); ++i)
+            for (size_t j = i + 1; j < inks.size(); ++j) {
+                const ScreenRect &a = inks[i].second, &b = inks[j].second;
+                if (std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 2 && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 2 &&
+                    seen(*inks[i].first, a) && seen(*inks[j].first, b))
+                    out.push_back(path(inks[i].first->object) + " " + where(a) + " over the text of " +
+                                  path(inks[j].first->object) + " " + where(b));
+            }
+
+        // A text that is no control's stays off every control; and controls are
+        // big enough for a thumb, and apart.
+        for (const auto& [n, ink] : inks) {
+            if (controlOf(n->object)) continue;
+            for (const UiNode* c : controls)
+                if (std::min(ink.x1, c->rect.x1) - std::max(ink.x0, c->rect.x0) > 2 &&
+                    std::min(ink.y1, c->rect.y1) - std::max(ink.y0, c->rect.y0) > 2)
+                    out.push_back(path(n->object) + " " + where(ink) + " over the control " + path(c->object));
+        }
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const UiNode& a = *controls[i];
+            const float side = std::min(a.rect.width(), a.rect.height()) / H;
+            if (side < worst.touch) worst.touch = side, worst.touchWhat = path(a.object);
+            if (side < kTouch)
+                out.push_back(path(a.object) + " " + where(a.rect) + " a side of " + percent(side) + " of the height");
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const UiNode& b = *controls[j];
+                if (ancestor(a.object, b.object) || ancestor(b.object, a.object)) continue;
+                const float dx = std::max(a.rect.x0, b.rect.x0) - std::min(a.rect.x1, b.rect.x1);
+                const float dy = std::max(a.rect.y0, b.rect.y0) - std::min(a.rect.y1, b.rect.y1);
+                const float gap = std::max(dx, dy) / H;
+                if (gap < worst.gap) worst.gap = gap, worst.gapWhat = path(a.object) + " and " + path(b.object);
+                if (gap < kTouchGap)
+                    out.push_back(path(a.object) + " and " + path(b.object) + " " + percent(gap) + " apart");
+            }
+        }
+        return out;
+    }
+
+    Font font;
+};
+
+}  // namespace
+
+TEST_F(Marks, EveryScreenMeetsTheMarksForTypeContrastAndTouchAtThreeSizes) {
+    size_t screensSeen = 0;
+    for (const Size& size : kSizes) {
+        backend().resize(size.w, size.h);
+        std::vector<std::string> found;
+        Worst worst;
+        screens::walk(*engine, [&](const screens::Screen& s) {
+            for (const std::string& p : misses(size.w, size.h, worst)) found.push_back(s.name + ": " + p);
+            ++screensSeen;
+        });
+        std::string all;
+        for (const std::string& f : found) all += "  " + f + "\n";
+        EXPECT_TRUE(found.empty()) << size.w << "x" << size.h << ": " << found.size() << " misses\n" << all;
+        std::cout << size.w << "x" << size.h << ": smallest capitals " << percent(worst.cap) << " (" << worst.capWhat
+                  << "), lowest contrast " << ratio(worst.contrast) << " (" << worst.contrastWhat
+                  << "), smallest control side " << percent(worst.touch) << " (" << worst.touchWhat
+                  << "), least room between two " << percent(worst.gap) << " (" << worst.gapWhat << ")\n";
+    }
     EXPECT_GT(screensSeen, 3 * 30u);
 }

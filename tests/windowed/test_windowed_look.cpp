@@ -222,7 +222,12 @@ TEST_F(RangeLook, TheScopesEdgeHasNoBands) {
             player->frames(1);
             const FrameImage& f = shown();
             keep(f, "look_scope_" + std::to_string(w) + (slow ? "_slow" : ""));
-            const float radius = 520 * UiLayout::canvasScale(Canvas{}, w, h);
+            // The lens's radius, as the duel's canvas scales it.
+            const GameObject* canvas = nullptr;
+            for (auto& root : engine->world().roots())
+                if (root->name == "GameCanvas") canvas = root.get();
+            ASSERT_TRUE(canvas && canvas->getComponent<Canvas>());
+            const float radius = 520 * UiLayout::canvasScale(*canvas->getComponent<Canvas>(), w, h);
             const Vec2 mid{w / 2.0f, h / 2.0f};
             int largest = 0;
             float at = 0;
@@ -234,8 +239,11 @@ TEST_F(RangeLook, TheScopesEdgeHasNoBands) {
                 const Vec2 d{std::cos(angle), std::sin(angle)};
                 for (float r = radius * 0.5f; r + 2 < radius * 1.1f; r += 1) {
                     const Vec2 p = mid + d * r, q = mid + d * (r + 2);
-                    if (backend().layout().hitTest(p.x, p.y).any() || backend().layout().hitTest(q.x, q.y).any())
-                        continue;
+                    // Clear of every control over the pixels read (their centres).
+                    auto onControl = [&](Vec2 v) {
+                        return backend().layout().hitTest(std::floor(v.x) + 0.5f, std::floor(v.y) + 0.5f).any();
+                    };
+                    if (onControl(p) || onControl(q)) continue;
                     const Color a = f.at(int(p.x), int(p.y)), b = f.at(int(q.x), int(q.y));
                     const int step = int(std::lround(diff(a, b) * 255));
                     if (step > largest) largest = step, at = r / radius;

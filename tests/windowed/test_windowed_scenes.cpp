@@ -341,7 +341,12 @@ TEST_F(Scenes, TheSightIsAScope) {
         player->frames(1);
         const FrameImage& f = shown();
         keep(f, "scenes_scope_" + std::to_string(w));
-        const float k = UiLayout::canvasScale(Canvas{}, w, h);  // window pixels per reference pixel
+        // Window pixels per reference pixel, as the duel's canvas scales.
+        const GameObject* canvas = nullptr;
+        for (auto& root : engine->world().roots())
+            if (root->name == "GameCanvas") canvas = root.get();
+        ASSERT_TRUE(canvas && canvas->getComponent<Canvas>());
+        const float k = UiLayout::canvasScale(*canvas->getComponent<Canvas>(), w, h);
         const float radius = 520 * k;  // the round view
         const Vec2 mid{w / 2.0f, h / 2.0f};
         // The surround: left and right of the view, and the corners.

@@ -292,6 +292,52 @@ TEST_F(Ui, RaisedButtonsSinkWhenPressedAndGreyWhenOff) {
     EXPECT_GT(at(off, screen(960, 540)).r, 0.95f);
 }
 
+// A hinged leaf turned by a scale of its width: its hinge edge stands full
+// height where it was, its far edge is nearer the hinge and shorter (seen in
+// perspective), and the text on it keeps its height instead of being squashed.
+TEST_F(Ui, AHingedLeafTurnsInPerspectiveAndItsTextKeepsItsHeight) {
+    GameObject* leaf = nullptr;
+    scene([&](SceneBuilder& b) {
+        GameObject& c = canvasRoot(b);
+        image(c, "Backdrop", {0, 0, 0, 1}, {0.5f, 0.5f}, {}, {1920, 1080});
+        Image& l = image(c, "Leaf", {1, 1, 1, 1}, {0.5f, 0.5f}, {0, 0}, {800, 800});
+        leaf = &l.gameObject();
+        leaf->getComponent<UiRect>()->hinged = true;
+        Text& t = widget(*leaf, "Block", {0.5f, 0.5f}, {-250, 0}, {200, 200}).addComponent<Text>();
+        t.text = "\xE2\x96\x88";
+        t.fontSize = 160;
+        t.color = {1, 0, 0, 1};
+    });
+    // The white leaf's top and bottom rows in a column, and the red block's height.
+    auto extent = [](const FrameImage& f, int x, auto is) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < f.height; ++y)
+            if (is(f.at(x, y))) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        return bottom >= top && top >= 0 ? bottom - top + 1 : 0;
+    };
+    auto white = [](Color c) { return c.g > 0.5f; };
+    auto red = [](Color c) { return c.r > 0.5f && c.g < 0.3f; };
+    const Vec2 hinge = screen(960 - 400 + 6, 540), block = screen(960 - 250, 540);
+    const FrameImage flat = frame();
+    const int hingeFlat = extent(flat, int(hinge.x), white), blockFlat = extent(flat, int(block.x), red);
+    ASSERT_GT(blockFlat, 20);
+    leaf->transform().setLocalScale({0.5f, 1, 1});
+    const FrameImage& turned = frame();
+    keep(turned, "hinged_leaf");
+    EXPECT_NEAR(extent(turned, int(hinge.x), white) + extent(turned, int(hinge.x), red), hingeFlat, 2);
+    // Past half the width nothing of the leaf is left; just inside its far edge it is shorter.
+    EXPECT_EQ(extent(turned, int(screen(960 + 5, 540).x), white), 0);
+    int far = int(hinge.x);
+    while (turned.at(far + 1, int(hinge.y)).g > 0.5f || turned.at(far + 1, int(hinge.y)).r > 0.5f) ++far;
+    EXPECT_LT(extent(turned, far - 2, white), hingeFlat * 0.95f);
+    EXPECT_GT(extent(turned, far - 2, white), hingeFlat * 0.6f);
+    // The block near the hinge keeps most of its height.
+    EXPECT_GT(extent(turned, int(hinge.x + (block.x - hinge.x) * 0.5f), red), blockFlat * 0.85f);
+}
+
 TEST_F(Ui, TextIsDrawnInItsRectAndUtf8NamesKeepTheirLetters) {
     Text* label = nullptr;
     scene([&](SceneBuilder& b) {
