@@ -1,5 +1,7 @@
 #include "platform/windowed/Pictures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +96,16 @@ void stripes(Canvas& p, bool vertical, std::initializer_list<Color> colours) {
     }
 }
 
+// A straight band from (x0, y0) to (x1, y1), `half` thick each side (in the
+// box's units, measured across y).
+void band(Canvas& p, float x0, float y0, float x1, float y1, float half, Color c) {
+    const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    const float nx = -dy / len * half, ny = dx / len * half;
+    p.tri(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, c);
+    p.tri(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, c);
+}
+
 bool flag(Canvas& p, std::string_view country) {
     const Color red{0.82f, 0.12f, 0.16f, 1}, white{0.97f, 0.97f, 0.97f, 1}, blue{0.0f, 0.20f, 0.55f, 1};
     const Color green{0.0f, 0.55f, 0.30f, 1}, yellow{1.0f, 0.80f, 0.0f, 1}, black{0.05f, 0.05f, 0.05f, 1};
@@ -116,8 +128,14 @@ bool flag(Canvas& p, std::string_view country) {
         p.rect(0, 0.25f, 1, 0.75f, yellow);
     } else if (country == "Canada") {
         stripes(p, true, {red, white, white, red});
-        p.tri(0.5f, 0.22f, 0.36f, 0.66f, 0.64f, 0.66f, red);
-        p.rect(0.47f, 0.6f, 0.53f, 0.8f, red);
+        // The maple leaf: a point at the top, two lobes each side, a stem.
+        p.tri(0.5f, 0.20f, 0.43f, 0.46f, 0.57f, 0.46f, red);
+        p.tri(0.31f, 0.35f, 0.45f, 0.47f, 0.40f, 0.62f, red);
+        p.tri(0.69f, 0.35f, 0.55f, 0.47f, 0.60f, 0.62f, red);
+        p.rect(0.42f, 0.44f, 0.58f, 0.64f, red);
+        p.tri(0.34f, 0.58f, 0.46f, 0.56f, 0.46f, 0.68f, red);
+        p.tri(0.66f, 0.58f, 0.54f, 0.56f, 0.54f, 0.68f, red);
+        p.rect(0.485f, 0.64f, 0.515f, 0.80f, red);
     } else if (country == "Kenya") {
         stripes(p, false, {black, white, red, red, white, green});
         p.ellipse(0.5f, 0.5f, 0.08f, 0.3f, red);
@@ -126,6 +144,7 @@ bool flag(Canvas& p, std::string_view country) {
         p.rect(0, 0, 0.25f, 1, white);
         p.circle(0.62f, 0.5f, 0.22f, white);
         p.circle(0.67f, 0.45f, 0.19f, {0.0f, 0.40f, 0.2f, 1});
+        p.circle(0.74f, 0.36f, 0.05f, white);  // the star
     } else if (country == "Brazil") {
         p.rect(0, 0, 1, 1, {0.0f, 0.6f, 0.29f, 1});
         p.tri(0.5f, 0.1f, 0.92f, 0.5f, 0.08f, 0.5f, yellow);
@@ -138,6 +157,11 @@ bool flag(Canvas& p, std::string_view country) {
     } else if (country == "United Kingdom" || country == "Australia") {
         p.rect(0, 0, 1, 1, {0.0f, 0.14f, 0.49f, 1});
         const float x1 = country == "Australia" ? 0.5f : 1.0f, y1 = country == "Australia" ? 0.5f : 1.0f;
+        // The saltires under the cross: white, a narrower red on them.
+        band(p, 0, 0, x1, y1, y1 * 0.10f, white);
+        band(p, 0, y1, x1, 0, y1 * 0.10f, white);
+        band(p, 0, 0, x1, y1, y1 * 0.035f, red);
+        band(p, 0, y1, x1, 0, y1 * 0.035f, red);
         p.rect(0, y1 * 0.36f, x1, y1 * 0.64f, white);
         p.rect(x1 * 0.40f, 0, x1 * 0.60f, y1, white);
         p.rect(0, y1 * 0.42f, x1, y1 * 0.58f, red);
@@ -162,69 +186,149 @@ bool flag(Canvas& p, std::string_view country) {
 
 // ------------------------------------------------------------------ portraits
 
+// The part of the portrait's round frame below the line y = y0: a fan over
+// its arc, so that what fills it keeps inside the frame.
+void below(Canvas& p, float y0, Color c) {
+    constexpr int kSteps = 12;
+    const float a = std::asin(std::clamp((y0 - 0.5f) / 0.5f, -1.0f, 1.0f));
+    float px = 0.5f + 0.5f * std::cos(a), py = y0;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = a + (3.14159265f - 2 * a) * float(i) / kSteps;
+        const float x = 0.5f + 0.5f * std::cos(t), y = 0.5f + 0.5f * std::sin(t);
+        p.tri(0.5f, y0, px, py, x, y, c);
+        px = x, py = y;
+    }
+}
+
+// A face of its own for every name: the shape of the head, the hair, the
+// eyes, brows, nose and mouth, glasses, a beard, earrings, a cap, each
+// picked from the name; everything stays inside the round frame.
 void portrait(Canvas& p, std::string_view name) {
     static const Color skins[] = {{0.98f, 0.84f, 0.71f, 1}, {0.92f, 0.72f, 0.56f, 1}, {0.78f, 0.56f, 0.40f, 1},
-                                  {0.58f, 0.39f, 0.26f, 1}, {0.42f, 0.28f, 0.19f, 1}};
+                                  {0.58f, 0.39f, 0.26f, 1}, {0.42f, 0.28f, 0.19f, 1}, {0.86f, 0.66f, 0.50f, 1}};
     static const Color hairs[] = {{0.08f, 0.07f, 0.07f, 1}, {0.30f, 0.18f, 0.10f, 1}, {0.55f, 0.35f, 0.17f, 1},
-                                  {0.93f, 0.78f, 0.42f, 1}, {0.70f, 0.26f, 0.10f, 1}, {0.78f, 0.78f, 0.80f, 1}};
+                                  {0.93f, 0.78f, 0.42f, 1}, {0.70f, 0.26f, 0.10f, 1}, {0.78f, 0.78f, 0.80f, 1},
+                                  {0.20f, 0.22f, 0.45f, 1}};
     static const Color shirts[] = {{0.85f, 0.25f, 0.22f, 1}, {0.20f, 0.45f, 0.85f, 1}, {0.22f, 0.62f, 0.35f, 1},
-                                   {0.55f, 0.30f, 0.70f, 1}, {0.95f, 0.60f, 0.15f, 1}, {0.15f, 0.60f, 0.65f, 1}};
+                                   {0.55f, 0.30f, 0.70f, 1}, {0.95f, 0.60f, 0.15f, 1}, {0.15f, 0.60f, 0.65f, 1},
+                                   {0.25f, 0.25f, 0.30f, 1}};
     static const Color backs[] = {{0.35f, 0.55f, 0.78f, 1}, {0.88f, 0.66f, 0.36f, 1}, {0.45f, 0.70f, 0.50f, 1},
                                   {0.72f, 0.45f, 0.60f, 1}, {0.55f, 0.52f, 0.78f, 1}, {0.80f, 0.50f, 0.40f, 1}};
-    const uint32_t h = hashOf(name);
-    const Color skin = skins[h % 5], hair = hairs[(h >> 3) % 6], shirt = shirts[(h >> 6) % 6];
-    const Color back = backs[(h >> 9) % 6];
-    const int style = int((h >> 12) % 4);  // short, long, spiky, bun
-    const bool beard = style != 1 && (h >> 14) % 3 == 0;
-    const bool smile = (h >> 16) & 1;
-    const float faceW = 0.18f + float((h >> 17) % 3) * 0.015f;
+    const uint32_t h = hashOf(name), g = hashOf(std::string(name) + "#");
+    auto pick = [](uint32_t bits, uint32_t n) { return bits % n; };
+    const Color skin = skins[pick(h, 6)], hair = hairs[pick(h >> 3, 7)], shirt = shirts[pick(h >> 6, 7)];
+    const Color back = backs[pick(h >> 9, 6)];
+    const int hairStyle = int(pick(h >> 12, 7));  // short, long, spiky, bun, fringe, cap, shaved
+    const int head = int(pick(h >> 15, 3));       // oval, round, long jaw
+    const int eyes = int(pick(h >> 17, 3));       // dots, whites, sleepy
+    const int mouth = int(pick(h >> 19, 3));      // smile, flat, open
+    const bool beard = hairStyle != 1 && pick(h >> 21, 4) == 0;
+    const bool moustache = !beard && pick(h >> 23, 5) == 0;
+    const bool glasses = pick(g, 4) == 0;
+    const bool earrings = pick(g >> 3, 4) == 0;
+    const bool freckles = pick(g >> 5, 5) == 0;
+    const float faceW = 0.17f + float(pick(g >> 8, 4)) * 0.012f;
+    const float faceH = head == 1 ? 0.21f : head == 2 ? 0.24f : 0.23f;
+    const float browTilt = (float(pick(g >> 10, 3)) - 1) * 0.012f;
+    const Color dark{0.12f, 0.10f, 0.10f, 1}, lips{0.62f, 0.25f, 0.25f, 1};
 
     p.circle(0.5f, 0.5f, 0.5f, back);
-    p.circle(0.5f, 0.44f, 0.36f, shade(back, 1.12f));
-    if (style == 1) {  // long hair falls behind the shoulders
+    p.circle(0.5f, 0.42f, 0.36f, shade(back, 1.12f));
+    if (hairStyle == 1) {  // long hair falls behind the shoulders
         p.ellipse(0.5f, 0.45f, faceW + 0.09f, 0.30f, hair);
-        p.rect(0.5f - faceW - 0.09f, 0.45f, 0.5f + faceW + 0.09f, 0.82f, hair);
+        p.rect(0.5f - faceW - 0.09f, 0.45f, 0.5f + faceW + 0.09f, 0.80f, hair);
     }
-    p.ellipse(0.5f, 0.90f, 0.33f, 0.13f, shirt);
-    p.rect(0.25f, 0.90f, 0.75f, 0.96f, shirt);
-    p.rect(0.43f, 0.60f, 0.57f, 0.80f, shade(skin, 0.85f));
-    p.tri(0.40f, 0.76f, 0.60f, 0.76f, 0.5f, 0.88f, shade(skin, 0.85f));
+    // Shoulders and neck, within the frame.
+    p.ellipse(0.5f, 0.88f, 0.31f, 0.13f, shirt);
+    below(p, 0.93f, shirt);
+    p.rect(0.44f, 0.60f, 0.56f, 0.80f, shade(skin, 0.85f));
+    p.tri(0.41f, 0.76f, 0.59f, 0.76f, 0.5f, 0.87f, shade(skin, 0.85f));
+    // Ears, then the face.
     p.ellipse(0.5f - faceW, 0.47f, 0.04f, 0.06f, shade(skin, 0.92f));
     p.ellipse(0.5f + faceW, 0.47f, 0.04f, 0.06f, shade(skin, 0.92f));
-    p.ellipse(0.5f, 0.46f, faceW, 0.23f, skin);
-    switch (style) {
-        case 0:
+    if (earrings) {
+        p.circle(0.5f - faceW, 0.54f, 0.016f, {1, 0.82f, 0.25f, 1});
+        p.circle(0.5f + faceW, 0.54f, 0.016f, {1, 0.82f, 0.25f, 1});
+    }
+    p.ellipse(0.5f, 0.46f, faceW + (head == 1 ? 0.02f : 0), faceH, skin);
+    if (head == 2) p.ellipse(0.5f, 0.58f, faceW * 0.78f, 0.11f, skin);
+    switch (hairStyle) {
+        case 0:  // short
             p.ellipse(0.5f, 0.30f, faceW + 0.03f, 0.12f, hair);
             p.rect(0.5f - faceW - 0.02f, 0.30f, 0.5f - faceW + 0.03f, 0.44f, hair);
             break;
-        case 1:
+        case 1:  // long
             p.ellipse(0.5f, 0.29f, faceW + 0.04f, 0.12f, hair);
             p.tri(0.5f - faceW, 0.30f, 0.58f, 0.30f, 0.5f - faceW, 0.42f, hair);
             break;
-        case 2:
+        case 2:  // spiky
             p.ellipse(0.5f, 0.31f, faceW + 0.02f, 0.09f, hair);
             for (int i = 0; i < 5; ++i) {
                 const float x = 0.5f - faceW + float(i) * faceW / 2;
                 p.tri(x - 0.05f, 0.30f, x + 0.05f, 0.30f, x + 0.02f, 0.14f, hair);
             }
             break;
-        default:
+        case 3:  // a bun on top
             p.ellipse(0.5f, 0.30f, faceW + 0.02f, 0.11f, hair);
             p.circle(0.5f, 0.14f, 0.08f, hair);
             break;
+        case 4:  // a fringe swept across the forehead
+            p.ellipse(0.5f, 0.29f, faceW + 0.04f, 0.12f, hair);
+            p.tri(0.5f - faceW - 0.02f, 0.28f, 0.5f + faceW + 0.03f, 0.28f, 0.5f + faceW, 0.40f, hair);
+            break;
+        case 5: {  // a cap with its peak
+            const Color cap = shade(shirt, 0.8f);
+            p.ellipse(0.5f, 0.30f, faceW + 0.04f, 0.12f, cap);
+            p.rect(0.5f - faceW - 0.04f, 0.30f, 0.5f + faceW + 0.04f, 0.34f, cap);
+            p.ellipse(0.5f + faceW * 0.55f, 0.345f, faceW * 0.75f, 0.03f, shade(cap, 0.8f));
+            break;
+        }
+        default:  // shaved: a shadow of hair at the temples
+            p.rect(0.5f - faceW, 0.36f, 0.5f - faceW + 0.035f, 0.46f, shade(hair, 0.9f));
+            p.rect(0.5f + faceW - 0.035f, 0.36f, 0.5f + faceW, 0.46f, shade(hair, 0.9f));
+            break;
     }
-    const Color dark{0.12f, 0.10f, 0.10f, 1};
-    p.rect(0.39f, 0.395f, 0.46f, 0.41f, shade(hair, 0.8f));
-    p.rect(0.54f, 0.395f, 0.61f, 0.41f, shade(hair, 0.8f));
-    p.ellipse(0.425f, 0.45f, 0.022f, 0.028f, dark);
-    p.ellipse(0.575f, 0.45f, 0.022f, 0.028f, dark);
+    // Brows, eyes, glasses.
+    const Color brow = shade(hair, 0.8f);
+    p.tri(0.39f, 0.40f + browTilt, 0.46f, 0.395f - browTilt, 0.46f, 0.41f - browTilt, brow);
+    p.tri(0.39f, 0.40f + browTilt, 0.39f, 0.415f + browTilt, 0.46f, 0.41f - browTilt, brow);
+    p.tri(0.61f, 0.40f + browTilt, 0.54f, 0.395f - browTilt, 0.54f, 0.41f - browTilt, brow);
+    p.tri(0.61f, 0.40f + browTilt, 0.61f, 0.415f + browTilt, 0.54f, 0.41f - browTilt, brow);
+    for (float x : {0.425f, 0.575f}) {
+        if (glasses) {
+            p.circle(x, 0.45f, 0.05f, dark);
+            p.circle(x, 0.45f, 0.04f, shade(skin, 1.05f));
+        }
+        switch (eyes) {
+            case 0: p.ellipse(x, 0.45f, 0.022f, 0.028f, dark); break;
+            case 1:
+                p.ellipse(x, 0.45f, 0.032f, 0.022f, {0.97f, 0.97f, 0.95f, 1});
+                p.circle(x + 0.005f, 0.45f, 0.016f, {0.25f, 0.35f, 0.55f, 1});
+                p.circle(x + 0.005f, 0.45f, 0.008f, dark);
+                break;
+            default:
+                p.ellipse(x, 0.455f, 0.026f, 0.016f, dark);
+                p.rect(x - 0.03f, 0.43f, x + 0.03f, 0.45f, skin);
+                break;
+        }
+    }
+    if (glasses) p.rect(0.475f, 0.445f, 0.525f, 0.452f, dark);
+    // Nose, freckles, beard, mouth.
     p.tri(0.5f, 0.47f, 0.48f, 0.54f, 0.52f, 0.54f, shade(skin, 0.8f));
-    if (beard) p.ellipse(0.5f, 0.60f, faceW * 0.85f, 0.09f, hair);
-    if (smile) {
-        p.ellipse(0.5f, 0.595f, 0.06f, 0.03f, {0.55f, 0.15f, 0.15f, 1});
-        p.rect(0.44f, 0.565f, 0.56f, 0.595f, beard ? hair : skin);
-    } else {
-        p.rect(0.455f, 0.59f, 0.545f, 0.605f, {0.55f, 0.2f, 0.2f, 1});
+    if (freckles)
+        for (float x : {0.40f, 0.43f, 0.57f, 0.60f}) p.circle(x, 0.52f, 0.006f, shade(skin, 0.75f));
+    if (beard) p.ellipse(0.5f, 0.61f, faceW * 0.85f, 0.09f, hair);
+    if (moustache) p.rect(0.45f, 0.555f, 0.55f, 0.57f, hair);
+    switch (mouth) {
+        case 0:
+            p.ellipse(0.5f, 0.595f, 0.06f, 0.03f, lips);
+            p.rect(0.44f, 0.565f, 0.56f, 0.595f, beard ? hair : skin);
+            break;
+        case 1: p.rect(0.455f, 0.59f, 0.545f, 0.603f, lips); break;
+        default:
+            p.ellipse(0.5f, 0.595f, 0.035f, 0.022f, {0.35f, 0.10f, 0.10f, 1});
+            p.rect(0.475f, 0.578f, 0.525f, 0.586f, {0.97f, 0.97f, 0.95f, 1});
+            break;
     }
 }
 
