@@ -8,8 +8,8 @@
 #include "platform/Render.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -165,12 +165,19 @@ std::shared_ptr<const Mesh> makeCone(float radius, float height, int segments) {
 // it the kept ones are let go and made again as they are asked for.
 enum class Shape { Box, Sphere, Cylinder, Capsule, Plane, Cone };
 
+// A size's exact bits (the web build's standard library has no std::bit_cast).
+uint32_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 template <class Make>
 std::shared_ptr<const Mesh> kept(Shape shape, float a, float b, float c, int i, int j, Make make) {
     using Key = std::tuple<Shape, uint32_t, uint32_t, uint32_t, int, int>;
     static std::mutex guard;  // the engine may be built on a thread of its own
     static std::map<Key, std::shared_ptr<const Mesh>> meshes;
-    const Key key{shape, std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), std::bit_cast<uint32_t>(c), i, j};
+    const Key key{shape, bitsOf(a), bitsOf(b), bitsOf(c), i, j};
     std::lock_guard lock(guard);
     if (auto it = meshes.find(key); it != meshes.end()) return it->second;
     if (meshes.size() >= 1024) meshes.clear();
