@@ -11,7 +11,7 @@ void buildMatchSummaries(MenuParts& m) {
         float y;
     } screens[] = {{Panel::Win, ResultSummary::Outcome::Win, -130},
                    {Panel::Lose, ResultSummary::Outcome::Loss, -130},
-                   {Panel::Tie, ResultSummary::Outcome::Tie, -60}};
+                   {Panel::Tie, ResultSummary::Outcome::Tie, -130}};  // one baseline on every result screen
     for (const auto& s : screens) {
         fh::GameObject& panel = m.panel(s.panel);
         auto& summary = panel.addComponent<ResultSummary>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "duel/LevelManager.h"
+#include "frontend/MatchSummary.h"
 #include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
@@ -203,6 +204,7 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
     for (int i = 0; i < 120 && !panelShown(Panel::Win); ++i) player->seconds(0.5f);
     ASSERT_TRUE(panelShown(Panel::Win));
     player->skipAd();
+    player->seconds(ResultSummary::kCountFor + 0.3f);  // the figures have counted up
     const FrameImage& win = shown();
     keep(win, "win_screen");
     // Both final scores, the opponent's name, the coins won.
@@ -217,7 +219,8 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
                                            for (char& c : n) c = char(std::toupper(static_cast<unsigned char>(c)));
                                            return n;
                                        }();
-        if (text->gameObject().name == "CoinsResult") coins = text->text == "+1000 coins";
+        // What the duel did to the balance: the 500 door's stake back twice, less the stake.
+        if (text->gameObject().name == "CoinsResult") coins = text->text == "+500 coins";
     }
     EXPECT_TRUE(scores);
     EXPECT_TRUE(coins);
