@@ -123,8 +123,23 @@ int main(int argc, char** argv) {
     backend.finish();
     if (!screenshot.empty()) backend.saveScreenshot(screenshot);
 
+    // What the look costs: the same frame in the full and in the plain look,
+    // both without smoothing, by processor time across every thread.
+    Round fullRound, plainRound;
+    auto drawnAs = [&](fh::Look look) {
+        backend.setAntialias(fh::Antialias::None);
+        backend.setLook(look);
+        Round r = rate(backend, seconds, frames, [&] { backend.present(); });
+        backend.setLook(fh::Look::Full);
+        backend.setAntialias(fh::Antialias::Automatic);
+        return r;
+    };
     Round duelRound, emptyRound, layerRound;
     for (int r = 0; r < rounds; ++r) {
+        if (only.empty() || only == "look") {
+            fullRound.keepBest(drawnAs(fh::Look::Full));
+            plainRound.keepBest(drawnAs(fh::Look::Plain));
+        }
         if (only.empty() || only == "duel")
             duelRound.keepBest(rate(backend, seconds, frames, [&] { backend.present(); }));
         if (only.empty() || only == "empty")
@@ -163,6 +178,14 @@ int main(int argc, char** argv) {
                          fps(duel), fps(floor), floor > 0 ? duel / floor : 0, 0.6, true);
         bench::printInfo("duel view fps / empty frame fps (clear and swap), for reference", fps(duel), fps(empty),
                          ratio);
+        auto cpu = [&](double v) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.2f ms", ms(v));
+            return std::string(t);
+        };
+        bench::printMark("the look's frame / the plain look's frame, processor time a frame, no smoothing",
+                         cpu(fullRound.cpuMs), cpu(plainRound.cpuMs),
+                         plainRound.cpuMs > 0 && plainRound.cpuMs < 1e29 ? fullRound.cpuMs / plainRound.cpuMs : 0, 1.6);
     }
     return 0;
 }
