@@ -78,7 +78,10 @@ void walk(fh::GameObject& o) {
                 iconise(*b, icon);
                 break;
             }
-    for (auto& child : o.children()) walk(*child);
+    // Iconising a child moves its caption through this object's child list,
+    // which may grow under the loop: walk a copy.
+    const auto children = o.children();
+    for (auto& child : children) walk(*child);
 }
 
 // A plate: a shown image behind the text that hides most of what lies under it.
