@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -40,6 +45,31 @@ GameObject& coloured(GameObject& parent, std::string name, std::shared_ptr<const
 // ---- the world ----
 
 namespace {
+
+// The bits of a model's inputs, as a key of the kept meshes.
+template <class T>
+void put(std::string& key, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    key.append(bytes, sizeof v);
+}
+
+// A model built of facets is made once for its inputs and kept: an opponent
+// spawned in the hand-over built its person, arms and posts again (about
+// half a million instructions in one frame). `key` names the model and its inputs.
+template <class Make>
+std::shared_ptr<const Mesh> keptModel(const std::string& key, Make make) {
+    static std::mutex guard;  // the engine may be built on a thread of its own
+    static std::map<std::string, std::shared_ptr<const Mesh>> models;
+    {
+        std::lock_guard lock(guard);
+        if (auto it = models.find(key); it != models.end()) return it->second;
+    }
+    std::shared_ptr<const Mesh> mesh = make();
+    std::lock_guard lock(guard);
+    return models.emplace(key, std::move(mesh)).first->second;
+}
 
 constexpr Color kGrassDark{0.25f, 0.45f, 0.19f, 1};
 constexpr Color kGrassDry{0.50f, 0.60f, 0.30f, 1};
@@ -493,16 +523,34 @@ GameObject& melonPiece(GameObject& parent, int index) {
 }
 
 // The thin targets break into chunks of their own look.
-GameObject& chalkPiece(GameObject& parent, int index) {
+namespace {
+
+const std::shared_ptr<const Mesh>* chalkChunks() {
     static const std::shared_ptr<const Mesh> pieces[2] = {chunk(kChalkWhite, kChalkModelRadius * 0.9f, 0.14f, 6, 1),
                                                           chunk(kChalkWrap, kChalkModelRadius * 0.9f, 0.12f, 6, 2)};
-    return coloured(parent, "ChalkPiece", pieces[index == 1 ? 1 : 0], {}, {20.0f * float(index), 0, 35.0f * float(index)});
+    return pieces;
+}
+
+const std::shared_ptr<const Mesh>* fireStickChunks() {
+    static const std::shared_ptr<const Mesh> pieces[2] = {chunk(kFireRed, kFireStickRadius * 1.1f, 0.14f, 7, 3),
+                                                          chunk(kFireBand, kFireStickRadius * 1.1f, 0.11f, 7, 4)};
+    return pieces;
+}
+
+}  // namespace
+
+GameObject& chalkPiece(GameObject& parent, int index) {
+    return coloured(parent, "ChalkPiece", chalkChunks()[index == 1 ? 1 : 0], {}, {20.0f * float(index), 0, 35.0f * float(index)});
 }
 
 GameObject& fireStickPiece(GameObject& parent, int index) {
-    static const std::shared_ptr<const Mesh> pieces[2] = {chunk(kFireRed, kFireStickRadius * 1.1f, 0.14f, 7, 3),
-                                                          chunk(kFireBand, kFireStickRadius * 1.1f, 0.11f, 7, 4)};
-    return coloured(parent, "StickPiece", pieces[index % 2], {}, {25.0f * float(index), 0, 40.0f * float(index)});
+    return coloured(parent, "StickPiece", fireStickChunks()[index % 2], {}, {25.0f * float(index), 0, 40.0f * float(index)});
+}
+
+void makePiecesAhead() {
+    melonWedge();
+    chalkChunks();
+    fireStickChunks();
 }
 
 // ---- range furniture ----
@@ -535,18 +583,23 @@ std::shared_ptr<const Mesh> fence(float x0, float x1) {
 }
 
 std::shared_ptr<const Mesh> targetPosts(const std::vector<Vec3>& spots, Color paint) {
-    FacetMesh m;
-    for (size_t i = 0; i < spots.size(); ++i) {
-        const Vec3 top = spots[i];
-        m.box({top.x, top.y / 2 - 0.02f, top.z}, {0.06f, top.y - 0.04f, 0.06f}, 2, [i](int face, int board) {
-            return FacetMesh::vary(kDarkWood, 0.12f, FacetMesh::hash(board, face + int(i) * 6, 91));
-        });
-        // A foot on the ground, so the post stands.
-        m.box({top.x, 0.02f, top.z}, {0.26f, 0.04f, 0.26f}, 1, [](int face, int) { return FacetMesh::vary(kDarkWood, 0.1f, float(face) / 5); });
-        m.box({top.x, top.y - 0.02f, top.z}, {0.2f, 0.04f, 0.2f}, 1,
-              [paint](int face, int) { return FacetMesh::vary(paint, 0.1f, face == 2 ? 0.9f : 0.3f); });
-    }
-    return m.done();
+    std::string key = "posts";
+    put(key, paint);
+    for (Vec3 s : spots) put(key, s);
+    return keptModel(key, [&] {
+        FacetMesh m;
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const Vec3 top = spots[i];
+            m.box({top.x, top.y / 2 - 0.02f, top.z}, {0.06f, top.y - 0.04f, 0.06f}, 2, [i](int face, int board) {
+                return FacetMesh::vary(kDarkWood, 0.12f, FacetMesh::hash(board, face + int(i) * 6, 91));
+            });
+            // A foot on the ground, so the post stands.
+            m.box({top.x, 0.02f, top.z}, {0.26f, 0.04f, 0.26f}, 1, [](int face, int) { return FacetMesh::vary(kDarkWood, 0.1f, float(face) / 5); });
+            m.box({top.x, top.y - 0.02f, top.z}, {0.2f, 0.04f, 0.2f}, 1,
+                  [paint](int face, int) { return FacetMesh::vary(paint, 0.1f, face == 2 ? 0.9f : 0.3f); });
+        }
+        return m.done();
+    });
 }
 
 std::shared_ptr<const Mesh> birdWings() {
@@ -567,9 +620,13 @@ std::shared_ptr<const Mesh> birdWings() {
 
 GameObject& tree(GameObject& parent, float height) {
     GameObject& t = group(parent, "Tree");
-    FacetMesh m;
-    conifer(m, {}, height, uint32_t(height * 10));
-    coloured(t, "Crown", m.done());
+    std::string key = "tree";
+    put(key, height);
+    coloured(t, "Crown", keptModel(key, [height] {
+        FacetMesh m;
+        conifer(m, {}, height, uint32_t(height * 10));
+        return m.done();
+    }));
     return t;
 }
 
@@ -665,80 +722,116 @@ GameObject& heldGun(GameObject& parent, const Look& look, Vec3 at, Vec3 euler, V
     GameObject& g = gun(parent);
     g.transform().setLocalPosition(at);
     g.transform().setLocalEulerAngles(euler);
-    const fh::Quat back = fh::Quat::euler(euler).inverse();
-    arms(g, look.shirt, back * (kRightShoulder + shoulderShift - at), back * (kLeftShoulder + shoulderShift - at));
+    coloured(g, "Arms", heldGunArms(look, at, euler, shoulderShift));
     return g;
 }
 
+std::shared_ptr<const Mesh> heldGunArms(const Look& look, Vec3 at, Vec3 euler, Vec3 shoulderShift) {
+    const fh::Quat back = fh::Quat::euler(euler).inverse();
+    return armsModel(look.shirt, back * (kRightShoulder + shoulderShift - at), back * (kLeftShoulder + shoulderShift - at));
+}
+
 GameObject& arms(GameObject& gun, Color shirt, Vec3 rightShoulder, Vec3 leftShoulder) {
-    FacetMesh m;
-    // The right hand on the grip, the left under the fore-end; elbows out and down.
-    const Vec3 rightHand{0.0f, -0.09f, -0.08f}, leftHand{-0.005f, -0.045f, 0.27f};
-    auto elbow = [](Vec3 shoulder, Vec3 hand, float out) {
-        Vec3 e = (shoulder + hand) * 0.5f;
-        e.y -= 0.13f;
-        e.x += out;
-        return e;
-    };
-    const Vec3 re = elbow(rightShoulder, rightHand, 0.07f), le = elbow(leftShoulder, leftHand, -0.04f);
-    limb(m, rightShoulder, re, 0.055f, 0.045f, shirt);
-    limb(m, re, rightHand, 0.045f, 0.036f, shirt);
-    limb(m, leftShoulder, le, 0.055f, 0.045f, shirt);
-    limb(m, le, leftHand, 0.045f, 0.036f, shirt);
-    for (Vec3 h : {rightHand, leftHand}) ball(m, h, {0.038f, 0.035f, 0.045f}, 3, 6, [](Vec3) { return kSkin; });
-    return coloured(gun, "Arms", m.done());
+    return coloured(gun, "Arms", armsModel(shirt, rightShoulder, leftShoulder));
+}
+
+std::shared_ptr<const Mesh> armsModel(Color shirt, Vec3 rightShoulder, Vec3 leftShoulder) {
+    std::string key = "arms";
+    put(key, shirt);
+    put(key, rightShoulder);
+    put(key, leftShoulder);
+    return keptModel(key, [&] {
+        FacetMesh m;
+        // The right hand on the grip, the left under the fore-end; elbows out and down.
+        const Vec3 rightHand{0.0f, -0.09f, -0.08f}, leftHand{-0.005f, -0.045f, 0.27f};
+        auto elbow = [](Vec3 shoulder, Vec3 hand, float out) {
+            Vec3 e = (shoulder + hand) * 0.5f;
+            e.y -= 0.13f;
+            e.x += out;
+            return e;
+        };
+        const Vec3 re = elbow(rightShoulder, rightHand, 0.07f), le = elbow(leftShoulder, leftHand, -0.04f);
+        limb(m, rightShoulder, re, 0.055f, 0.045f, shirt);
+        limb(m, re, rightHand, 0.045f, 0.036f, shirt);
+        limb(m, leftShoulder, le, 0.055f, 0.045f, shirt);
+        limb(m, le, leftHand, 0.045f, 0.036f, shirt);
+        for (Vec3 h : {rightHand, leftHand}) ball(m, h, {0.038f, 0.035f, 0.045f}, 3, 6, [](Vec3) { return kSkin; });
+        return m.done();
+    });
 }
 
 GameObject& person(GameObject& parent, const Look& look) {
     GameObject& p = group(parent, "Person");
-    // A stance: feet apart, the left a little forward, knees soft.
-    FacetMesh legs;
-    for (int s : {-1, 1}) {
-        const Vec3 hip{s * 0.1f, 0.92f, 0}, foot{s * 0.16f, 0.09f, s < 0 ? 0.12f : -0.08f};
-        const Vec3 knee = (hip + foot) * 0.5f + Vec3{s * 0.01f, 0, 0.04f};
-        limb(legs, hip, knee, 0.085f, 0.07f, look.trousers);
-        limb(legs, knee, foot, 0.07f, 0.055f, look.trousers);
-        block(legs, foot + Vec3{0, -0.045f, 0.05f}, {0.11f, 0.09f, 0.26f}, kBoot);
-    }
-    coloured(p, "Legs", legs.done());
-    // The torso tapers from the shoulders to the waist; a belt, a neck.
-    FacetMesh torso;
-    const float y0 = -0.26f, y1 = 0.28f;
-    const Vec3 lo[4] = {{-0.17f, y0, -0.1f}, {0.17f, y0, -0.1f}, {0.17f, y0, 0.11f}, {-0.17f, y0, 0.11f}};
-    const Vec3 hi[4] = {{-0.22f, y1, -0.11f}, {0.22f, y1, -0.11f}, {0.22f, y1, 0.12f}, {-0.22f, y1, 0.12f}};
-    for (int k = 0; k < 4; ++k) {
-        const int n = (k + 1) % 4;
-        const Vec3 out = (lo[k] + lo[n] + hi[k] + hi[n]) * 0.25f;
-        torso.quad(lo[k], lo[n], hi[n], hi[k], FacetMesh::vary(look.shirt, 0.05f, float(k) / 3), Vec3{out.x, 0, out.z});
-    }
-    torso.quad(hi[0], hi[1], hi[2], hi[3], FacetMesh::vary(look.shirt, 0.1f, 0.7f), {0, 1, 0});
-    torso.quad(lo[0], lo[1], lo[2], lo[3], look.shirt, {0, -1, 0});
-    block(torso, {0, y0 + 0.02f, 0.005f}, {0.36f, 0.06f, 0.23f}, kBelt);
-    for (int s : {-1, 1}) ball(torso, {s * 0.2f, y1 - 0.02f, 0}, {0.07f, 0.06f, 0.08f}, 3, 6, [&](Vec3) { return look.shirt; });
-    limb(torso, {0, y1 - 0.02f, 0}, {0, y1 + 0.09f, 0.01f}, 0.05f, 0.045f, kSkin);
-    coloured(p, "Torso", torso.done(), {0, 1.18f, 0});
-    // The head: skin, eyes, a nose, hair or a beard, and a hat.
-    FacetMesh head;
-    const Color hair = look.hair;
-    const bool beard = look.beard;
-    ball(head, {}, {0.105f, 0.125f, 0.11f}, 5, 8, [&](Vec3 d) {
-        if (d.y > 0.55f || (d.z < -0.3f && d.y > -0.3f)) return hair;
-        if (beard && d.y < -0.2f && d.z > -0.2f) return hair;
-        return kSkin;
-    });
-    for (int s : {-1, 1}) block(head, {s * 0.04f, 0.02f, 0.098f}, {0.025f, 0.03f, 0.012f}, kEye);
-    block(head, {0, -0.02f, 0.11f}, {0.03f, 0.045f, 0.03f}, FacetMesh::vary(kSkin, 0.1f, 0.2f));
-    block(head, {0, -0.065f, 0.098f}, {0.05f, 0.012f, 0.012f}, Color{0.45f, 0.22f, 0.2f, 1});
-    if (look.wideHat) {
-        head.cone({0, 0.1f, 0}, 0.2f, {0, 0.13f, 0}, 8, look.hat, 3);
-        cap(head, 8, 0.2f, 0.1f, -1, FacetMesh::vary(look.hat, 0.2f, 0.1f), 0);
-        limb(head, {0, 0.09f, 0}, {0, 0.2f, 0}, 0.09f, 0.075f, look.hat);
-    } else {
-        ball(head, {0, 0.07f, 0}, {0.112f, 0.07f, 0.118f}, 3, 8, [&](Vec3 d) { return d.y > -0.4f ? look.hat : hair; });
-        block(head, {0, 0.075f, 0.13f}, {0.16f, 0.018f, 0.1f}, FacetMesh::vary(look.hat, 0.15f, 0.1f));
-    }
-    coloured(p, "Head", head.done(), {0, 1.62f, 0});
+    const PersonModel model = personModel(look);
+    coloured(p, "Legs", model.legs);
+    coloured(p, "Torso", model.torso, {0, 1.18f, 0});
+    coloured(p, "Head", model.head, {0, 1.62f, 0});
     return p;
+}
+
+PersonModel personModel(const Look& look) {
+    PersonModel model;
+    std::string legsKey = "legs", torsoKey = "torso", headKey = "head";
+    put(legsKey, look.trousers);
+    put(torsoKey, look.shirt);
+    put(headKey, look.hair);
+    put(headKey, look.hat);
+    put(headKey, char(look.wideHat));
+    put(headKey, char(look.beard));
+    model.legs = keptModel(legsKey, [&] {
+        // A stance: feet apart, the left a little forward, knees soft.
+        FacetMesh legs;
+        for (int s : {-1, 1}) {
+            const Vec3 hip{s * 0.1f, 0.92f, 0}, foot{s * 0.16f, 0.09f, s < 0 ? 0.12f : -0.08f};
+            const Vec3 knee = (hip + foot) * 0.5f + Vec3{s * 0.01f, 0, 0.04f};
+            limb(legs, hip, knee, 0.085f, 0.07f, look.trousers);
+            limb(legs, knee, foot, 0.07f, 0.055f, look.trousers);
+            block(legs, foot + Vec3{0, -0.045f, 0.05f}, {0.11f, 0.09f, 0.26f}, kBoot);
+        }
+        return legs.done();
+    });
+    model.torso = keptModel(torsoKey, [&] {
+        // The torso tapers from the shoulders to the waist; a belt, a neck.
+        FacetMesh torso;
+        const float y0 = -0.26f, y1 = 0.28f;
+        const Vec3 lo[4] = {{-0.17f, y0, -0.1f}, {0.17f, y0, -0.1f}, {0.17f, y0, 0.11f}, {-0.17f, y0, 0.11f}};
+        const Vec3 hi[4] = {{-0.22f, y1, -0.11f}, {0.22f, y1, -0.11f}, {0.22f, y1, 0.12f}, {-0.22f, y1, 0.12f}};
+        for (int k = 0; k < 4; ++k) {
+            const int n = (k + 1) % 4;
+            const Vec3 out = (lo[k] + lo[n] + hi[k] + hi[n]) * 0.25f;
+            torso.quad(lo[k], lo[n], hi[n], hi[k], FacetMesh::vary(look.shirt, 0.05f, float(k) / 3), Vec3{out.x, 0, out.z});
+        }
+        torso.quad(hi[0], hi[1], hi[2], hi[3], FacetMesh::vary(look.shirt, 0.1f, 0.7f), {0, 1, 0});
+        torso.quad(lo[0], lo[1], lo[2], lo[3], look.shirt, {0, -1, 0});
+        block(torso, {0, y0 + 0.02f, 0.005f}, {0.36f, 0.06f, 0.23f}, kBelt);
+        for (int s : {-1, 1}) ball(torso, {s * 0.2f, y1 - 0.02f, 0}, {0.07f, 0.06f, 0.08f}, 3, 6, [&](Vec3) { return look.shirt; });
+        limb(torso, {0, y1 - 0.02f, 0}, {0, y1 + 0.09f, 0.01f}, 0.05f, 0.045f, kSkin);
+        return torso.done();
+    });
+    model.head = keptModel(headKey, [&] {
+        // The head: skin, eyes, a nose, hair or a beard, and a hat.
+        FacetMesh head;
+        const Color hair = look.hair;
+        const bool beard = look.beard;
+        ball(head, {}, {0.105f, 0.125f, 0.11f}, 5, 8, [&](Vec3 d) {
+            if (d.y > 0.55f || (d.z < -0.3f && d.y > -0.3f)) return hair;
+            if (beard && d.y < -0.2f && d.z > -0.2f) return hair;
+            return kSkin;
+        });
+        for (int s : {-1, 1}) block(head, {s * 0.04f, 0.02f, 0.098f}, {0.025f, 0.03f, 0.012f}, kEye);
+        block(head, {0, -0.02f, 0.11f}, {0.03f, 0.045f, 0.03f}, FacetMesh::vary(kSkin, 0.1f, 0.2f));
+        block(head, {0, -0.065f, 0.098f}, {0.05f, 0.012f, 0.012f}, Color{0.45f, 0.22f, 0.2f, 1});
+        if (look.wideHat) {
+            head.cone({0, 0.1f, 0}, 0.2f, {0, 0.13f, 0}, 8, look.hat, 3);
+            cap(head, 8, 0.2f, 0.1f, -1, FacetMesh::vary(look.hat, 0.2f, 0.1f), 0);
+            limb(head, {0, 0.09f, 0}, {0, 0.2f, 0}, 0.09f, 0.075f, look.hat);
+        } else {
+            ball(head, {0, 0.07f, 0}, {0.112f, 0.07f, 0.118f}, 3, 8, [&](Vec3 d) { return d.y > -0.4f ? look.hat : hair; });
+            block(head, {0, 0.075f, 0.13f}, {0.16f, 0.018f, 0.1f}, FacetMesh::vary(look.hat, 0.15f, 0.1f));
+        }
+        return head.done();
+    });
+    return model;
 }
 
 // ---- effects ----

@@ -61,6 +61,8 @@ fh::GameObject& fireStick(fh::GameObject& parent, float scale = 1);
 fh::GameObject& melonPiece(fh::GameObject& parent, int index);
 fh::GameObject& chalkPiece(fh::GameObject& parent, int index);
 fh::GameObject& fireStickPiece(fh::GameObject& parent, int index);
+// Makes the pieces' meshes (made once and kept) ahead of the first break.
+void makePiecesAhead();
 
 // Flat ground facing +y over x0..x1, z0..z1 (about the origin) with the
 // rectangle hx0..hx1, hz0..hz1 left out: a piece laid on top hides that part
@@ -96,7 +98,8 @@ std::shared_ptr<const fh::Mesh> fence(float x0, float x1);
 fh::GameObject& tree(fh::GameObject& parent, float height);
 // A bird's body and wings (along +z, wings out along x and a little up), drawn from above and below.
 std::shared_ptr<const fh::Mesh> birdWings();
-// A post from the ground up to each spot, topped by a plate of `paint`. Coloured in the mesh.
+// A post from the ground up to each spot, topped by a plate of `paint`. Coloured
+// in the mesh; made once for each set of spots and kept.
 std::shared_ptr<const fh::Mesh> targetPosts(const std::vector<fh::Vec3>& spots, fh::Color paint);
 fh::GameObject& flag(fh::GameObject& parent, fh::Color cloth);
 
@@ -116,6 +119,16 @@ constexpr Look kOpponentLook{{0.72f, 0.20f, 0.20f, 1}, {0.30f, 0.24f, 0.18f, 1},
 fh::GameObject& gun(fh::GameObject& parent);  // points along +z, the trigger at the origin
 fh::GameObject& arms(fh::GameObject& gun, fh::Color shirt, fh::Vec3 rightShoulder, fh::Vec3 leftShoulder);
 fh::GameObject& person(fh::GameObject& parent, const Look& look);
+// The meshes of a person, made once for each look and kept (a spawn then only
+// places them; a caller may make them ahead of its first spawn).
+struct PersonModel {
+    std::shared_ptr<const fh::Mesh> legs, torso, head;
+};
+PersonModel personModel(const Look& look);
+// The arms' mesh from shoulders in the gun's frame, and that of heldGun's
+// arms for the same arguments; made once for each and kept.
+std::shared_ptr<const fh::Mesh> armsModel(fh::Color shirt, fh::Vec3 rightShoulder, fh::Vec3 leftShoulder);
+std::shared_ptr<const fh::Mesh> heldGunArms(const Look& look, fh::Vec3 at, fh::Vec3 euler, fh::Vec3 shoulderShift = {});
 // A gun with the arms of `look` holding it, placed at `at` and `euler` in the
 // frame of a person's feet (the parent frame shifted by `shoulderShift`), the
 // arms reaching it from that person's shoulders.

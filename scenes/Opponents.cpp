@@ -69,14 +69,29 @@ void addSweeps(fh::GameObject& arm, const Profile& prof) {
 // The rack's targets stand a hand apart and close to the opponent's sight: smaller models.
 constexpr float kRackModelScale = 0.7f;
 
+// Where the rack's targets stand, in the rack's frame.
+std::vector<fh::Vec3> rackSpots(const Profile& prof) {
+    using namespace tuning::opponent;
+    std::vector<fh::Vec3> spots;
+    for (const auto& t : prof.rack) spots.push_back({std::tan(t.yaw * fh::kDegToRad) * rackDistance, rackTop, 0});
+    return spots;
+}
+
+// The rifle's two poses: lowered at the end of the turn (in the body's frame)
+// and on the gun arm (in the arm's frame, whose pivot is the shoulder).
+struct GunPose {
+    fh::Vec3 at, euler, shoulderShift;
+};
+constexpr GunPose kLoweredGun{{tuning::opponent::shoulder.x, tuning::opponent::shoulder.y - 0.15f, 0.2f}, {35, 15, 0}, {}};
+constexpr GunPose kAimedGun{{0, 0, 0.1f}, {}, {-tuning::opponent::shoulder.x, -tuning::opponent::shoulder.y, -tuning::opponent::shoulder.z}};
+
 void buildRack(fh::GameObject& root, const Profile& prof) {
     using namespace tuning::opponent;
     const fh::Vec3 base{shoulder.x, 0, shoulder.z + rackDistance};
     fh::GameObject& rack = meshes::group(root, "Rack", base);
     // Each target on a post of its own with a plate in the opponent's colour:
     // no long bench to run into the range's stands behind it.
-    std::vector<fh::Vec3> spots;
-    for (const auto& t : prof.rack) spots.push_back({std::tan(t.yaw * fh::kDegToRad) * rackDistance, rackTop, 0});
+    const std::vector<fh::Vec3> spots = rackSpots(prof);
     meshes::coloured(rack, "Posts", meshes::targetPosts(spots, meshes::kOpponentLook.shirt));
     int n = 0;
     for (size_t i = 0; i < prof.rack.size(); ++i) {
@@ -93,7 +108,7 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     // The body stands throughout; its end-of-turn pose is the rifle lowered.
     meshes::person(root, meshes::kOpponentLook);
     fh::GameObject& tpsBody = meshes::group(root, "AI_TpsController");
-    meshes::heldGun(tpsBody, meshes::kOpponentLook, {shoulder.x, shoulder.y - 0.15f, 0.2f}, {35, 15, 0});
+    meshes::heldGun(tpsBody, meshes::kOpponentLook, kLoweredGun.at, kLoweredGun.euler, kLoweredGun.shoulderShift);
     tpsBody.setActive(false);
 
     fh::GameObject& tpsCam = meshes::group(root, "AI_TpsCam", endViewOffset, endViewAngles);
@@ -105,7 +120,7 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     // The gun arm; the muzzle lies on its forward axis, so the ray always passes the pivot.
     fh::GameObject& arm = meshes::group(root, "AI_FpsController", shoulder);
     // The gun sits a little ahead of the pivot, its butt at the shoulder.
-    meshes::heldGun(arm, meshes::kOpponentLook, {0, 0, 0.1f}, {}, fh::Vec3{} - shoulder);
+    meshes::heldGun(arm, meshes::kOpponentLook, kAimedGun.at, kAimedGun.euler, kAimedGun.shoulderShift);
     fh::GameObject& raypoint = meshes::group(arm, "Raypoint", {0, 0, 0.65f});
     addSweeps(arm, prof);
 
@@ -133,6 +148,11 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
 }  // namespace
 
 fh::Template opponentTemplate(Difficulty d) {
+    // Its meshes are made with the scene, not in the hand-over's frame that spawns it.
+    meshes::personModel(meshes::kOpponentLook);
+    for (const GunPose& g : {kLoweredGun, kAimedGun})
+        meshes::heldGunArms(meshes::kOpponentLook, g.at, g.euler, g.shoulderShift);
+    meshes::targetPosts(rackSpots(profileOf(d)), meshes::kOpponentLook.shirt);
     const char* names[] = {"Easy", "Medium", "Hard"};
     return fh::Template(std::string("Opponent ") + names[static_cast<int>(d)],
                         [d](fh::GameObject& root) { buildOpponent(root, d); });

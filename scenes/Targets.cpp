@@ -62,6 +62,8 @@ fh::Template slotTemplate(TargetKind kind, Respawn respawn, int32_t slot) {
 }
 
 fh::Template brokenTemplate(TargetKind kind) {
+    // With the scene, not in the frame of the first hit.
+    meshes::makePiecesAhead();
     std::string name = std::string(targetTag(kind)) + " broken";
     return fh::Template(name, [kind](fh::GameObject& root) {
         for (int i = 0; i < tuning::pieces::count; ++i) {
