@@ -38,8 +38,10 @@
       ? '?prefs=' + params.get('prefs') + " is in the page's own store: leave ?prefs out to drive that one." : '';
 
   function notice(id, shown) { document.getElementById(id).classList.toggle('shown', shown); }
-  // A game that has ended starts again from the start.
-  document.getElementById('again').addEventListener('click', () => location.reload());
+  // A game that has ended starts again from the start, once its last write is
+  // stored: a reload while it runs would open the store as it was before it.
+  const again = document.getElementById('again');
+  again.addEventListener('click', () => { if (!again.disabled) location.reload(); });
   function failed(why) {
     notice('loading', false);
     document.getElementById('failed-why').textContent = why;
@@ -129,7 +131,7 @@
     retry: 0,       // the timer of the next try after a failure
     failures: 0,    // failures in a row
   };
-  fernhollow.saving = () => keeper.running > 0 || keeper.again || keeper.retry !== 0;
+  fernhollow.saving = () => keeper.running > 0 || keeper.again || keeper.retry !== 0 || keeper.opening;
   fernhollow.storeProblem = '';
 
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -436,13 +438,26 @@
     fhQuit(erased) {
       write(true);
       document.getElementById('ended-what').textContent = erased ? 'You logged out of Fernhollow.' : 'You left Fernhollow.';
-      document.getElementById('ended-why').textContent = erased
-        ? 'The progress on this device is erased.' : 'Your coins are saved on this device.';
       notice('ended', true);
+      endedSaving(erased);
     },
     fhFailed: failed,
   };
   window.addEventListener('error', (e) => { if (!fernhollow.firstFrameAt && !driven) failed(String(e.message)); });
+
+  // The ended screen says what became of the game on this device: PLAY AGAIN
+  // waits for the last write; while the storage refuses it, the player may play
+  // again knowing it is not stored.
+  function endedSaving(erased) {
+    const saving = fernhollow.saving(), failing = saving && keeper.problem !== '';
+    again.disabled = saving && !failing;
+    again.textContent = !saving ? 'PLAY AGAIN' : failing ? 'PLAY AGAIN UNSAVED' : 'SAVING…';
+    document.getElementById('ended-why').textContent = failing
+      ? (erased ? 'The progress on this device could not be erased' : 'Your last coins could not be saved')
+        + ': ' + keeper.problem + '. Trying again…'
+      : erased ? 'The progress on this device is erased.' : 'Your coins are saved on this device.';
+    if (saving) setTimeout(() => endedSaving(erased), 100);
+  }
 
   let storeLoaded = null;
   function startGame() {

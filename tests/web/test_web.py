@@ -868,7 +868,8 @@ class WebGame(unittest.TestCase):
                 g.tap(leave)
                 until(lambda: p.js(shown), 20, "the ended screen")
                 self.assertIn(words, p.js(said))
-                # PLAY AGAIN, a thumb's size, starts the game again.
+                # PLAY AGAIN, a thumb's size, starts the game again once the last write is stored.
+                until(lambda: not p.js("return document.getElementById('again').disabled;"), 20, "the last write")
                 r = p.js("const r = document.getElementById('again').getBoundingClientRect();"
                          "return {x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height};")
                 self.assertGreaterEqual(min(r["w"], r["h"]), 44, "a touch target")
@@ -880,6 +881,32 @@ class WebGame(unittest.TestCase):
                 self.assertEqual(g.reachable("GameManager.okbutton"), first_run,
                                  "a log-out starts a first run; a quit keeps the game")
                 self.no_console_errors(p)
+
+    def test_play_again_after_a_log_out_waits_until_the_erased_store_is_written(self):
+        ended = "return [document.getElementById('again').textContent, document.getElementById('again').disabled," \
+                " document.getElementById('ended-why').textContent];"
+        p = self.phone()
+        g = Game(p)
+        self.a_stored_game(p, g)
+        p.inject(self.STORAGE_FULL)
+        g.to_menu(self.url())
+        g.tap("inGameUiManager.BackBtn")
+        g.skip_ads()
+        p.js("window.fhStorageFull = true;")
+        g.tap("inGameUiManager.logoutGame")
+        until(lambda: p.js(ended)[0] == "PLAY AGAIN UNSAVED", 20, "the ended screen to say the store refuses the write")
+        self.assertIn("could not be erased", p.js(ended)[2])
+        self.assertIn("QuotaExceededError", p.js(ended)[2])
+        p.js("window.fhStorageFull = false;")
+        until(lambda: p.js(ended)[0] == "PLAY AGAIN", 20, "the erased store to be written")
+        self.assertEqual(p.js(ended)[1:], [False, "The progress on this device is erased."])
+        r = p.js("const r = document.getElementById('again').getBoundingClientRect();"
+                 "return {x: r.x + r.width / 2, y: r.y + r.height / 2};")
+        p.tap(r["x"], r["y"])
+        p.wait_ready()
+        until(lambda: p.run("scene") == ["scene 1"], 60, "the main scene again")
+        until(lambda: g.reachable("GameManager.okbutton"), 20, "the first run's notice of an erased game")
+        self.assertNotEqual(g.pref("PlayerPoints"), "9000")
 
     def test_the_pages_own_pause_shows_the_pause_panel_and_no_ad(self):
         for leave in ("tab", "portrait"):
