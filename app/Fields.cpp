@@ -213,6 +213,7 @@ bool readMember(fh::Component& c, const Address& a, std::string& value, std::str
     return std::visit(
         Overload{
             [&](bool* v) { return needPlain("a bool") && put(value, *v ? "true" : "false"); },
+            [&](const fh::ForwardedFlag& v) { return needPlain("a bool") && put(value, v.get() ? "true" : "false"); },
             [&](int32_t* v) { return needPlain("an integer") && put(value, std::to_string(*v)); },
             [&](float* v) { return needPlain("a float") && put(value, text::formatFloat(*v)); },
             [&](std::string* v) { return needPlain("a string") && put(value, text::jsonString(*v)); },
@@ -264,19 +265,21 @@ bool writeMember(fh::Component& c, const Address& a, std::string_view text, std:
         error = "'" + std::string(text) + "' is not " + kind + " for " + a.className + "." + a.member;
         return false;
     };
+    auto flag = [&](const auto& assign) {
+        if (text == "true" || text == "1") {
+            assign(true);
+            return true;
+        }
+        if (text == "false" || text == "0") {
+            assign(false);
+            return true;
+        }
+        return bad("a bool");
+    };
     return std::visit(
         Overload{
-            [&](bool* v) {
-                if (text == "true" || text == "1") {
-                    *v = true;
-                    return true;
-                }
-                if (text == "false" || text == "0") {
-                    *v = false;
-                    return true;
-                }
-                return bad("a bool");
-            },
+            [&](bool* v) { return flag([v](bool b) { *v = b; }); },
+            [&](const fh::ForwardedFlag& v) { return flag(v.set); },
             [&](int32_t* v) { return text::readNumber(text, *v) || bad("an integer"); },
             [&](float* v) { return text::readNumber(text, *v) || bad("a number"); },
             [&](std::string* v) {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "duel/DuelEvents.h"
+#include "duel/LevelManager.h"
 #include "duel/Shooting.h"
 #include "economy/StoredKeys.h"
 #include "economy/Wallet.h"
-#include "frontend/Betscenario.h"
-#include "frontend/inGameUiManager.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
@@ -19,7 +19,7 @@ FH_LIVE(GameManager, instance)
 
 void GameManager::describe(fh::Describe& d) {
     d.field("DestroyedObj", DestroyedObj);
-    d.field("Playerfire", Playerfire);
+    d.field("Playerfire", LevelManager::forwarded(&LevelManager::Playerfire));
     d.field("Ai_TpsCam", Ai_TpsCam);
     d.field("thingstooff", thingstooff);
     d.field("onlyoneTime", onlyoneTime);
@@ -63,32 +63,28 @@ fh::Sequence GameManager::FinsihGame() {
     for (auto& thing : thingstooff) show(thing, false);
     const int32_t P = fh::Prefs::getInt(keys::Playerscore);
     const int32_t A = fh::Prefs::getInt(keys::AIscore);
-    auto* menu = needs(inGameUiManager::instance);
 
     if (A < P) {
         fh::Log::info("Win" + std::to_string(Wallet::coins()));
         if (onlyoneTime) {
-            // Without a bet component there is no stake to pay back.
-            auto* bet = needs(Betscenario::bs);
-            const int32_t stake = bet ? bet->Bet : 0;
-            fh::Log::info(std::to_string(stake));
-            Wallet::payWin(stake);
+            fh::Log::info(std::to_string(stake_));
+            Wallet::payWin(stake_);
             onlyoneTime = false;
         }
         show(Ai_TpsCam, false);
         fh::Time::setTimeScale(1);
         co_await fh::wait(2.0f);
 
-        if (auto* m = needs(inGameUiManager::instance)) m->winscene();
+        DuelEvents::verdict.raise(Verdict::Win);
     } else if (P < A) {
         fh::Log::info("Loose");
-        if (menu) menu->losescene();
+        DuelEvents::verdict.raise(Verdict::Loss);
         show(Ai_TpsCam, false);
         fh::Time::setTimeScale(1);
         co_await fh::wait(4.0f);
     } else {
         fh::Log::info("Tie");
-        if (menu) menu->Tiescene();
+        DuelEvents::verdict.raise(Verdict::Tie);
         show(Ai_TpsCam, false);
         fh::Time::setTimeScale(1);
         co_await fh::wait(4.0f);
@@ -104,9 +100,6 @@ void GameManager::Childfound() {
     first->setActive(true);
 }
 
-void GameManager::okbutton() {
-    auto* menu = needs(inGameUiManager::instance);
-    if (!menu) return;
-    menu->privacypolicy();
-    menu->showPanel(Panel::Welcome, false);
-}
+void GameManager::okbutton() { DuelEvents::welcomeConfirmed.raise(); }
+
+void GameManager::staked(int32_t stake) { stake_ = stake; }

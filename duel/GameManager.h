@@ -2,17 +2,19 @@
 // and a few pieces of shared duel state.
 //
 // Owns: the verdict (once per scene load), the stored points reset at the
-// scene's start, the welcome panel's confirmation, the last broken target and
-// the player's fire flag.
-// Reads: inGameUiManager::instance (winscene, losescene, Tiescene,
-// privacypolicy, showPanel), Betscenario::bs (Bet), Shooting::instance (once,
-// TPSView when the opponent's clock ends the match), AdsHandler::AdsInstance
-// (HideBannerAd), "Playerscore", "AIscore", "PlayerPoints".
+// scene's start, the stake taken for this duel, the welcome panel's
+// confirmation and the last broken target. The player's fire flag is the turn
+// controller's, shown here as Playerfire.
+// Reads: Shooting::instance (once, TPSView when the opponent's clock ends the
+// match), AdsHandler::AdsInstance (HideBannerAd), "Playerscore", "AIscore",
+// "PlayerPoints".
+// Tells (DuelEvents): the verdict's screen, the welcome panel's confirmation.
 // Read by: the turn controller (EndGame), the opponent's gun (FinsihGame), the
-// bullet (DestroyedObj, Playerfire), the player's weapons (Playerfire), the
-// menu controller (thingstooff), the welcome panel's control (okbutton).
+// bullet (DestroyedObj), the bet panel (staked), the menu controller
+// (thingstooff), the welcome panel's control (okbutton).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -26,7 +28,6 @@ public:
     static fh::Live<GameManager> instance;
 
     fh::Ref<fh::GameObject> DestroyedObj;  // the last broken target
-    bool Playerfire = false;               // raised by the player's fire button
     fh::Ref<fh::GameObject> Ai_TpsCam;
     std::vector<fh::Ref<fh::GameObject>> thingstooff;  // duel-only objects
     bool onlyoneTime = true;  // the win payout is still to be made
@@ -44,6 +45,10 @@ public:
     void Childfound();
     void okbutton();
 
+    // The bet panel took this stake for the duel: a win pays it back twice.
+    void staked(int32_t stake);
+
 private:
     bool verdictStarted = false;  // this scene load's duel has had its verdict
+    int32_t stake_ = 0;           // none without a bet: nothing to pay back
 };

@@ -2,7 +2,6 @@
 
 #include "duel/GameManager.h"
 #include "economy/StoredKeys.h"
-#include "frontend/inGameUiManager.h"
 #include "platform/Prefs.h"
 #include "platform/Registry.h"
 #include "shooter/weaponSystem.h"
@@ -15,19 +14,17 @@ namespace {
 // One tick of a clock bar: a sixtieth, in single precision.
 constexpr float kBarStep = 0.016666668f;
 
-// The duel weapon never starts in the practice scene: its clocks stand still.
-bool clocksRun() {
-    auto* w = weaponSystem::instance.get();
-    return w && w->Timestopper;
-}
-
-// The practice scene has no menu controller, and no in-scene practice.
-bool inScenePractice() {
-    auto* menu = inGameUiManager::instance.get();
-    return menu && menu->PraticeMode;
-}
-
 }  // namespace
+
+fh::ForwardedFlag LevelManager::forwarded(bool LevelManager::*flag) {
+    return {[flag] {
+                auto* lm = Instance.get();
+                return lm && lm->*flag;
+            },
+            [flag](bool on) {
+                if (auto* lm = Instance.get()) lm->*flag = on;
+            }};
+}
 
 void LevelManager::describe(fh::Describe& d) {
     describeTurns(d);
@@ -56,7 +53,7 @@ void LevelManager::awake() {
 
 void LevelManager::start() {
     if (Instance.get() != this) return;
-    if (auto* menu = inGameUiManager::instance.get()) menu->once = false;  // none in the practice scene
+    duelShown = false;
     TurnController::start();
     invokeRepeating("PlayerTimer", 1, 1);
     invokeRepeating("AiPlayerTimer", 1, 1);
@@ -66,7 +63,7 @@ void LevelManager::update() {
     if (Instance.get() != this) return;
     // The time-out check acts once: repeated, it would write "TIMES's UP!"
     // over the hand-over's "Out of Ammo!" a frame later.
-    if (!timedOut && runTimer && clocksRun() && !(levelTimer_Seconds > 0)) {
+    if (!timedOut && runTimer && Timestopper && !(levelTimer_Seconds > 0)) {
         timedOut = true;
         writeTimerText("TIMES's UP!", fh::Color::red());
         switchTurns();
@@ -74,9 +71,9 @@ void LevelManager::update() {
 }
 
 void LevelManager::PlayerTimer() {
-    // The practice scene has no menu controller: its player's clock stands still.
-    auto* menu = inGameUiManager::instance.get();
-    if (!(player_Turn && menu && menu->once && clocksRun())) return;
+    // In the practice scene no duel is shown and no duel weapon raises the
+    // gate: its player's clock stands still.
+    if (!(player_Turn && duelShown && Timestopper)) return;
     auto* bar = wired(PlayerTimeSlider, "PlayerTimeSlider");
     if (bar) bar->setFillAmount(bar->fillAmount() - kBarStep);
     levelTimer_Seconds -= 1;
@@ -91,7 +88,7 @@ void LevelManager::PlayerTimer() {
 }
 
 void LevelManager::AiPlayerTimer() {
-    if (player_Turn || !clocksRun()) return;
+    if (player_Turn || !Timestopper) return;
     if (levelTimer_SecondsAi > 0) {
         if (auto* bar = wired(AiTimeSlider, "AiTimeSlider")) bar->setFillAmount(bar->fillAmount() - kBarStep);
         levelTimer_SecondsAi -= 1;
@@ -125,9 +122,9 @@ void LevelManager::Destorryitems() {
     for (auto& copy : clones) fh::destroy(copy);
 }
 
-bool LevelManager::extraBulletHandedOut() const { return !inScenePractice(); }
+bool LevelManager::extraBulletHandedOut() const { return !PraticeMode; }
 
-bool LevelManager::messageHides() const { return !inScenePractice(); }
+bool LevelManager::messageHides() const { return !PraticeMode; }
 
 fh::Sequence LevelManager::FireRight() {
     // The hint panels are the duel weapon's, which never starts in the practice scene.

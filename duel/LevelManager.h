@@ -5,20 +5,29 @@
 //
 // Owns: both sides' points and the strike run, the two clocks and their bars,
 // the targets standing at the start and the respawned copies, the hand-over.
-// Reads: weaponSystem::instance (Timestopper, the clock gate),
-// inGameUiManager::instance (once, PraticeMode), GameManager::instance
-// (EndGame), UiManager_GamePlay::instance (clock and score texts, the turn
-// panels and cameras), playerController::instance (canMove, startTPS).
+// It also keeps the duel's state that the weapon and the menus set: the clock
+// gate, whether the duel has been shown, whether practice was chosen and the
+// player's fire flag. They are shown under the names the weapon, the menu
+// controller and the match end have always shown them by
+// (weaponSystem.Timestopper, inGameUiManager.once and PraticeMode,
+// GameManager.Playerfire), through forwarded().
+//
+// Reads: GameManager::instance (EndGame), UiManager_GamePlay::instance (clock
+// and score texts, the turn panels and cameras), playerController::instance
+// (canMove, startTPS), weaponSystem::instance (its tutorial hint panels).
 // Read by: the weapons (levelAmmo, levelAmmopractise, giveExtraBullet,
-// runTimer, switchTurns), the opponent's weapon Shooting (levelAmmo,
-// giveExtraBullet, levelTimer_SecondsAi), the bullet (scoreDecider, strikeRate, the tutorial
-// hints), the respawner (clones), the menu controller (runTimer).
+// runTimer, switchTurns, Timestopper, Playerfire), the opponent's weapon
+// Shooting (levelAmmo, giveExtraBullet, levelTimer_SecondsAi), the bullet
+// (scoreDecider, strikeRate, the tutorial hints, Playerfire), the respawner
+// (clones, Timestopper), the menu controller (runTimer, duelShown,
+// PraticeMode, Timestopper).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "duel/TurnController.h"
+#include "platform/Describe.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
@@ -31,6 +40,22 @@ public:
 
     bool once = true;  // the opponent's clock may end the match once
     fh::Ref<fh::Text> TimeOutText;
+
+    // The clock gate: the two clocks, the time-out and the respawns run only
+    // while it is set. The weapon clears it as it starts and raises it 5 s
+    // after the aim tutorial; choosing practice raises it.
+    bool Timestopper = false;
+    // The duel has been shown (the menu's set-up is over): the player's clock
+    // runs only then.
+    bool duelShown = false;
+    // Practice was chosen in the menu: no extra bullet, messages stay up.
+    bool PraticeMode = false;
+    // Raised by the player's fire button; a broken watermelon counts it for
+    // the mission and clears it.
+    bool Playerfire = false;
+
+    // One of the flags above, under the name another component shows it by.
+    static fh::ForwardedFlag forwarded(bool LevelManager::*flag);
 
 private:
     bool DoOnce = true;  // one hand-over per duel

@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "duel/DuelEvents.h"
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
 #include "economy/StoredKeys.h"
-#include "flow/AudioManager.h"
-#include "frontend/ShotFeedback.h"
 #include "frontend/UiManager_GamePlay.h"
-#include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -93,14 +91,11 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
         if (target.tag == k.tag) kind = &k;
     if (!kind) return;
 
-    // The practice scene has no menu controller and no match end.
-    auto* menu = inGameUiManager::instance.get();
     auto* lm = needs(LevelManager::Instance);
-    auto* gm = GameManager::instance.get();
+    auto* gm = GameManager::instance.get();  // the practice scene has no match end
     auto* ui = needs(UiManager_GamePlay::instance);
 
-    // The hit reaction runs on the menu controller, so it outlives this bullet.
-    if (menu) menu->run(menu->hitshot());
+    DuelEvents::targetHit.raise();
     fh::Log::info(kind->logLine);
     if (fh::Prefs::getInt(kind->hintFlag) == 0 && this->*(kind->mayHint)) {
         if (!fh::Prefs::hasKey(kind->hintKey)) {
@@ -111,13 +106,15 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
         fh::Prefs::setInt(kind->hintFlag, 1);
     }
     if (gm) gm->DestroyedObj = target.ref();
-    if (menu) menu->VictoryText(kind->comment);
-    if (kind->comment == 0 && gm && gm->Playerfire) {
+    DuelEvents::hitComment.raise(kind->comment);
+    // The mission counts the player's watermelons where there is a match to
+    // count them for.
+    if (kind->comment == 0 && gm && lm && lm->Playerfire) {
         fh::Prefs::addInt(keys::palyerfire, 1);
-        gm->Playerfire = false;
+        lm->Playerfire = false;
     }
     const int32_t scored = lm ? lm->scoreDecider(lm->*(kind->points)) : 0;
-    if (auto* audio = needs(AudioManager::instance)) audio->playSound("succesGlass");
+    DuelEvents::targetBroken.raise();
 
     // A target without a holder has nothing to hide or to place the broken copy at.
     fh::GameObject* holder = target.parent();
@@ -129,7 +126,7 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
     }
     holder->setActive(false);
     if (!broken) return;
-    // The popup shows what the hit added, not the kind's usual points.
-    if (auto* popup = broken->getComponent<ScorePopup>()) popup->points = scored;
+    // Its popup shows what the hit added, not the kind's usual points.
+    DuelEvents::brokenCopy.raise(*broken, scored);
     fh::destroy(broken, 5.0f);
 }

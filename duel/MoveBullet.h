@@ -2,13 +2,13 @@
 // the shooter's aim point, it breaks and scores the first target it touches and
 // is destroyed on its first contact.
 //
-// Owns: its own flight and its hint flags; nothing outlives it (the hit
-// reaction runs on the menu controller).
+// Owns: its own flight and its hint flags; nothing outlives it.
 // Reads: LevelManager::Instance (scoreDecider with the kind's points,
-// strikeRate, FireRight, Firewrong), GameManager::instance (DestroyedObj,
-// Playerfire), inGameUiManager::instance (VictoryText, hitshot),
-// UiManager_GamePlay::instance (spawnDestroyedHere), AudioManager::instance
-// (the breaking sound), the stored hint keys.
+// strikeRate, FireRight, Firewrong, Playerfire), GameManager::instance
+// (DestroyedObj), UiManager_GamePlay::instance (spawnDestroyedHere, the
+// broken templates), the stored hint keys.
+// Tells (DuelEvents): the hit, its comment, the break and the broken copy;
+// the menu controller, the sound catalogue and the score popups act on them.
 // Read by: the shooters that spawn it, to set hitPoint (the player's weapons,
 // the opponent's gun).
 #pragma once

@@ -4,7 +4,6 @@
 
 #include "duel/LevelManager.h"
 #include "duel/RespawnObj.h"
-#include "shooter/weaponSystem.h"
 
 namespace {
 
@@ -37,8 +36,8 @@ void spawner::ReSpawnObj(int32_t No) {
     if (No < 0 || No >= kSlots) return;
     // While the duel clocks stand still, a broken target stays gone (and they
     // always do in the practice scene, whose duel weapon never starts).
-    auto* w = weaponSystem::instance.get();
-    if (!(w && w->Timestopper)) return;
+    auto* lm = LevelManager::Instance.get();
+    if (!(lm && lm->Timestopper)) return;
     invoke(kRefills[No], 5.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "flow/AudioManager.h"
 
+#include "duel/DuelEvents.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -20,6 +21,8 @@ void AudioManager::describe(fh::Describe& d) {
 
 void AudioManager::awake() {
     if (!fh::claimLive(instance, *this, fh::LiveClaim::FirstStays)) return;
+    // Every broken target sounds.
+    DuelEvents::targetBroken.listen(*this, [this] { playSound("succesGlass"); });
     for (Sounds& s : sounds) {
         auto& src = gameObject().addComponent<fh::AudioSource>();
         src.clip = s.audioClip;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "duel/GameManager.h"
 #include "economy/Prices.h"
 #include "economy/Wallet.h"
 #include "flow/OneShotMusic.h"
@@ -108,6 +109,7 @@ void Betscenario::Betplay() {
     setText(winlosecoins, stake);
     setText(losecoins, stake);
     Wallet::stake(Bet);
+    if (auto* gm = needs(GameManager::instance)) gm->staked(Bet);
     if (menu) {
         menu->showPanel(Panel::Matching, true);
         menu->matchingFinished = true;

@@ -1,6 +1,6 @@
 // The bet panel: three doors of 500, 1000 and 5000 coins. A door opens only
 // when the balance covers it; confirming takes the stake and starts matching.
-// The match end reads `bs->Bet` to pay a win.
+// Confirming also tells the match end the stake, which a win pays back twice.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "duel/DuelEvents.h"
 #include "duel/LevelManager.h"
 #include "frontend/Ui.h"
 #include "platform/Physics.h"
@@ -28,7 +29,14 @@ void ShotFeedback::describe(fh::Describe& d) {
     d.field("scopeFlash", scopeFlash);
 }
 
-void ShotFeedback::awake() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
+void ShotFeedback::awake() {
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
+    // A broken copy's popup shows what its hit added (it draws through the live copy).
+    DuelEvents::brokenCopy.listen(*this, [this](fh::GameObject& copy, int32_t scored) {
+        if (instance.get() != this) return;
+        if (auto* popup = copy.getComponent<ScorePopup>()) popup->points = scored;
+    });
+}
 
 void ShotFeedback::place(fh::Vec2 anchor, const std::string& text, fh::Color color, float size) {
     auto* root = canvas.get();

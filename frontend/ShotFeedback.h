@@ -75,7 +75,7 @@ private:
 };
 
 // On a broken-target template: "+points" where the target broke, the points
-// the hit added (set by the bullet that broke it); nothing for none.
+// the hit added (set by the live ShotFeedback as the break is told); nothing for none.
 class ScorePopup : public fh::Component {
     FH_COMPONENT(ScorePopup)
 public:

@@ -1,5 +1,6 @@
 #include "frontend/inGameUiManager.h"
 
+#include "duel/DuelEvents.h"
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
 #include "economy/StoredKeys.h"
@@ -13,7 +14,6 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "services/AdsHandler.h"
-#include "shooter/weaponSystem.h"
 
 fh::Live<inGameUiManager> inGameUiManager::instance;
 FH_LIVE(inGameUiManager, instance)
@@ -27,7 +27,7 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.field("WeaponSystemPractise", WeaponSystemPractise);
     d.field("Objects", Objects);
     d.field("camera", camera);
-    d.field("once", once);
+    d.field("once", LevelManager::forwarded(&LevelManager::duelShown));
     d.field("pathan", pathan);
     d.field("TpsCamera", TpsCamera);
     d.field("TpsCamera_base", TpsCamera_base);
@@ -41,7 +41,7 @@ void inGameUiManager::describe(fh::Describe& d) {
     d.field("confeti", confeti);
     d.field("canvas", canvas);
     d.field("music", music);
-    d.field("PraticeMode", PraticeMode);
+    d.field("PraticeMode", LevelManager::forwarded(&LevelManager::PraticeMode));
     d.field("MultiplayerMode", MultiplayerMode);
     d.field("PlayBtn", PlayBtn);
     d.field("LoadingScreen", LoadingScreen);
@@ -112,7 +112,27 @@ void inGameUiManager::describe(fh::Describe& d) {
 
 // ---------------------------------------------------------------- [SECTION] start-up
 
-void inGameUiManager::awake() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
+void inGameUiManager::awake() {
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
+    // What the duel tells the menus reaches the live copy.
+    DuelEvents::targetHit.listen(*this, [this] {
+        if (instance.get() == this) run(hitshot());
+    });
+    DuelEvents::hitComment.listen(*this, [this](int32_t kind) {
+        if (instance.get() == this) VictoryText(kind);
+    });
+    DuelEvents::verdict.listen(*this, [this](Verdict v) {
+        if (instance.get() != this) return;
+        if (v == Verdict::Win) winscene();
+        else if (v == Verdict::Loss) losescene();
+        else Tiescene();
+    });
+    DuelEvents::welcomeConfirmed.listen(*this, [this] {
+        if (instance.get() != this) return;
+        privacypolicy();
+        showPanel(Panel::Welcome, false);
+    });
+}
 
 void inGameUiManager::start() {
     if (auto* ads = needs(AdsHandler::AdsInstance)) {
@@ -197,22 +217,24 @@ void inGameUiManager::Termsofservicesweb() { fh::App::openUrl(siteAddress + "/?p
 // ---------------------------------------------------------------- [SECTION] mode choice
 
 void inGameUiManager::MultiClick() {
-    PraticeMode = false;
+    if (auto* lm = needs(LevelManager::Instance)) lm->PraticeMode = false;
     MultiplayerMode = true;
     if (auto* b = wired(PlayBtn, "PlayBtn")) b->interactable = true;
 }
 
 void inGameUiManager::PraticeClick() {
-    PraticeMode = true;
-    if (auto* w = needs(weaponSystem::instance)) w->Timestopper = true;
-    if (auto* lm = needs(LevelManager::Instance)) lm->runTimer = false;
+    if (auto* lm = needs(LevelManager::Instance)) {
+        lm->PraticeMode = true;
+        lm->Timestopper = true;
+        lm->runTimer = false;
+    }
     setCanvasMode(false);
     MultiplayerMode = false;
     if (auto* b = wired(PlayBtn, "PlayBtn")) b->interactable = true;
 }
 
 void inGameUiManager::play() {
-    if (lobbyAfterMatch && (MultiplayerMode || PraticeMode)) {
+    if (lobbyAfterMatch && (MultiplayerMode || practiceChosen())) {
         reloadForNextMatch();
         return;
     }
@@ -220,7 +242,7 @@ void inGameUiManager::play() {
         showPanel(Panel::Bet, true);
         fh::Time::setTimeScale(1);
     }
-    if (PraticeMode) {
+    if (practiceChosen()) {
         show(camera, false);
         show(WeaponSystem, false);
         show(WeaponSystemPractise, true);
@@ -229,6 +251,13 @@ void inGameUiManager::play() {
         showPanel(Panel::MainMenu, false);
         showPanel(Panel::PracticePlay, true);
     }
+}
+
+bool inGameUiManager::duelChosen() const { return MultiplayerMode; }
+
+bool inGameUiManager::practiceChosen() const {
+    auto* lm = LevelManager::Instance.get();  // the mode is the turn controller's: none chosen without one
+    return lm && lm->PraticeMode;
 }
 
 // ---------------------------------------------------------------- [SECTION] navigation
@@ -434,8 +463,10 @@ fh::Sequence inGameUiManager::showGame() {
         if (auto* cut = needs(CutsceneScript::instance)) run(cut->FirstCutScene());
         fh::Prefs::setInt(keys::FirstGame, 1);
     }
-    once = true;
-    if (auto* lm = needs(LevelManager::Instance)) lm->runTimer = true;
+    if (auto* lm = needs(LevelManager::Instance)) {
+        lm->duelShown = true;
+        lm->runTimer = true;
+    }
     if (auto* gm = needs(GameManager::instance))
         for (auto& obj : gm->thingstooff) show(obj, true);
 }

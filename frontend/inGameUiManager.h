@@ -5,11 +5,15 @@
 // navigation it shares with the practice scene's controller are
 // MenuNavigation's.
 //
-// Reads: AdsHandler::AdsInstance (ad breaks, banner), weaponSystem::instance
-// (Timestopper), LevelManager::Instance (runTimer), GameManager::instance
+// The duel state it sets (once, the duel shown; PraticeMode, practice chosen;
+// the clock gate) is the turn controller's; `once` and `PraticeMode` are
+// still shown under this controller's name.
+//
+// Reads: AdsHandler::AdsInstance (ad breaks, banner), LevelManager::Instance
+// (runTimer, duelShown, PraticeMode, Timestopper), GameManager::instance
 // (thingstooff), UiManager_GamePlay::instance (Tps_Cam), CutsceneScript::instance.
-// Read by: the turn controller (once, PraticeMode), the bullet (hitshot,
-// VictoryText), the match end (winscene, losescene, Tiescene, privacypolicy).
+// Listens to (DuelEvents): a hit (hitshot), its comment (VictoryText), the
+// verdict (winscene, losescene, Tiescene), the welcome panel's confirmation.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +43,6 @@ public:
     fh::Ref<fh::GameObject> WeaponSystemPractise;
     fh::Ref<fh::GameObject> Objects;
     fh::Ref<fh::GameObject> camera;
-    bool once = false;
     fh::Ref<fh::GameObject> pathan;
     fh::Ref<fh::GameObject> TpsCamera;
     fh::Ref<fh::GameObject> TpsCamera_base;
@@ -51,7 +54,6 @@ public:
     fh::Ref<fh::GameObject> confeti;
     fh::Ref<fh::Canvas> canvas;
     fh::Ref<OneShotMusic> music;
-    bool PraticeMode = false;
     bool MultiplayerMode = false;
     fh::Ref<fh::Button> PlayBtn;
     fh::Ref<fh::GameObject> LoadingScreen;  // the practice scene's loading screen
@@ -72,7 +74,7 @@ public:
     void awake() override;
     void start() override;
 
-    // First-run notices (privacypolicy is also called by GameManager.okbutton).
+    // First-run notices (privacypolicy also follows the welcome panel's okbutton).
     void SetValues();
     void SetValuesprivacy();
     void Welcomepanel();
@@ -80,6 +82,10 @@ public:
     void privacybutton();
     void privacyweb();
     void Termsofservicesweb();
+
+    // The mode chosen in the main menu.
+    bool duelChosen() const;
+    bool practiceChosen() const;
 
     // Mode choice and navigation handlers.
     void MultiClick();
@@ -139,7 +145,7 @@ public:
     void Hard();
     void Lobbymatch();
 
-    // Results, called by the match end.
+    // Results, on the match end's verdict.
     void winscene();
     void losescene();
     void Tiescene();
@@ -147,7 +153,7 @@ public:
     void WinRematch();
     void winlosepanellobby();
 
-    // Called by the bullet on each target hit.
+    // On each target hit.
     fh::Sequence hitshot();
 
 

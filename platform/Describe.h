@@ -31,6 +31,13 @@ class Template;
 struct ComponentRefField {
     std::function<Component*()> get;
 };
+// A flag kept by another component, shown under this one's name: read and
+// written through the owner while there is one (reads false, writes nothing
+// without it).
+struct ForwardedFlag {
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
 // A type-erased list of references.
 struct RefListField {
     std::function<size_t()> size;
@@ -42,7 +49,7 @@ struct RefListField {
 
 using FieldPtr = std::variant<bool*, int32_t*, float*, std::string*, Vec3*, Color*, Ref<GameObject>*,
                               ComponentRefField, RefListField, std::vector<int32_t>*, std::vector<float>*,
-                              std::vector<std::string>*, Template*>;
+                              std::vector<std::string>*, Template*, ForwardedFlag>;
 
 using Operation = std::variant<std::function<void()>, std::function<void(int32_t)>, std::function<void(float)>,
                                std::function<void(std::string)>, std::function<void(std::string, std::string)>>;
@@ -61,6 +68,7 @@ public:
     void field(const char* n, Color& v) { fieldPtr(n, &v); }
     void field(const char* n, Ref<GameObject>& v) { fieldPtr(n, &v); }
     void field(const char* n, Template& v) { fieldPtr(n, &v); }
+    void field(const char* n, ForwardedFlag v) { fieldPtr(n, std::move(v)); }
     void field(const char* n, std::vector<int32_t>& v) { fieldPtr(n, &v); }
     void field(const char* n, std::vector<float>& v) { fieldPtr(n, &v); }
     void field(const char* n, std::vector<std::string>& v) { fieldPtr(n, &v); }

@@ -8,9 +8,9 @@
 // onShootButton_Up, onReloadButton_Click, onAimButton_Click.
 //
 // Reads through single live instances: LevelManager (levelAmmopractise,
-// levelAmmo, giveExtraBullet, runTimer, switchTurns), UiManager_GamePlay
-// (fire_Button, fireButton_fillImage, bullet_Template), GameManager
-// (Playerfire), timeManager (slowMotion).
+// levelAmmo, giveExtraBullet, runTimer, switchTurns, Playerfire),
+// UiManager_GamePlay (fire_Button, fireButton_fillImage, bullet_Template),
+// timeManager (slowMotion).
 #pragma once
 
 #include <cstdint>

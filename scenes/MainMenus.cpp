@@ -239,7 +239,7 @@ void buildTopBar(MenuParts& m, SceneLook& look, fh::GameObject& canvas) {
 // A mode tile of the main menu: the choice, what it means, and a frame and
 // tick that show while it is the chosen mode.
 fh::Button& modeTile(MenuParts& m, SceneLook& look, const char* handler, const char* caption, const char* blurb,
-                     float x, void (IG::*op)(), bool IG::*chosen) {
+                     float x, void (IG::*op)(), bool (IG::*chosen)() const) {
     fh::GameObject& p0 = m.panel(Panel::MainMenu);
     constexpr float kY = 115;
     fh::Image& frame = ui::image(p0, std::string(caption) + "Chosen", ui::kGold, ui::kCentre, {x, kY}, {306, 226});
@@ -252,7 +252,7 @@ fh::Button& modeTile(MenuParts& m, SceneLook& look, const char* handler, const c
     fh::Ref<fh::Image> frameRef(&frame), tickRef(&tick), tileImg(tile.gameObject().getComponent<fh::Image>());
     look.add(p0, [menus, frameRef, tickRef, tileImg, chosen] {
         const IG* g = menus.get();
-        const bool on = g && g->*chosen;
+        const bool on = g && (g->*chosen)();
         if (auto* f = frameRef.get()) f->gameObject().setActive(on);
         if (auto* t = tickRef.get()) t->gameObject().setActive(on);
         if (auto* i = tileImg.get()) i->color = on ? fh::Color{0.22f, 0.42f, 0.72f, 1} : ui::kSecondary;
@@ -269,9 +269,9 @@ void buildMainMenu(MenuParts& m, SceneLook& look) {
     // Mode choice and play, in the middle 600 (the side columns keep the rest
     // of a 4:3 screen).
     modeTile(m, look, "inGameUiManager.MultiClick", "DUEL", "Stake coins", -160, &IG::MultiClick,
-             &IG::MultiplayerMode);
+             &IG::duelChosen);
     modeTile(m, look, "inGameUiManager.PraticeClick", "PRACTICE", "Free shots", 160, &IG::PraticeClick,
-             &IG::PraticeMode);
+             &IG::practiceChosen);
     fh::Button& playBtn = menu::button(p0, "inGameUiManager.play", "PLAY", ui::kCentre, {0, -145}, {560, 130}, g,
                                        &IG::play, ui::kGoColour);
     playBtn.interactable = false;  // until a mode is chosen

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "duel/GameManager.h"
 #include "duel/LevelManager.h"
 #include "duel/MoveBullet.h"
 #include "frontend/UiManager_GamePlay.h"
@@ -250,7 +249,7 @@ void PlayerWeapon::writeCounter(bool leadingSpace) {
 void PlayerWeapon::onShootButton_Click() {
     setFireButtonInteractable(*this, false);
     shooting = true;
-    if (auto* gm = GameManager::instance.get()) gm->Playerfire = true;  // the practice scene counts no missions
+    if (auto* lm = needs(LevelManager::Instance)) lm->Playerfire = true;
 }
 
 void PlayerWeapon::onShootButton_Up() { shooting = false; }

@@ -10,9 +10,8 @@
 // Owns: the running kick (stopped in slow motion) and the refill timer, both
 // ended with the weapon.
 // Reads: LevelManager::Instance (the allowance, giveExtraBullet, runTimer,
-// switchTurns), UiManager_GamePlay::instance (fire_Button,
-// fireButton_fillImage, bullet_Template), GameManager::instance (Playerfire),
-// timeManager::instance (slowMotion).
+// switchTurns, Playerfire), UiManager_GamePlay::instance (fire_Button,
+// fireButton_fillImage, bullet_Template), timeManager::instance (slowMotion).
 // Read by: nothing through this class; each weapon is read by its own name.
 #pragma once
 

@@ -7,8 +7,8 @@
 // onShootButton_Up, onReloadButton_Click, onAimButton_Click.
 //
 // Reads through single live instances: LevelManager (levelAmmopractise,
-// giveExtraBullet), UiManager_GamePlay (fire_Button, fireButton_fillImage,
-// bullet_Template), GameManager (Playerfire), timeManager (slowMotion).
+// giveExtraBullet, Playerfire), UiManager_GamePlay (fire_Button,
+// fireButton_fillImage, bullet_Template), timeManager (slowMotion).
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ void weaponSystem::describe(fh::Describe& d) {
     d.field("availableAmmo", availableAmmo);
     describeRunState(d);
     d.field("timerMegazineToCheckEmptyState", timerMegazineToCheckEmptyState);
-    d.field("Timestopper", Timestopper);
+    d.field("Timestopper", LevelManager::forwarded(&LevelManager::Timestopper));
 
     describeOperations(d);
     d.op("AimTUT", [this] { run(AimTUT()); });
@@ -36,7 +36,7 @@ void weaponSystem::awake() { timerMegazineToCheckEmptyState = 2; }
 
 void weaponSystem::start() {
     fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
-    Timestopper = false;
+    if (auto* lm = needs(LevelManager::Instance)) lm->Timestopper = false;
     PlayerWeapon::start();
 }
 
@@ -49,7 +49,8 @@ void weaponSystem::whileEmpty() { endTurnWhenEmpty(timerMegazineToCheckEmptyStat
 
 void weaponSystem::onAimButton_Click() {
     // The aim tutorial runs once per device, in a duel whose clocks still stand.
-    if (!fh::Prefs::hasKey(keys::OnlyFirstTime) && !Timestopper) {
+    auto* lm = needs(LevelManager::Instance);
+    if (!fh::Prefs::hasKey(keys::OnlyFirstTime) && !(lm && lm->Timestopper)) {
         fh::Log::error("Aim Button is Clicked");
         fh::Prefs::setInt(keys::OnlyFirstTime, 1);
         run(AimTUT());
@@ -78,5 +79,5 @@ fh::Sequence weaponSystem::AimTUT() {
 
 fh::Sequence weaponSystem::stop() {
     co_await fh::wait(5.0f);
-    Timestopper = true;
+    if (auto* lm = needs(LevelManager::Instance)) lm->Timestopper = true;
 }

@@ -1,15 +1,17 @@
 // The player's duel weapon: one real bullet per shot from a small magazine
 // (the shared weapon flow of PlayerWeapon), the duel allowance, the end of the
-// turn once the magazine has stayed empty, the once-per-device aim tutorial,
-// and the clock gate `Timestopper`.
+// turn once the magazine has stayed empty and the once-per-device aim
+// tutorial. It clears the clock gate `Timestopper` as it starts and raises it
+// after the tutorial; the gate is the turn controller's, shown here under the
+// weapon's name.
 //
 // Control handlers (bound in the scene): onShootButton_Click (fire control
 // pressed), onShootButton_Up (fire control released), onReloadButton_Click,
 // onAimButton_Click.
 //
 // Reads through single live instances: LevelManager (levelAmmo,
-// giveExtraBullet, runTimer, switchTurns), UiManager_GamePlay (fire_Button,
-// fireButton_fillImage, bullet_Template), GameManager (Playerfire),
+// giveExtraBullet, runTimer, switchTurns, Timestopper, Playerfire),
+// UiManager_GamePlay (fire_Button, fireButton_fillImage, bullet_Template),
 // timeManager (slowMotion).
 #pragma once
 
@@ -41,8 +43,6 @@ private:
     float timerMegazineToCheckEmptyState = 2;
 
 public:
-    bool Timestopper = false;  // the duel clocks and respawns run only while set
-
     // Control handler: the aim tutorial the first time, then the sight.
     void onAimButton_Click() override;
 

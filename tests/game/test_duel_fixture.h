@@ -177,8 +177,8 @@ protected:
         r.menuObj->setActive(false);
         frames(1);
         r.weaponObj->setActive(false);
-        r.weapon->Timestopper = clocksRun;
-        r.menu->once = duelShown;
+        r.lm->Timestopper = clocksRun;
+        r.lm->duelShown = duelShown;
         if (duelShown) r.lm->runTimer = true;
     }
 };

@@ -218,10 +218,10 @@ TEST_F(BulletTest, WrongShotHintRulesOutAnyLaterRightShotHint) {
 }
 
 TEST_F(BulletTest, OnePressOfTheFireButtonCountsOneWatermelon) {
-    r.gm->Playerfire = true;
+    r.lm->Playerfire = true;
     fireAt({0, 1, 5});
     EXPECT_EQ(fh::Prefs::getInt("palyerfire"), 1);
-    EXPECT_FALSE(r.gm->Playerfire);
+    EXPECT_FALSE(r.lm->Playerfire);
     fireAt({4, 1, 5});
     EXPECT_EQ(fh::Prefs::getInt("palyerfire"), 1);
     EXPECT_EQ(r.lm->Points_Player, 200);

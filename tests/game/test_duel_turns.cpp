@@ -267,7 +267,7 @@ TEST_P(Strikes, BonusesComeWithTheThirteenthAndFourteenthHitInARow) {
     const StrikeCase& c = GetParam();
     build(60, 30);
     armRig(r, false, false);
-    r.menu->PraticeMode = c.practice;
+    r.lm->PraticeMode = c.practice;
     for (int i = 1; i <= c.hits; ++i) {
         r.lm->scoreDecider(100);
         if (i == c.missAfter) r.lm->strikeRate = 0;  // what a bullet does on a miss

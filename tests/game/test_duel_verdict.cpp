@@ -66,7 +66,10 @@ TEST_P(Verdict, ComesSevenSecondsAfterTheOpponentsTurnEnds) {
     LogTap log;
     frames(1);  // the opponent's turn ends at once: no rounds
     ASSERT_FALSE(opp->once);
-    if (bet) bet->Bet = c.stake;
+    if (bet) {  // the bet panel confirmed this stake
+        bet->Bet = c.stake;
+        r.gm->staked(c.stake);
+    }
     fh::Prefs::setInt("Playerscore", c.player);
     fh::Prefs::setInt("AIscore", c.ai);
     fh::Prefs::setInt("PlayerPoints", c.balance);
@@ -123,6 +126,7 @@ TEST_F(VerdictTest, ASecondVerdictInTheSameDuelDoesNothing) {
     LogTap log;
     frames(1);
     bet->Bet = 1000;
+    r.gm->staked(1000);
     fh::Prefs::setInt("Playerscore", 500);
     fh::Prefs::setInt("PlayerPoints", 0);
     seconds(9.1f);

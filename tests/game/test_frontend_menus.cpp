@@ -83,7 +83,7 @@ TEST_F(MenusTest, PlayNeedsAModeAndFollowsIt) {
     frames(2);
     click("inGameUiManager.PraticeClick");
     click("inGameUiManager.play");
-    EXPECT_TRUE(menu().PraticeMode);
+    EXPECT_TRUE(menu().practiceChosen());
     EXPECT_FALSE(panel(Panel::MainMenu));
     EXPECT_TRUE(panel(Panel::PracticePlay));
     EXPECT_TRUE(shown(menu().WeaponSystemPractise) || !menu().WeaponSystemPractise.get());

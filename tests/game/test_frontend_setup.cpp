@@ -144,13 +144,13 @@ TEST_F(SetupTest, TheChainRevealsAt4VersusAt9DuelAt14ThenTheCutscene) {
     seconds(0.2);  // 12.1 s
     EXPECT_FALSE(panel(Panel::Versus));
     EXPECT_TRUE(menu().audio->mute);
-    EXPECT_FALSE(menu().once);
+    EXPECT_FALSE(LevelManager::Instance->duelShown);
 
     seconds(1.8);  // 13.9 s
-    EXPECT_FALSE(menu().once);
+    EXPECT_FALSE(LevelManager::Instance->duelShown);
     seconds(0.2);  // 14.1 s: the duel view, and the first duel's cutscene
     EXPECT_TRUE(shown(ui->Tps_Cam));
-    EXPECT_TRUE(menu().once);
+    EXPECT_TRUE(LevelManager::Instance->duelShown);
     EXPECT_TRUE(LevelManager::Instance->runTimer);
     EXPECT_EQ(fh::Prefs::getInt("FirstGame"), 1);
     EXPECT_TRUE(shown(menu().CutScene));
@@ -336,7 +336,7 @@ TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
     ASSERT_NE(&menu(), used);
     EXPECT_TRUE(panel(row.openPanel));
     EXPECT_FALSE(panel(Panel::MainMenu));
-    EXPECT_FALSE(menu().once);
+    EXPECT_FALSE(LevelManager::Instance->duelShown);
     EXPECT_FALSE(menu().lobbyAfterMatch);
     EXPECT_FALSE(inGameUiManager::practiceAfterReload);
     EXPECT_EQ(fh::Prefs::getInt("Reatart"), 0);
@@ -347,10 +347,10 @@ TEST_P(AfterTheLobby, TheNextModeStartsInAFreshScene) {
         ASSERT_NE(Betscenario::bs.get(), nullptr);
         EXPECT_EQ(Betscenario::bs->Bet, 0);
     } else {  // practice has started by itself
-        EXPECT_TRUE(menu().PraticeMode);
+        EXPECT_TRUE(menu().practiceChosen());
         EXPECT_TRUE(shown(menu().WeaponSystemPractise));
         EXPECT_FALSE(shown(menu().WeaponSystem));
-        EXPECT_TRUE(weaponSystem::instance->Timestopper);
+        EXPECT_TRUE(LevelManager::Instance->Timestopper);
         EXPECT_FALSE(LevelManager::Instance->runTimer);
     }
 }

@@ -183,9 +183,10 @@ TEST_F(ShooterWeaponTest, SetUpFillsTheMagazineFromTheDuelAllowance) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.capacity) + " / " + std::to_string(c.allowance));
         build({.megazineSize = c.capacity, .levelAmmo = c.allowance});
+        lm->Timestopper = true;  // the weapon clears the gate as it starts
         frames(1);
         EXPECT_EQ(weaponSystem::instance.get(), w);
-        EXPECT_FALSE(w->Timestopper);
+        EXPECT_FALSE(lm->Timestopper);
         EXPECT_EQ(w->megazineSize, c.wantCapacity);
         EXPECT_EQ(w->bulletLefts_Megazine, c.wantBullets);
         EXPECT_EQ(w->availableAmmo, c.wantReserve);
@@ -201,7 +202,7 @@ TEST_F(ShooterWeaponTest, ThreeShotsSpendTheMagazineAndTheTurnEndsTwoSecondsLate
     frames(1);
     fireAndRefill();
     EXPECT_EQ(counter->text, "2 / 3");
-    EXPECT_TRUE(gm->Playerfire);
+    EXPECT_TRUE(lm->Playerfire);
     fireAndRefill();
     EXPECT_EQ(counter->text, "1 / 3");
     fireOnce();
@@ -454,10 +455,10 @@ TEST_F(ShooterWeaponTest, AimTutorialRunsOncePerDeviceAndStartsTheClocksFiveSeco
     EXPECT_TRUE(shown(w->aimTutorial));
 
     seconds(4.9f);
-    EXPECT_FALSE(w->Timestopper);
+    EXPECT_FALSE(lm->Timestopper);
     EXPECT_TRUE(shown(w->aimTutorial));
     seconds(0.2f);  // 5.1 s
-    EXPECT_TRUE(w->Timestopper);
+    EXPECT_TRUE(lm->Timestopper);
     EXPECT_FALSE(shown(w->Tutorialpanel));
     EXPECT_FALSE(shown(w->aimTutorial));
     EXPECT_FALSE(shown(w->Fire));
@@ -484,7 +485,7 @@ TEST_F(ShooterWeaponTest, AimTutorialStaysAwayOnceTheKeyIsWritten) {
     w->onAimButton_Click();
     EXPECT_FALSE(shown(w->Tutorialpanel));
     seconds(6);
-    EXPECT_FALSE(w->Timestopper);
+    EXPECT_FALSE(lm->Timestopper);
 }
 
 TEST_F(ShooterWeaponTest, AimRayIsTheMuzzleRay) {
@@ -524,7 +525,7 @@ TEST_F(ShooterWeaponTest, TheFireControlHoldsFromPressToRelease) {
     fireButton->pointerDown();
     EXPECT_TRUE(w->shooting);
     EXPECT_FALSE(fireButton->interactable);  // the press itself turns the button off
-    EXPECT_TRUE(gm->Playerfire);
+    EXPECT_TRUE(lm->Playerfire);
     frames(1);
     EXPECT_EQ(w->bulletLefts_Megazine, 2);
     fireButton->pointerUp();
