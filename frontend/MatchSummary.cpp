@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr fh::Color kLost{1, 0.45f, 0.4f, 1};
+constexpr fh::Color kLost{1, 0.56f, 0.52f, 1};
 
 std::string upper(std::string s) {
     for (char& c : s)

@@ -45,9 +45,13 @@ constexpr fh::Color kPanelColour{0.05f, 0.07f, 0.10f, 0.75f};
 constexpr fh::Color kTextColour = fh::Color::white();
 // Dark ink, for captions on light controls.
 constexpr fh::Color kInk{0.13f, 0.08f, 0.02f, 1};
-// The menus' look: an opaque night-blue backdrop, cards a shade lighter,
-// gold for money and titles.
+// The menus' look: night blue (the launch camera clears to it), cards a
+// shade lighter, gold for money and titles.
 constexpr fh::Color kBackdrop{0.06f, 0.08f, 0.13f, 1};
+// The menus over the live range: the backdrop's blue, see-through enough to
+// show the range and dark enough that every text keeps its contrast over the
+// brightest sky.
+constexpr fh::Color kVeil{0.03f, 0.05f, 0.09f, 0.74f};
 constexpr fh::Color kCard{0.11f, 0.14f, 0.21f, 1};
 constexpr fh::Color kCardEdge{0.20f, 0.25f, 0.36f, 1};
 constexpr fh::Color kGold{1, 0.83f, 0.25f, 1};

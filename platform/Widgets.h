@@ -133,6 +133,9 @@ public:
     bool enabled = true;
     // Takes pointer presses (a backdrop); false lets them through to what lies below.
     bool raycastTarget = true;
+    // A screen's backdrop, see-through onto the 3D view: while it is shown,
+    // nothing of the interface laid out before it is drawn or takes a pointer.
+    bool hidesBelow = false;
     float fillAmount() const { return fill_; }
     void setFillAmount(float f) { fill_ = clamp01(f); }
 

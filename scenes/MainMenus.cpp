@@ -637,14 +637,15 @@ void buildMainMenus(MainSceneParts& p) {
         if (m.panels[i]) return;
         const Panel id{i};
         // Menu panels sit under the top bar; the duel's own panels and the
-        // set-up screens take the whole screen. Every one is opaque except the
+        // set-up screens take the whole screen. Every one stands on the range
+        // behind a dim veil that hides the panels under it, except the
         // in-scene practice play panel, through which taps reach the practice
         // controls.
         const bool menuPanel = !inDuel(id);
-        fh::Color backdrop = ui::kBackdrop;
-        if (id == Panel::PracticePlay) backdrop = fh::Color::clear();
-        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i), backdrop,
-                                          menuPanel ? ui::kTopBarHeight : 0);
+        const bool veiled = id != Panel::PracticePlay;
+        fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i),
+                                          veiled ? ui::kVeil : fh::Color::clear(), menuPanel ? ui::kTopBarHeight : 0);
+        panel.getComponent<fh::Image>()->hidesBelow = veiled;
         panel.setActive(id == Panel::MainMenu);
         m.panels[i] = &panel;
     };

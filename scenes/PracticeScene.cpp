@@ -189,11 +189,13 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     ui::canvas(canvasObj, 10);
     std::vector<fh::GameObject*> panels;
     for (size_t i = 0; i < kPracticePanelCount; ++i) {
-        // The start and the count-in stand over the range the round is shot on.
+        // The start and the count-in stand over the range the round is shot
+        // on; the menus over it behind the veil that hides what lies under them.
         const PracticePanel id{i};
         const bool overRange = id == PracticePanel::Matching || id == PracticePanel::Versus;
         fh::GameObject& panel = ui::panel(canvasObj, "Panel" + std::to_string(i),
-                                          overRange ? fh::Color{0.03f, 0.04f, 0.06f, 0.45f} : ui::kBackdrop);
+                                          overRange ? fh::Color{0.03f, 0.04f, 0.06f, 0.45f} : ui::kVeil);
+        panel.getComponent<fh::Image>()->hidesBelow = !overRange;
         panel.setActive(PracticePanel{i} == PracticePanel::Difficulty);  // the round opens on the range choice
         panels.push_back(&panel);
         menus.Gamepannel.push_back(panel.ref());

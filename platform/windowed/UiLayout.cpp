@@ -97,6 +97,16 @@ void UiLayout::build(const World& world, int w, int h, const Camera* shown) {
         const float s = canvasScale(*c.canvas, w, h);
         layout(*c.object, 0, 0, float(w) / s, float(h) / s, s, {1, 1}, -1);
     }
+    // The last screen backdrop shown hides everything laid out before it.
+    size_t cut = 0;
+    for (size_t i = nodes_.size(); i-- > 0 && cut == 0;) {
+        const auto* img = nodes_[i].after ? nullptr : nodes_[i].object->getComponent<Image>();
+        if (img && img->enabled && img->hidesBelow) cut = i;
+    }
+    if (cut > 0) {
+        nodes_.erase(nodes_.begin(), nodes_.begin() + std::ptrdiff_t(cut));
+        for (UiNode& n : nodes_) n.end -= int(cut);
+    }
 }
 
 UiHit UiLayout::hitTest(float x, float y) const {

@@ -9,6 +9,8 @@
 // canvases are drawn only while their camera is the shown one (one with no
 // camera acts as a screen overlay), beneath the overlays; within each group
 // by sort order, then scene order. Objects without a UiRect fill their parent.
+// A shown Image with hidesBelow (a see-through screen backdrop) drops every
+// node laid out before it: they are neither drawn nor hit.
 //
 // Hits: the top-most object under the pointer that has a control (Button,
 // Slider, InputField) or a shown Image with some colour; from it the nearest

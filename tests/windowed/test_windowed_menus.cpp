@@ -185,6 +185,25 @@ TEST_F(MenuFrames, AChosenDoorSwingsOpenOnItsHinge) {
     EXPECT_LT(diff(open.at(int(hinge.x), int(hinge.y)), hingeShut), 0.1f);
 }
 
+// The menus stand on the live range behind a veil; a menu opened over
+// another (the ranks over the main menu, which stays shown) hides it from
+// the eye and from a thumb.
+TEST_F(MenuFrames, TheMenusStandOnTheRangeAndAMenuOverAnotherHidesIt) {
+    EXPECT_GT(backend().meshesDrawn(), 20) << "the range is drawn behind the main menu";
+    Button* play = findButtonFor("inGameUiManager.PractiseScene");
+    ASSERT_NE(play, nullptr);
+    const ScreenRect r = backend().layout().rectOf(&play->gameObject());
+    ASSERT_GT(r.width(), 4);
+    const float x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+    EXPECT_EQ(backend().layout().hitTest(x, y).button, play);
+    ASSERT_TRUE(player->click("inGameUiManager.Rank"));
+    player->frames(2);
+    EXPECT_TRUE(play->gameObject().activeInHierarchy()) << "the main menu is still shown under the ranks";
+    EXPECT_EQ(backend().layout().rectOf(&play->gameObject()).width(), 0);
+    EXPECT_NE(backend().layout().hitTest(x, y).button, play);
+    EXPECT_GT(backend().meshesDrawn(), 20) << "and the range behind the ranks";
+}
+
 TEST_F(MenuFrames, CaptionsStayInTheirControlsAndTitlesOffTheBalancesAtThreeSizes) {
     const struct {
         int w, h;

@@ -50,6 +50,17 @@ int inked(const FrameImage& f, ScreenRect r, Color background) {
     return n;
 }
 
+// The camera of camera(), a sun, and a box in the middle of its view.
+void litBox(SceneBuilder& b) {
+    GameObject& cam = b.create("Camera");
+    cam.transform().setLocalPosition({0, 1, -5});
+    cam.addComponent<Camera>();
+    b.create("Sun").addComponent<Light>();
+    GameObject& box = b.create("Box");
+    box.transform().setLocalPosition({0, 1, 0});
+    box.addComponent<MeshRenderer>().mesh = Mesh::box({3, 2, 2});
+}
+
 }  // namespace
 
 using Ui = WindowedTest;
@@ -621,11 +632,7 @@ TEST_F(Ui, OpaquePanelsLeaveTheViewBesideThemAsItWas) {
         engine = std::make_unique<Engine>();
         std::vector<GameObject*> shown;
         scene([&](SceneBuilder& b) {
-            camera(b);
-            b.create("Sun").addComponent<Light>();
-            GameObject& box = b.create("Box");
-            box.transform().setLocalPosition({0, 1, 0});
-            box.addComponent<MeshRenderer>().mesh = Mesh::box({3, 2, 2});
+            litBox(b);
             GameObject& ball = b.create("Ball");
             ball.transform().setLocalPosition({-3, 1.5f, 2});
             ball.addComponent<MeshRenderer>().mesh = Mesh::sphere(1);
@@ -659,4 +666,58 @@ TEST_F(Ui, OpaquePanelsLeaveTheViewBesideThemAsItWas) {
         EXPECT_EQ(wrongPanel, 0);
         EXPECT_EQ(backend().meshesDrawn() == 0, std::string(c.name) == "a panel over everything");
     }
+}
+
+// A see-through screen backdrop (hidesBelow) shows the 3D view through it and
+// hides what the interface laid out before it, in its own canvas and in the
+// canvases under it: the frame is the one drawn without them, and a press
+// there lands on the backdrop. Hidden, it gives them back.
+TEST_F(Ui, AScreenBackdropShowsTheViewAndHidesTheInterfaceUnderIt) {
+    GameObject *under = nullptr, *undercard = nullptr, *veil = nullptr, *over = nullptr;
+    scene([&](SceneBuilder& b) {
+        litBox(b);
+        GameObject& low = canvasRoot(b, 0);
+        under = &image(low, "Under", Color{0.9f, 0.2f, 0.2f, 1}, {0.5f, 0.5f}, {-500, 0}, {300, 200}).gameObject();
+        under->addComponent<Button>();
+        GameObject& high = canvasRoot(b, 1);
+        undercard = &image(high, "Card", Color{0.2f, 0.9f, 0.2f, 1}, {0.5f, 0.5f}, {500, 0}, {300, 200}).gameObject();
+        Image& v = image(high, "Veil", Color{0, 0, 0.1f, 0.6f}, {0.5f, 0.5f}, {}, {1920, 1080});
+        v.hidesBelow = true;
+        veil = &v.gameObject();
+        over = &image(*veil, "Over", Color{0.2f, 0.2f, 0.9f, 1}, {0.5f, 0.5f}, {0, -300}, {300, 200}).gameObject();
+        over->addComponent<Button>();
+    });
+    const FrameImage veiled = frame();
+    EXPECT_GT(backend().meshesDrawn(), 0) << "the view is drawn under the see-through backdrop";
+    const Vec2 u = screen(960 - 500, 540), c = screen(960 + 500, 540), o = screen(960, 240);
+    const UiLayout& layout = backend().layout();
+    EXPECT_TRUE(layout.rectOf(under).width() == 0 && layout.rectOf(undercard).width() == 0);
+    EXPECT_TRUE(layout.hitTest(u.x, u.y).blocked);
+    ASSERT_NE(layout.hitTest(o.x, o.y).button, nullptr);
+    EXPECT_EQ(&layout.hitTest(o.x, o.y).button->gameObject(), over);
+
+    under->setActive(false);
+    undercard->setActive(false);
+    const FrameImage without = frame();
+    EXPECT_EQ(std::memcmp(veiled.rgba.data(), without.rgba.data(), veiled.rgba.size()), 0)
+        << "what lies under the backdrop draws nothing";
+
+    under->setActive(true);
+    undercard->setActive(true);
+    veil->setActive(false);
+    const FrameImage open = frame();
+    EXPECT_LT(diff(at(open, u), Color{0.9f, 0.2f, 0.2f, 1}), 0.02f);
+    EXPECT_LT(diff(at(open, c), Color{0.2f, 0.9f, 0.2f, 1}), 0.02f);
+    ASSERT_NE(backend().layout().hitTest(u.x, u.y).button, nullptr);
+    EXPECT_EQ(&backend().layout().hitTest(u.x, u.y).button->gameObject(), under);
+
+    // The view through it: the box, dimmed by the backdrop's colour.
+    under->setActive(false);
+    undercard->setActive(false);
+    const FrameImage plain = frame();
+    const Vec2 mid = screen(960, 540);
+    const Color seen = at(plain, mid), veil60{0, 0, 0.1f, 1};
+    const Color want{seen.r * 0.4f + veil60.r * 0.6f, seen.g * 0.4f + veil60.g * 0.6f, seen.b * 0.4f + veil60.b * 0.6f, 1};
+    EXPECT_LT(diff(at(veiled, mid), want), 0.03f);
+    EXPECT_GT(diff(seen, veil60), 0.1f) << "the box is there to be seen";
 }
