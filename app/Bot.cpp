@@ -4,11 +4,17 @@
 // [SECTION] one duel
 #include "app/Bot.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <ostream>
 
 #include "app/Driver.h"
+#include "app/DuelWatch.h"
 #include "economy/Prices.h"
 #include "economy/Wallet.h"
 #include "economy/StoredKeys.h"
@@ -50,25 +56,42 @@ const char* verdictName(int v) { return v == 1 ? "a win" : v == 2 ? "a loss" : "
 
 // [SECTION] the game and the driver
 
-Bot::Bot(fh::EngineConfig config, std::ostream& out)
-    : config_(std::move(config)), out_(out), draw_(config_.seed * 2654435761u + 1) {
+Bot::Bot(fh::EngineConfig config, std::ostream& out, std::optional<std::string> recordFolder)
+    : config_(std::move(config)), out_(out), recordFolder_(std::move(recordFolder)), draw_(config_.seed * 2654435761u + 1) {
     boot();
 }
 
 Bot::~Bot() {
+    endRecord();
     driver_.reset();
     engine_.reset();
 }
 
 void Bot::boot() {
     // One engine at a time: the old game is gone before the new one starts.
+    endRecord();
     driver_.reset();
     engine_.reset();
     config_.seed += 7919;  // a restarted game draws afresh
     engine_ = std::make_unique<fh::Engine>(config_);
+    if (recordFolder_ && duel_ > 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/duel-%04d.fhr", duel_);
+        record_ = std::make_unique<RunRecord>(*engine_, kMainScene, *recordFolder_ + name);
+    }
     // The main scene, as a player who skipped the launch screen.
     engine_->startScene(kMainScene);
     driver_ = std::make_unique<Driver>(*engine_, game_);
+}
+
+void Bot::endRecord() {
+    if (!record_) return;
+    std::string why;
+    if (!record_->write(why)) {
+        out_ << "bot: duel " << duel_ << " not recorded: " << why << "\n";
+        ++broken_;
+    }
+    record_.reset();
 }
 
 // The bot's own choices come from its own sequence, so they never move the game's draws.
@@ -370,16 +393,8 @@ Bot::Verdict Bot::awaitVerdict() {
              pending.erase(0, eol + 1)) {
             const std::string line = pending.substr(0, eol);
             if (line.rfind("log info: ", 0) != 0) continue;
-            const std::string text = line.substr(10);
-            // "Win" is followed by the balance before the payout.
-            const size_t digits = text.find_first_not_of('-', 3);
-            if (text.rfind("Win", 0) == 0 && digits != std::string::npos &&
-                text.find_first_not_of("0123456789", digits) == std::string::npos)
-                verdict = Verdict::Win;
-            else if (text == "Loose")
-                verdict = Verdict::Loss;
-            else if (text == "Tie")
-                verdict = Verdict::Tie;
+            if (const auto v = DuelWatch::verdictOf(std::string_view(line).substr(10)))
+                verdict = *v == fh::ReplayVerdict::Win ? Verdict::Win : *v == fh::ReplayVerdict::Loss ? Verdict::Loss : Verdict::Tie;
         }
         return verdict != Verdict::None;
     });
@@ -402,6 +417,11 @@ void Bot::leaveResults(Verdict v) {
 
 bool Bot::playDuel(int number) {
     problem_.clear();
+    if (recordFolder_) {
+        // Each recorded duel is a game of its own, from its start.
+        duel_ = number;
+        boot();
+    }
     if (!toMainMenu()) {
         boot();
         return broke(number, "the main menu did not come up");
@@ -467,6 +487,10 @@ bool Bot::playDuel(int number) {
 }
 
 int Bot::play(int duels) {
+    if (recordFolder_ && ::mkdir(recordFolder_->c_str(), 0777) != 0 && errno != EEXIST) {
+        out_ << "error: cannot make the folder " << *recordFolder_ << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
     toMainMenu();
     syncLedger();
     int played = 0;
@@ -477,5 +501,6 @@ int Bot::play(int duels) {
     out_ << "bot: duels " << played << ", wins " << wins_ << ", losses " << losses_ << ", ties " << ties_
          << ", broken " << broken_ << "\n";
     if (!driver_->quit()) run("quit");
+    endRecord();
     return broken_ > 0 ? 1 : 0;
 }

@@ -16,15 +16,21 @@
 // contradicts the stored points, or the duel could not be played is broken and
 // logged as "bot: duel K broken: WHY". The run ends with
 // "bot: duels D, wins W, losses L, ties T, broken B".
+//
+// Recorded (--record FOLDER), every duel is played in a game started afresh
+// on the store as it stands, so that each duel's replay, FOLDER/duel-K.fhr, is
+// a whole run: from the start of that game to the next duel's.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "app/RunRecord.h"
 #include "frontend/Panels.h"
 #include "platform/Engine.h"
 
@@ -32,7 +38,7 @@ class Driver;
 
 class Bot {
 public:
-    Bot(fh::EngineConfig config, std::ostream& out);
+    Bot(fh::EngineConfig config, std::ostream& out, std::optional<std::string> recordFolder = std::nullopt);
     ~Bot();
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
@@ -49,6 +55,7 @@ private:
 
     // [SECTION] the game and the driver
     void boot();                         // starts the game afresh on the main scene
+    void endRecord();                    // writes the replay of the game that is ending
     bool run(const std::string& line);   // true when the driver carried it out
     bool click(const std::string& handler);
     std::string query(const std::string& line);  // the driver's answer line
@@ -89,6 +96,9 @@ private:
     std::ostringstream game_;  // what the driver prints: log lines, answers, errors
     std::unique_ptr<fh::Engine> engine_;
     std::unique_ptr<Driver> driver_;
+    std::optional<std::string> recordFolder_;
+    std::unique_ptr<RunRecord> record_;
+    int duel_ = 0;  // the duel being played (its replay's number)
     uint32_t draw_;
     Ledger expected_;
     std::string problem_;  // what went wrong in the current duel, "" when nothing

@@ -22,12 +22,14 @@
 #include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/Component.h"
+#include "platform/Controls.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
+#include "platform/Recorder.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -88,6 +90,9 @@ bool Driver::runLine(std::string_view raw) {
     const std::string_view cmd = line.command;
     const std::string_view rest = line.args;
     if (cmd.empty()) return !quit_;
+    // The lines that set the game up reach it past the input layer: a replay
+    // carries them as they stand.
+    if (cmd == "call" || cmd == "set" || cmd == "setpref" || cmd == "type" || cmd == "quit") fh::Recorder::line(raw);
 
     if (cmd == "wait") cmdWait(rest);
     else if (cmd == "frames") cmdFrames(rest);
@@ -165,7 +170,7 @@ void Driver::cmdButton(std::string_view verb, std::string_view handler) {
         for (fh::Component* c : engine_.world().componentsOfClass(fh::Button::kClassName)) {
             auto* b = static_cast<fh::Button*>(c);
             if (b->pressed() && (b->onUp.bound(handler) || b->onDown.bound(handler) || b->onClick.bound(handler))) {
-                b->pointerUp();
+                fh::Controls::release(*b);
                 return;
             }
         }
@@ -174,12 +179,10 @@ void Driver::cmdButton(std::string_view verb, std::string_view handler) {
     fh::Button* b = fh::findButtonFor(handler);
     if (!b) return error(std::string(verb) + ": no shown, interactable control bound to " + std::string(handler));
     if (verb == "down") {
-        b->pointerDown();
+        fh::Controls::press(*b);
         return;
     }
-    b->pointerDown();
-    b->pointerUp();
-    b->click();
+    fh::Controls::tap(*b);
 }
 
 void Driver::cmdCall(std::string_view args) {
@@ -200,7 +203,7 @@ void Driver::cmdSlide(std::string_view args) {
     if (!readNumber(v, value)) return error("slide needs a handler and a number");
     fh::Slider* s = fh::findSliderFor(handler);
     if (!s) return error("slide: no shown, interactable slider bound to " + std::string(handler));
-    s->setValue(value);
+    fh::Controls::slide(*s, value);
 }
 
 void Driver::cmdType(std::string_view args) {

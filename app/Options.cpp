@@ -77,6 +77,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--analytics") {
             if (!value(v)) return false;
             if (!fh::parseAnalyticsMode(v, out.analytics)) return fail(error, "--analytics needs ok, failing or slow");
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            out.record = std::string(v);
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            out.replay = std::string(v);
+        } else if (a == "--verify") {
+            out.verify = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
             return true;
@@ -95,7 +103,11 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         out.windowWidth = *out.screenWidth;
         out.windowHeight = *out.screenHeight;
     }
-    if (out.headless && !out.script && !out.bot) {
+    if (out.replay && (out.script || out.bot || out.record))
+        return fail(error, "--replay plays a recorded run: it takes no --script, --bot or --record");
+    if (out.verify && !out.replay) return fail(error, "--verify needs --replay");
+    if (out.headless && out.replay && !out.verify) return fail(error, "--headless --replay needs --verify");
+    if (out.headless && !out.script && !out.bot && !out.replay) {
         error = "--headless needs --script or --bot";
         return false;
     }
@@ -103,7 +115,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         error = "--screenshot needs the window";
         return false;
     }
-    if (out.screenshot && !out.script) {
+    if (out.screenshot && !out.script && !out.replay) {
         error = "--screenshot needs --script";
         return false;
     }
@@ -127,6 +139,9 @@ const char* usageText() {
                       answers 5 s after the main scene asks for it, as the scene starts)
   --screenshot FILE   windowed, with --script: write the last frame as PNG at the end
   --bot N             headless: play N whole duels through the controls and print a summary
+  --record PATH       write the replay of this run to file PATH (with --bot: one file a duel in folder PATH)
+  --replay FILE       play a recorded replay in the window (its own seed, store and inputs)
+  --verify            with --replay: print how it came out against the recording; exit 0 only when the same
   --help              print this and exit
 )";
 }

@@ -26,6 +26,9 @@ struct Options {
     // The screen size the game sees (--screen WxH): headless, 1920 x 1080
     // otherwise; in a window, the window's size.
     std::optional<int> screenWidth, screenHeight;
+    std::optional<std::string> record;  // --record: the replay's file (the bot: its folder)
+    std::optional<std::string> replay;  // --replay: the replay to play
+    bool verify = false;                // --verify: say whether the replay played the same
     bool help = false;  // --help: print usageText() and exit
     // The window's size in pixels (--window WxH); 1280 x 720 otherwise.
     int windowWidth = 1280;

@@ -8,15 +8,20 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/Bot.h"
 #include "app/Driver.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
+#include "app/RunRecord.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "scenes/Scenes.h"
 
 #ifdef FH_HAVE_WINDOWED
@@ -67,17 +72,117 @@ int runScript(const Options& o, Driver& driver) {
     return driver.failed() ? 1 : 0;
 }
 
+// Writes the run's replay, if it is recorded; the exit status, given the run's.
+int finishRecord(const std::optional<RunRecord>& record, int status) {
+    std::string why;
+    if (record && !record->write(why)) {
+        std::cout << "error: " << why << "\n";
+        return 1;
+    }
+    return status;
+}
+
+// Reads the replay of the options; nullopt, with the line said, when it
+// cannot be played here.
+std::optional<fh::Replay> loadReplay(const Options& o) {
+    fh::Replay replay;
+    std::string why;
+    if (!ReplayPlayer::load(*o.replay, replay, why)) {
+        std::cout << "replay: error: " << why << "\n";
+        return std::nullopt;
+    }
+    if (std::string no = ReplayPlayer::refusal(replay); !no.empty()) {
+        std::cout << "replay: refused: " << no << "\n";
+        return std::nullopt;
+    }
+    return replay;
+}
+
+int verifyReplay(const Options& o) {
+    const std::optional<fh::Replay> replay = loadReplay(o);
+    if (!replay) return 2;
+    fh::Engine engine(ReplayPlayer::configFor(*replay));
+    ReplayPlayer player(engine, *replay);
+    while (!player.done()) player.step();
+    std::string line;
+    const bool same = player.verdict(line);
+    std::cout << line << "\n";
+    return same ? 0 : 1;
+}
+
 int runHeadless(const Options& o) {
+    if (o.replay) return verifyReplay(o);
     // The bot runs the game itself (it restarts it between duels).
-    if (o.bot) return Bot(configFor(o), std::cout).play(*o.bot);
+    if (o.bot) {
+        Bot bot(configFor(o), std::cout, o.record);
+        return bot.play(*o.bot);
+    }
     fh::Engine engine(configFor(o));
+    std::optional<RunRecord> record;
+    if (o.record) record.emplace(engine, o.scene, *o.record);
     engine.startScene(o.scene);
     Driver driver(engine, std::cout);
-    return runScript(o, driver);
+    return finishRecord(record, runScript(o, driver));
 }
 
 #ifdef FH_HAVE_WINDOWED
+// The size of the screen the replay's game saw as its first frame began.
+void firstScreen(const fh::Replay& replay, int& w, int& h) {
+    w = replay.screenWidth;
+    h = replay.screenHeight;
+    for (const fh::ReplayEvent& e : replay.events) {
+        if (e.frame > 0) break;
+        if (e.kind == fh::ReplayEventKind::ScreenSize) {
+            w = e.a;
+            h = e.b;
+        }
+    }
+}
+
+// A replay in the window, at the pace it was played.
+int replayInWindow(const Options& o) {
+    const std::optional<fh::Replay> replay = loadReplay(o);
+    if (!replay) return 2;
+    fh::WindowedOptions window;
+    firstScreen(*replay, window.width, window.height);
+    window.replaying = true;
+    std::optional<fh::Engine> engine;
+    std::optional<ReplayPlayer> player;
+    auto backend = std::make_unique<fh::WindowedBackend>(window);
+    const bool opened = backend->openWhile([&] {
+        engine.emplace(ReplayPlayer::configFor(*replay));
+        player.emplace(*engine, *replay);
+    });
+    if (!opened) {
+        std::cout << "error: no window could be opened\n";
+        return 1;
+    }
+    engine->setBackend(backend.get());
+    auto due = std::chrono::steady_clock::now();
+    while (!player->done()) {
+        player->step();
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(fh::Time::unscaledDeltaTime()));
+        std::this_thread::sleep_until(due);
+    }
+    int status = 0;
+    if (o.screenshot && !backend->saveScreenshot(*o.screenshot)) {
+        std::cout << "error: cannot write " << *o.screenshot << "\n";
+        status = 1;
+    }
+    if (o.verify) {
+        std::string line;
+        if (!player->verdict(line)) status = 1;
+        std::cout << line << "\n";
+    }
+    player.reset();
+    engine->setBackend(nullptr);
+    backend.reset();
+    return status;
+}
+
 int runInWindow(const Options& o) {
+    if (o.replay) return replayInWindow(o);
     if (o.bot) {
         std::cout << "error: --bot needs --headless\n";
         return 1;
@@ -93,9 +198,11 @@ int runInWindow(const Options& o) {
     }
     // The engine and its first scene are built while the window opens.
     std::optional<fh::Engine> engine;
+    std::optional<RunRecord> record;
     auto backend = std::make_unique<fh::WindowedBackend>(window);
     const bool opened = backend->openWhile([&] {
         engine.emplace(configFor(o));
+        if (o.record) record.emplace(*engine, o.scene, *o.record);
         engine->startScene(o.scene);
     });
     if (!opened) {
@@ -103,7 +210,8 @@ int runInWindow(const Options& o) {
         return 1;
     }
     if (!o.script) {
-        const int status = fh::runWindowed(*engine, *backend);
+        const int status = finishRecord(record, fh::runWindowed(*engine, *backend));
+        record.reset();
         backend.reset();
         return status;
     }
@@ -118,6 +226,8 @@ int runInWindow(const Options& o) {
         std::cout << "error: cannot write " << *o.screenshot << "\n";
         status = 1;
     }
+    status = finishRecord(record, status);
+    record.reset();
     engine->setBackend(nullptr);
     backend.reset();
     return status;
@@ -143,6 +253,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    registerGameScenes();
+    // A replay brings its own store, in memory: no save of the player's is touched.
+    if (options.replay && options.headless) return runHeadless(options);
+#ifdef FH_HAVE_WINDOWED
+    if (options.replay) return runInWindow(options);
+#endif
     if (!options.prefs) options.prefs = fh::PrefsStore::defaultPath();
     // One game process per save, for the whole run (the bot restarts its engine).
     fh::PrefsLock save(*options.prefs);
@@ -150,7 +266,6 @@ int main(int argc, char** argv) {
         std::cout << "error: " << save.problem() << "\n";
         return 1;
     }
-    registerGameScenes();
     if (options.headless) return runHeadless(options);
 #ifdef FH_HAVE_WINDOWED
     return runInWindow(options);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Recorder.h"
 
 namespace fh {
 
@@ -153,7 +154,10 @@ void LocalAdService::show(std::string unit, AdShowListener listener) {
 
 void LocalAdService::setBannerPosition(BannerPosition p) { impl_->bannerPosition = p; }
 
-void LocalAdService::setInView(bool inView) { impl_->inView = inView; }
+void LocalAdService::setInView(bool inView) {
+    if (impl_->inView != inView) Recorder::flag(ReplayEventKind::InView, inView ? 1 : 0);
+    impl_->inView = inView;
+}
 
 void LocalAdService::loadBanner(std::string unit, BannerLoadListener listener) {
     auto& m = *impl_;
@@ -215,6 +219,7 @@ const std::string& LocalAdService::showing() const { return impl_->showing; }
 void LocalAdService::finishShowing(bool watched) {
     auto& m = *impl_;
     if (m.showing.empty()) return;
+    Recorder::flag(ReplayEventKind::AdEnd, watched ? 1 : 0);
     std::string unit = std::exchange(m.showing, std::string());
     auto listener = std::exchange(m.showListener, AdShowListener{});
     auto state = watched ? AdShowCompletion::Completed : AdShowCompletion::Skipped;

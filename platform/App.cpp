@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Recorder.h"
 #include "platform/EngineState.h"
 
 namespace fh {
@@ -56,13 +57,19 @@ const std::vector<std::string>& App::openedUrls() { return app().urls; }
 RuntimePlatform App::platform() { return app().platform; }
 void App::setPlatform(RuntimePlatform p) { app().platform = p; }
 bool App::touchScreen() { return app().touchScreen; }
-void App::setTouchScreen(bool touch) { app().touchScreen = touch; }
+void App::setTouchScreen(bool touch) {
+    if (app().touchScreen != touch) Recorder::flag(ReplayEventKind::TouchScreen, touch ? 1 : 0);
+    app().touchScreen = touch;
+}
 
 int Screen::width() { return app().width; }
 int Screen::height() { return app().height; }
 void Screen::setSize(int w, int h) {
-    app().width = std::max(1, w);
-    app().height = std::max(1, h);
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w != app().width || h != app().height) Recorder::flag(ReplayEventKind::ScreenSize, w, h);
+    app().width = w;
+    app().height = h;
 }
 
 void Random::seed(uint32_t s) { rng().seed(s); }

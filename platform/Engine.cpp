@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Prefs.h"
+#include "platform/Recorder.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
@@ -121,10 +122,14 @@ void dispatchContacts(const std::vector<PhysicsWorld::ContactEvent>& events,
 
 void Engine::frame(float unscaledDt) {
     if (impl_->quit) return;
-    if (backend_ && !backend_->pollInput()) App::quit();
+    if (backend_ && !backend_->pollInput()) {
+        Recorder::flag(ReplayEventKind::Quit, 0);
+        App::quit();
+    }
 
     TimeState& t = impl_->time;
     float udt = unscaledDt < 0 ? config_.fixedFrameTime : unscaledDt;
+    Recorder::frameTime(udt);
     if (!(udt >= 0)) udt = 0;
     udt = std::min(udt, Time::kMaxFrameTime);
     t.frameCount++;

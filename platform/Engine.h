@@ -40,6 +40,7 @@ namespace fh {
 class World;
 class PrefsStore;
 class PhysicsWorld;
+class Recorder;
 struct EngineState;
 
 // The clocks behind Time (one set per Engine).
@@ -109,10 +110,14 @@ public:
     EngineState& state();
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
+    // The recorder noting this run's inputs, if any (platform/Recorder.h).
+    void setRecorder(Recorder* r) { recorder_ = r; }
+    Recorder* recorder() const { return recorder_; }
 
 private:
     EngineConfig config_;
     Backend* backend_ = nullptr;
+    Recorder* recorder_ = nullptr;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineState.h"
+#include "platform/Recorder.h"
 
 namespace fh {
 
@@ -28,9 +29,14 @@ float Input::getAxis(std::string_view name) {
 }
 
 void Input::setAxis(std::string_view name, float value) {
-    input().axes[std::string(name)] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    value = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    if ((name == "Horizontal" || name == "Vertical") && value != getAxis(name)) Recorder::axis(name, value);
+    input().axes[std::string(name)] = value;
 }
 
-void Input::setTouches(std::vector<Touch> touches) { input().touches = std::move(touches); }
+void Input::setTouches(std::vector<Touch> touches) {
+    Recorder::touches(touches);
+    input().touches = std::move(touches);
+}
 
 }  // namespace fh

@@ -21,6 +21,7 @@ struct Pending {
 struct Sinks {
     std::mutex mutex;
     Log::Sink process;           // set while no engine runs
+    Log::Sink tap;
     LogState* engine = nullptr;  // the running engine's log
     std::vector<Pending> pending;
     size_t dropped = 0;  // lines past the buffer while there was no sink
@@ -47,7 +48,12 @@ void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& st = sinks();
-    Sink s;
+    Sink s, tap;
+    {
+        std::lock_guard lock(st.mutex);
+        tap = st.tap;
+    }
+    if (tap) tap(level, text);
     {
         std::lock_guard lock(st.mutex);
         if (!st.current()) {
@@ -77,6 +83,12 @@ void Log::setSink(Sink s, bool withEarlier) {
     }
     for (auto& p : pending) s(p.level, p.text);
     if (dropped) s(LogLevel::Warning, std::to_string(dropped) + " more log lines were dropped");
+}
+
+void Log::setTap(Sink tap) {
+    auto& st = sinks();
+    std::lock_guard lock(st.mutex);
+    st.tap = std::move(tap);
 }
 
 void attachEngineLog(LogState& log) {

@@ -26,6 +26,9 @@ public:
     // it ran (so a sink never outlives what it was set for).
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void setSink(Sink sink, bool withEarlier = false);
+    // A watcher that sees every line as it is written, whatever the sink (a
+    // recorded run watches for verdicts); an empty one removes it.
+    static void setTap(Sink tap);
     static constexpr size_t kLineBuffer = 256;
 };
 

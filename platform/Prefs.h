@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,8 @@ public:
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
     bool isString(std::string_view key) const;
+    // Every key in key order, with its integer or its string.
+    void forEach(const std::function<void(const std::string& key, const int32_t* number, const std::string* text)>& fn) const;
     void deleteAll();
     // Writes the changes since the last commit in one transaction (and, while
     // the store cannot save, tries again now).

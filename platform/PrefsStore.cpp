@@ -996,6 +996,11 @@ bool PrefsStore::isString(std::string_view key) const {
     return it != impl_->values.end() && std::holds_alternative<std::string>(it->second);
 }
 
+void PrefsStore::forEach(
+    const std::function<void(const std::string& key, const int32_t* number, const std::string* text)>& fn) const {
+    for (const auto& [key, value] : impl_->values) fn(key, std::get_if<int32_t>(&value), std::get_if<std::string>(&value));
+}
+
 void PrefsStore::deleteAll() {
     impl_->values.clear();
     impl_->changed.clear();

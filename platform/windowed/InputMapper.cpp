@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/Ads.h"
+#include "platform/Controls.h"
 #include "platform/GameObject.h"
 #include "platform/windowed/UiLayout.h"
 
@@ -49,19 +50,16 @@ void InputMapper::slide(Slider& s, float x, const UiLayout& layout) {
     const ScreenRect r = layout.rectOf(&s.gameObject());
     if (r.width() <= 0) return;
     const float f = clamp01((x - r.x0) / r.width());
-    s.setValue(s.minValue + (s.maxValue - s.minValue) * f);
+    Controls::slide(s, s.minValue + (s.maxValue - s.minValue) * f);
 }
 
 void InputMapper::focus(InputField* f) {
     InputField* old = focus_.get();
     if (old == f) return;
-    if (old) {
-        old->focused = false;
-        old->endEdit();
-    }
+    if (old) Controls::focus(*old, false);
     focus_ = Ref<InputField>(f);
     if (f) {
-        f->focused = true;
+        Controls::focus(*f, true);
 #ifdef __EMSCRIPTEN__
         // A phone shows its keyboard for the page's own text boxes, never for
         // a canvas: the page asks for the text, and the box takes it at once.
@@ -72,7 +70,7 @@ void InputMapper::focus(InputField* f) {
             },
             f->text.c_str(), f->placeholder.c_str()));
         if (typed) {
-            f->setText(typed);
+            Controls::type(*f, typed);
             std::free(typed);
         }
         focus(nullptr);
@@ -107,7 +105,7 @@ void InputMapper::pointerDown(int64_t id, float x, float y, const UiLayout& layo
     } else {
         focus(nullptr);
         if (hit.button) {
-            hit.button->pointerDown();
+            Controls::press(*hit.button);
             p.button = Ref<Button>(hit.button);
         } else if (hit.slider && hit.slider->interactable) {
             p.slider = Ref<Slider>(hit.slider);
@@ -135,10 +133,10 @@ void InputMapper::pointerUp(int64_t id, float x, float y, const UiLayout& layout
     p->ended = true;
     if (auto* s = p->slider.get()) slide(*s, x, layout);
     if (auto* b = p->button.get()) {
-        b->pointerUp();
+        Controls::release(*b);
         // A click needs the release over the pressed button.
         const UiHit hit = layout.hitTest(x, y);
-        if (hit.button == b) b->click();
+        if (hit.button == b) Controls::click(*b);
     }
 }
 
@@ -150,7 +148,7 @@ void InputMapper::mouseHover(float x, float y, const UiLayout& layout) {
 void InputMapper::key(int32_t keycode, bool down) {
     if (InputField* f = focus_.get(); f && down) {
         if (keycode == SDLK_BACKSPACE && !f->text.empty()) {
-            f->setText(std::string_view(f->text).substr(0, lastCharStart(f->text)));
+            Controls::type(*f, std::string_view(f->text).substr(0, lastCharStart(f->text)));
         } else if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER || keycode == SDLK_ESCAPE) {
             focus(nullptr);
         }
@@ -177,9 +175,7 @@ bool InputMapper::clickPause() {
     if (ads_ && !ads_->showing().empty()) return false;
     for (const std::string& h : pauseHandlers_)
         if (Button* b = findButtonFor(h)) {
-            b->pointerDown();
-            b->pointerUp();
-            b->click();
+            Controls::tap(*b);
             return true;
         }
     return false;
@@ -191,7 +187,7 @@ void InputMapper::updateAxes() {
 }
 
 void InputMapper::textInput(const char* utf8) {
-    if (InputField* f = focus_.get()) f->setText(f->text + utf8);
+    if (InputField* f = focus_.get()) Controls::type(*f, f->text + utf8);
 }
 
 void InputMapper::handle(const SDL_Event& e, const UiLayout& layout) {

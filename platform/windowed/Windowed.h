@@ -94,6 +94,9 @@ struct WindowedOptions {
     // In a web page: the sound device opens at startSound() (a browser lets
     // sound start only from a tap), not at open().
     bool soundOnTap = false;
+    // Plays a replay: nothing of the window's input reaches the game (closing
+    // it still quits), and Screen keeps the size the replay gives it.
+    bool replaying = false;
     // Seconds the full-screen test ad plays before its Close control shows.
     float adLength = 5;
     // The file that keeps the linked shader programs between runs, as the GL
