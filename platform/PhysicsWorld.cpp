@@ -66,11 +66,14 @@ constexpr float kMinDimension = 1e-4f;
 constexpr float kTouchDistance = 1e-3f;
 // Bodies smaller than this get continuous collision detection by themselves.
 constexpr float kSmallBody = 0.1f;
-// A dynamic body slower than this (m/s, and rad/s) for two seconds, with all it
-// touches, sleeps: Bullet leaves it out of its step until something wakes it.
-// Low enough that only a body at rest, not one drifting slowly, ever sleeps.
+// A dynamic body slower than this (m/s, and rad/s) for half a second, with all
+// it touches, sleeps: Bullet leaves it out of its step until something wakes it.
+// Low enough that only a body at rest, not one drifting slowly, ever sleeps; the
+// wait is short, as a phone's physics engine waits, since a break's pieces lying
+// awake after they stopped cost a frame ten times a quiet one's.
 constexpr float kSleepSpeed = 0.05f;
 constexpr float kSleepSpin = 0.05f;
+constexpr float kSleepAfter = 0.5f;
 // "Unlimited" ray length: far beyond any range, short enough to keep float precision.
 constexpr float kRayCap = 10000.0f;
 
@@ -317,6 +320,7 @@ struct PhysicsWorld::Impl {
         btSetCustomEnterProfileZoneFunc([](const char*) {});
         btSetCustomLeaveProfileZoneFunc([] {});
         world.setGravity(btVector3(0, -9.81f, 0));
+        gDeactivationTime = kSleepAfter;
         // Static colliders sleep in Bullet; sync() updates their boxes when they move.
         world.setForceUpdateAllAabbs(false);
         // As many as the manifold pool holds, so a step's scan allocates nothing.

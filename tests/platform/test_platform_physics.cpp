@@ -564,7 +564,7 @@ TEST_F(PhysicsTest, ARestingBodySleepsWhereItLiesAndWakesForWhatMovesIt) {
         GameObject& b = ball("Ball", {5, 5, 5}, 0.2f, 5);
         b.setActive(false);
         Setting setting{crate, floor, b, box("Wall", {50, 0.5f, 0}, {0.4f, 1, 4})};
-        frames(150);  // a fall of 10 cm, then two seconds at rest
+        frames(150);  // a fall of 10 cm, then well past the half second at rest
         ASSERT_TRUE(engine.physics().asleep(rb));
         const Vec3 rest = crate.transform().position();
         frames(50);
@@ -593,6 +593,34 @@ TEST_F(PhysicsTest, ASleepingBodyFallsWhenTheBodyItLiesOnGoes) {
     lower.setActive(false);
     frames(60);
     EXPECT_NEAR(upper.transform().position().y, rest - 1, 0.05f);
+}
+
+// A body that has stopped falls asleep half a second later, not seconds on
+// (pieces lying awake cost a frame many times a quiet one's); one still moving,
+// however slowly past the threshold, stays awake.
+TEST_F(PhysicsTest, ABodyAtRestSleepsHalfASecondAfterItStops) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = box("Crate", {0, 0.6f, 0}, {1, 1, 1});
+    auto& rb = crate.addComponent<Rigidbody>();
+    int stopped = -1, slept = -1;
+    for (int f = 1; f <= 240 && slept < 0; ++f) {
+        frames(1);
+        if (stopped < 0 && length(rb.velocity()) < 0.05f) stopped = f;
+        if (stopped >= 0 && length(rb.velocity()) >= 0.05f) stopped = -1;
+        if (engine.physics().asleep(rb)) slept = f;
+    }
+    ASSERT_GT(stopped, 0);
+    ASSERT_GT(slept, 0) << "never slept";
+    EXPECT_LE(slept - stopped, 40) << "slept " << (slept - stopped) << " frames after it stopped";
+    EXPECT_GE(slept - stopped, 25) << "slept before half a second at rest";
+
+    // Drifting slowly through the air, just past the threshold: never asleep.
+    GameObject& slider = box("Slider", {5, 3, 0}, {1, 1, 1});
+    auto& srb = slider.addComponent<Rigidbody>();
+    srb.useGravity = false;
+    srb.setVelocity({0.08f, 0, 0});
+    frames(120);
+    EXPECT_FALSE(engine.physics().asleep(srb));
 }
 
 }  // namespace
