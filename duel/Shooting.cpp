@@ -5,7 +5,7 @@
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
 #include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"

@@ -1,7 +1,7 @@
 #include "duel/TurnController.h"
 
+#include "duel/UiManager_GamePlay.h"
 #include "economy/StoredKeys.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"

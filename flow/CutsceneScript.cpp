@@ -1,6 +1,6 @@
 #include "flow/CutsceneScript.h"
 
-#include "flow/OneShotMusic.h"
+#include "frontend/OneShotMusic.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Registry.h"
 
@@ -36,7 +36,14 @@ void CutsceneScript::describe(fh::Describe& d) {
     });
 }
 
-void CutsceneScript::start() { fh::claimLive(instance, *this, fh::LiveClaim::LastWins); }
+void CutsceneScript::start() {
+    fh::claimLive(instance, *this, fh::LiveClaim::LastWins);
+    // The first duel on the device opens on the cutscene.
+    inGameUiManager::firstDuelShown.listen(*this, [this] {
+        if (instance.get() != this) return;
+        if (auto* menu = needs(inGameUiManager::instance)) menu->run(FirstCutScene());
+    });
+}
 
 namespace {
 // The wait after each of the ten steps (the last has none): 19.4 s in all.

@@ -1,6 +1,7 @@
 // The cutscene of the first duel on a device: a shot on a melon, seen from the
 // opening camera, the bullet and the target, with the sky darkened and restored.
-// It runs on the menu controller, so hiding the cutscene's objects cannot stop it.
+// It runs on the menu controller, so hiding the cutscene's objects cannot stop
+// it, and starts when the menu controller says the first duel is shown.
 #pragma once
 
 #include "platform/Component.h"

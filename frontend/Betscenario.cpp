@@ -5,7 +5,7 @@
 #include "duel/GameManager.h"
 #include "economy/Prices.h"
 #include "economy/Wallet.h"
-#include "flow/OneShotMusic.h"
+#include "frontend/OneShotMusic.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Registry.h"
 #include "services/AdsHandler.h"

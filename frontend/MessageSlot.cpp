@@ -4,11 +4,11 @@
 
 #include "duel/LevelManager.h"
 #include "duel/Shooting.h"
-#include "flow/offObjSelf.h"
+#include "frontend/ShotFeedback.h"
+#include "frontend/offObjSelf.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "frontend/ShotFeedback.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "frontend/RandomPlayers.h"
 
 #include "economy/StoredKeys.h"
-#include "flow/OneShotMusic.h"
+#include "frontend/OneShotMusic.h"
 #include "platform/App.h"
 #include "platform/Prefs.h"
 

@@ -3,10 +3,9 @@
 #include "duel/DuelEvents.h"
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
+#include "duel/UiManager_GamePlay.h"
 #include "economy/StoredKeys.h"
-#include "flow/CutsceneScript.h"
-#include "flow/OneShotMusic.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "frontend/OneShotMusic.h"
 #include "platform/Animator.h"
 #include "platform/App.h"
 #include "platform/Prefs.h"
@@ -16,6 +15,7 @@
 #include "services/AdsHandler.h"
 
 fh::Live<inGameUiManager> inGameUiManager::instance;
+fh::Signal<> inGameUiManager::firstDuelShown;
 FH_LIVE(inGameUiManager, instance)
 bool inGameUiManager::practiceAfterReload = false;
 
@@ -460,7 +460,7 @@ fh::Sequence inGameUiManager::showGame() {
         showPanel(Panel::Difficulty, true);
     } else {
         show(CutScene, true);
-        if (auto* cut = needs(CutsceneScript::instance)) run(cut->FirstCutScene());
+        firstDuelShown.raise();
         fh::Prefs::setInt(keys::FirstGame, 1);
     }
     if (auto* lm = needs(LevelManager::Instance)) {

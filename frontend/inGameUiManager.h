@@ -11,7 +11,8 @@
 //
 // Reads: AdsHandler::AdsInstance (ad breaks, banner), LevelManager::Instance
 // (runTimer, duelShown, PraticeMode, Timestopper), GameManager::instance
-// (thingstooff), UiManager_GamePlay::instance (Tps_Cam), CutsceneScript::instance.
+// (thingstooff), UiManager_GamePlay::instance (Tps_Cam).
+// Tells: firstDuelShown, which the cutscene starts on.
 // Listens to (DuelEvents): a hit (hitshot), its comment (VictoryText), the
 // verdict (winscene, losescene, Tiescene), the welcome panel's confirmation.
 #pragma once
@@ -27,6 +28,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
+#include "platform/Signal.h"
 #include "platform/Widgets.h"
 
 class OneShotMusic;
@@ -35,6 +37,8 @@ class inGameUiManager : public MenuNavigation<Panel> {
     FH_COMPONENT(inGameUiManager)
 public:
     static fh::Live<inGameUiManager> instance;
+    // The first duel on the device is shown, with the cutscene's objects.
+    static fh::Signal<> firstDuelShown;
 
     fh::Ref<fh::AudioSource> audio;
     fh::Ref<fh::Image> Greenpic;

@@ -17,16 +17,16 @@
 #include <string_view>
 
 #include "duel/GameManager.h"
+#include "duel/UiManager_GamePlay.h"
 #include "economy/NameTransfer.h"
 #include "economy/PlayerAvatar.h"
 #include "economy/totalCoins.h"
 #include "flow/AudioManager.h"
-#include "flow/OneShotMusic.h"
 #include "flow/SliderBar.h"
 #include "frontend/MatchSummary.h"
+#include "frontend/OneShotMusic.h"
 #include "frontend/SceneLook.h"
 #include "frontend/Ui.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

@@ -3,11 +3,11 @@
 // reward and analytics components.
 #include <memory>
 
+#include "duel/UiManager_GamePlay.h"
 #include "economy/StoredKeys.h"
 #include "frontend/ControlMirror.h"
 #include "frontend/SceneLook.h"
 #include "frontend/Ui.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"

@@ -3,9 +3,9 @@
 // several builders is done here at the end.
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
+#include "duel/UiManager_GamePlay.h"
 #include "flow/AudioManager.h"
 #include "frontend/MessageSlot.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

@@ -11,7 +11,7 @@
 
 #include "flow/CutsceneScript.h"
 #include "flow/CutsceneStage.h"
-#include "flow/OneShotMusic.h"
+#include "frontend/OneShotMusic.h"
 #include "frontend/SceneLook.h"
 #include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"

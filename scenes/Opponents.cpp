@@ -7,7 +7,7 @@
 
 #include "duel/Ai_Alee.h"
 #include "duel/Shooting.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

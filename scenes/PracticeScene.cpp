@@ -13,9 +13,12 @@
 #include <string>
 
 #include "duel/LevelManager.h"
+#include "duel/UiManager_GamePlay.h"
+#include "frontend/CountIn.h"
+#include "frontend/MatchSummary.h"
 #include "frontend/MessageSlot.h"
+#include "frontend/SceneLook.h"
 #include "frontend/Ui.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -23,9 +26,6 @@
 #include "practice/LevelManagerPractise.h"
 #include "practice/inGameUiManagerPr.h"
 #include "practice/weaponSystem1.h"
-#include "frontend/CountIn.h"
-#include "frontend/MatchSummary.h"
-#include "frontend/SceneLook.h"
 #include "scenes/Clips.h"
 #include "scenes/ControlIcons.h"
 #include "scenes/MainSceneParts.h"

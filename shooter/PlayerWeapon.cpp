@@ -4,7 +4,7 @@
 
 #include "duel/LevelManager.h"
 #include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"

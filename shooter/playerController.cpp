@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"

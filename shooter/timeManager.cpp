@@ -1,6 +1,6 @@
 #include "shooter/timeManager.h"
 
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"

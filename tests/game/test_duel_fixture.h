@@ -14,15 +14,15 @@
 
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Engine.h"
-#include "platform/World.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
+#include "platform/World.h"
 #include "shooter/weaponSystem.h"
 #include "tests/TestSupport.h"
 

@@ -2,10 +2,10 @@
 // rate kept across loads, the practice loading screen, and the self-hiding panel.
 #include "flow/SliderBar.h"
 #include "flow/applicationframerate.h"
-#include "flow/offObjSelf.h"
 #include "flow/scenemanager.h"
-#include "platform/App.h"
+#include "frontend/offObjSelf.h"
 #include "platform/Animator.h"
+#include "platform/App.h"
 #include "test_front_support.h"
 
 namespace front_test {

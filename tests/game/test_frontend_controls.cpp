@@ -3,8 +3,8 @@
 // and the fire button's fill show on both.
 #include <string>
 
+#include "duel/UiManager_GamePlay.h"
 #include "frontend/ControlMirror.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "tests/game/test_front_support.h"
 
 namespace front_test {

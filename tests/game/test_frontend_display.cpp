@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "duel/UiManager_GamePlay.h"
 #include "flow/AudioManager.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/Audio.h"
 #include "shooter/playerController.h"
 #include "tests/game/test_duel_fixture.h"

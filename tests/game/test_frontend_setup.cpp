@@ -2,10 +2,10 @@
 // chain of matching, versus screen and duel view, the first-duel cutscene, the
 // difficulty, the result screens, rematch and lobby, and the hit comments.
 #include "duel/LevelManager.h"
+#include "duel/UiManager_GamePlay.h"
 #include "flow/CutsceneScript.h"
 #include "frontend/Betscenario.h"
 #include "frontend/RandomPlayers.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/Animator.h"
 #include "platform/Render.h"
 #include "shooter/playerController.h"

@@ -1,6 +1,6 @@
 // The practice turn controller: its frame-time clock in minutes and seconds,
 // the lower strike thresholds, the hand-over and the opponent it brings in.
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Template.h"

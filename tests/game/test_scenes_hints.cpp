@@ -4,7 +4,7 @@
 #include <string>
 
 #include "duel/LevelManager.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Widgets.h"

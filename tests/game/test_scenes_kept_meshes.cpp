@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "duel/LevelManager.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

@@ -6,7 +6,7 @@
 
 #include "duel/LevelManager.h"
 #include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Physics.h"
 #include "platform/Template.h"
 #include "test_front_support.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Animator.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"

@@ -10,7 +10,7 @@
 #include "duel/GameManager.h"
 #include "duel/LevelManager.h"
 #include "duel/MoveBullet.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"

@@ -10,7 +10,8 @@
 
 #include "duel/LevelManager.h"
 #include "duel/Shooting.h"
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
+#include "frontend/MessageSlot.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
@@ -21,11 +22,10 @@
 #include "platform/World.h"
 #include "platform/windowed/Font.h"
 #include "platform/windowed/TextWrap.h"
-#include "frontend/MessageSlot.h"
 #include "scenes/Scenes.h"
 #include "tests/windowed/duel_screens.h"
-#include "tests/windowed/screens.h"
 #include "tests/windowed/duel_view.h"
+#include "tests/windowed/screens.h"
 #include "tests/windowed/windowed_fixture.h"
 
 using namespace fh;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "duel/UiManager_GamePlay.h"
 #include "frontend/Panels.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "duel/LevelManager.h"
+#include "duel/UiManager_GamePlay.h"
 #include "frontend/MatchSummary.h"
-#include "frontend/UiManager_GamePlay.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"

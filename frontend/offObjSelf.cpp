@@ -1,4 +1,4 @@
-#include "flow/offObjSelf.h"
+#include "frontend/offObjSelf.h"
 
 #include "platform/Animator.h"
 #include "platform/Widgets.h"

@@ -1,4 +1,4 @@
-#include "flow/OneShotMusic.h"
+#include "frontend/OneShotMusic.h"
 
 void OneShotMusic::describe(fh::Describe& d) {
     d.field("audio", audio);

@@ -1,4 +1,4 @@
-#include "frontend/UiManager_GamePlay.h"
+#include "duel/UiManager_GamePlay.h"
 
 #include "platform/Log.h"
 #include "platform/Registry.h"
