@@ -240,7 +240,7 @@ void Bot::dailyAndMissions() {
     }
     if (click("rewardTimer.Claimedreward")) expected_.coins = saturate(expected_.coins + prices::kDailyReward);
     checkLedger("the daily reward");
-    if (click("missionHandler.ClaimedWaterMelonAchivement")) expected_.gold = saturate(expected_.gold + 500);
+    if (click("missionHandler.ClaimedWaterMelonAchivement")) expected_.gold = saturate(expected_.gold + prices::kMissionPoints);
     checkLedger("the watermelon mission");
     click("inGameUiManager.closeDailycoins");
 }

@@ -3,8 +3,9 @@
 // table, the wallet charges and pays by it, and the bot checks the balances
 // against it.
 //
-// Reads: nothing. Read by: economy/Wallet, Betscenario, Shop, the scene
-// builders of the bet panel and the shop, the result screens, the bot.
+// Reads: nothing. Read by: economy/Wallet, Betscenario, Shop, the missions,
+// the rewarded ad, the scene builders of the bet panel, the shop, the daily
+// reward and the missions, the result screens, the bot.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,11 @@ inline constexpr size_t kExchangeCount = std::size(kExchanges);
 
 // The daily reward, in coins.
 inline constexpr int32_t kDailyReward = 500;
+
+// A rewarded ad watched to its end pays reward points ("Coins"), and each
+// claimed mission pays mission points ("Gold"): counters of their own, not coins.
+inline constexpr int32_t kRewardedAdPoints = 500;
+inline constexpr int32_t kMissionPoints = 500;
 
 // What a new player starts with.
 inline constexpr int32_t kStartingCoins = 2000;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/Prices.h"
 #include "economy/StoredKeys.h"
 #include "platform/Prefs.h"
 
@@ -42,13 +43,13 @@ void missionHandler::update() {
 }
 
 void missionHandler::ClaimedWaterMelonAchivement() {
-    fh::Prefs::addInt(keys::Gold, 500);
+    fh::Prefs::addInt(keys::Gold, prices::kMissionPoints);
     show(pluspointsClaim, false);
     show(pluspointsClaimed, true);
 }
 
 void missionHandler::Claimed5MatchsAchivement() {
-    fh::Prefs::addInt(keys::Gold, 500);
+    fh::Prefs::addInt(keys::Gold, prices::kMissionPoints);
     show(Play5MatchesClaim, false);
     show(Play5MatchesClaimed, true);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "duel/UiManager_GamePlay.h"
+#include "economy/Prices.h"
 #include "economy/StoredKeys.h"
 #include "frontend/ControlMirror.h"
 #include "frontend/SceneLook.h"
@@ -112,7 +113,7 @@ void buildMainServices(MainSceneParts& p) {
                                     ui::kBuyColour);
     ui::label(button.gameObject(), "Caption", "WATCH AN AD", ui::kCentre, {0, 32}, {490, 56}, ui::kTypeControl,
               ui::kInk);
-    ui::label(button.gameObject(), "Gives", "+500 reward points", ui::kCentre, {0, -30}, {490, 56},
+    ui::label(button.gameObject(), "Gives", "+" + std::to_string(prices::kRewardedAdPoints) + " reward points", ui::kCentre, {0, -30}, {490, 56},
               ui::kTypeControl, ui::kInk);
     fh::Text& bonus = ui::label(*shop, "AdBonus", "", ui::kBottomLeft, {940, 220}, {700, 110}, ui::kTypeBody,
                                 ui::kMuted);

@@ -302,20 +302,20 @@ void buildDailyAndMissions(MenuParts& m) {
     fh::GameObject& daily = ui::card(p14, "Daily", ui::kCentre, {-430, -5}, {540, 620});
     ui::display(daily, "Caption", "FREE COINS", ui::kTop, {0, -50}, {500, 70}, ui::kTypeControl, ui::kGold);
     ui::picture(daily, "CoinIcon", "coin", ui::kTop, {-110, -150}, {100, 100});
-    ui::display(daily, "Amount", "+500", ui::kTop, {70, -150}, {240, 100}, ui::kTypeHeading, ui::kGold);
+    ui::display(daily, "Amount", "+" + std::to_string(prices::kDailyReward), ui::kTop, {70, -150}, {240, 100}, ui::kTypeHeading, ui::kGold);
     fh::Text& next = ui::label(daily, "NextLabel", "Next coins in", ui::kCentre, {0, 40}, {500, 56}, ui::kTypeBody,
                                ui::kMuted);
     reward.timerText1 = &ui::display(daily, "timerText1", "", ui::kCentre, {0, -20}, {500, 64}, ui::kTypeControl);
     fh::Text& ready = ui::label(daily, "Ready", "READY TO CLAIM!", ui::kCentre, {0, 10}, {500, 60}, ui::kTypeControl,
                                 fh::Color{0.45f, 0.85f, 0.5f, 1});
-    fh::Button& claim = menu::button(daily, "rewardTimer.Claimedreward", "CLAIM 500", ui::kBottom, {0, 190},
+    fh::Button& claim = menu::button(daily, "rewardTimer.Claimedreward", "CLAIM " + std::to_string(prices::kDailyReward), ui::kBottom, {0, 190},
                                      {320, 114}, reward, &rewardTimer::Claimedreward, kGoColour);
     claim.oncePerFrame = true;
     reward.Claimreward = &claim;
     menu::greyWhenOff(look, claim, kGoColour);
     // After a claim: what it paid, and under it the balance it left.
     fh::GameObject& paid = ui::rect(daily, "Paid", ui::kBottom, {0, 70}, {520, 110});
-    ui::label(paid, "Text", "Paid 500 coins, balance", ui::kCentre, {0, 27}, {510, 54});
+    ui::label(paid, "Text", "Paid " + std::to_string(prices::kDailyReward) + " coins, balance", ui::kCentre, {0, 27}, {510, 54});
     reward.Reward = &ui::display(paid, "Reward", "", ui::kCentre, {0, -27}, {300, 54}, ui::kTypeControl, ui::kGold);
     paid.setActive(false);
     {
@@ -354,13 +354,14 @@ void buildDailyAndMissions(MenuParts& m) {
     fh::Text& gold = ui::label(goldRow, "Text", "", ui::kCentre, {}, {790, 110}, ui::kTypeBody, ui::kMuted);
     auto saidGold = menu::notice(look, goldRow, ui::kCentre, {}, {790, 110});
     fh::Ref<fh::GameObject> saying = goldRow.findChild("Notice")->ref();
-    look.add(gold.gameObject(), [goldRef = fh::Ref<fh::Text>(&gold), saying] {
+    const std::string lead =
+        "Each claim pays " + std::to_string(prices::kMissionPoints) + " mission points (not coins). Yours: ";
+    look.add(gold.gameObject(), [goldRef = fh::Ref<fh::Text>(&gold), saying, lead] {
         if (auto* t = goldRef.get()) {
             if (const fh::GameObject* n = saying.get(); n && n->activeSelf()) return t->setText("");
-            constexpr std::string_view kLine = "Each claim pays 500 mission points (not coins). Yours: ";
             char line[80];
-            kLine.copy(line, kLine.size());
-            char* end = std::to_chars(line + kLine.size(), line + sizeof line, fh::Prefs::getInt(keys::Gold)).ptr;
+            lead.copy(line, lead.size());
+            char* end = std::to_chars(line + lead.size(), line + sizeof line, fh::Prefs::getInt(keys::Gold)).ptr;
             t->setText(std::string_view(line, size_t(end - line)));
         }
     });
@@ -395,7 +396,8 @@ void buildDailyAndMissions(MenuParts& m) {
                &missionHandler::Claimed5MatchsAchivement);
     for (fh::GameObject* c : {melons.claim, matches.claim}) {
         fh::Button& b = *c->getComponent<fh::Button>();
-        ui::onClick(b, "missionHandler.paid", [saidGold] { saidGold("+500 mission points", ui::kGold); });
+        const std::string paid = "+" + std::to_string(prices::kMissionPoints) + " mission points";
+        ui::onClick(b, "missionHandler.paid", [saidGold, paid] { saidGold(paid, ui::kGold); });
         menu::greyWhenOff(look, b, kGoColour);
     }
     menu::greyWhenOff(look, *sixty.claim->getComponent<fh::Button>(), kGoColour);

@@ -1,5 +1,6 @@
 #include "services/RewardedAD.h"
 
+#include "economy/Prices.h"
 #include "economy/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -69,7 +70,7 @@ void RewardedAD::OnAdLoaded(const std::string& adUnitId) {
 void RewardedAD::OnAdShowComplete(const std::string& adUnitId, fh::AdShowCompletion showCompletionState) {
     if (adUnitId != _adUnitIdRewarded || showCompletionState != fh::AdShowCompletion::Completed) return;
     fh::Log::info("Rewarded ad completed");
-    fh::Prefs::addInt(keys::Coins, kReward);
+    fh::Prefs::addInt(keys::Coins, prices::kRewardedAdPoints);
     fh::AdService::get().load(_adUnitIdRewarded, loadListener());
 }
 

@@ -26,8 +26,6 @@ public:
     std::string _adUnitIdRewarded;                     // always the Android unit
     bool RewardedLoaded = false;  // reported loaded, and no load failed since
 
-    static constexpr int32_t kReward = 500;
-
     void describe(fh::Describe& d) override;
     void awake() override;
     void start() override;
