@@ -49,7 +49,7 @@ void ResultSummary::onEnable() {
     ai_ = fh::Prefs::getInt(keys::AIscore);
     auto* nameLabel = opponentName.get();
     name_ = nameLabel && !nameLabel->text.empty() ? upper(nameLabel->text) : "OPPONENT";
-    auto* bet = Betscenario::bs.get();
+    auto* bet = Betscenario::bs.get();  // a result without a bet panel staked nothing
     const int32_t stake = bet ? bet->Bet : 0;
     // The stake went in at the bet; a win paid back twice it.
     const int64_t won = int64_t(Wallet::winPayout(stake)) - stake;

@@ -137,6 +137,8 @@ template <class Weapon>
 WeaponOps weaponOps(const char* owner) {
     auto call = [](void (Weapon::*op)()) {
         return [op] {
+            // Silent: the duel's controls also stand, hidden, in the practice
+            // scene, whose duel weapon never starts.
             if (auto* w = Weapon::instance.get()) (w->*op)();
         };
     };
