@@ -34,8 +34,9 @@ void spawner::describe(fh::Describe& d) {
 void spawner::ReSpawnObj(int32_t No) {
     tempNo = No;
     if (No < 0 || No >= kSlots) return;
-    // While the duel clocks stand still, a broken target stays gone (and they
-    // always do in the practice scene, whose duel weapon never starts).
+    // While the clock gate is down a broken target stays gone: always in the
+    // practice scene, whose duel weapon never raises it, and in a scene
+    // without a turn controller to keep it.
     auto* lm = LevelManager::Instance.get();
     if (!(lm && lm->Timestopper)) return;
     invoke(kRefills[No], 5.0f);

@@ -107,6 +107,50 @@ TEST(DriverValues, EveryKindPrintsInItsFormat) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+// The flags the turn controller keeps are read and set under the names the
+// weapon, the menu controller and the match end show them by, and they are
+// the controller's: the gate and the duel-shown flag raised under those names
+// start the player's clock.
+TEST(DriverValues, TheTurnControllersFlagsUnderTheirOldNames) {
+    const test_support::TempFolder folder("forwarded");
+    const std::string script =
+        "frames 2\n"
+        "get weaponSystem.Timestopper\n"
+        "get inGameUiManager.once\n"
+        "get inGameUiManager.PraticeMode\n"
+        "get GameManager.Playerfire\n"
+        "set inGameUiManager.PraticeMode true\n"
+        "get inGameUiManager.PraticeMode\n"
+        "set inGameUiManager.PraticeMode 0\n"
+        "set GameManager.Playerfire 1\n"
+        "get GameManager.Playerfire\n"
+        "get LevelManager.levelTimer_Seconds\n"
+        "set weaponSystem.Timestopper true\n"
+        "set inGameUiManager.once true\n"
+        "get weaponSystem.Timestopper\n"
+        "get inGameUiManager.once\n"
+        "wait 1.05\n"
+        "get LevelManager.levelTimer_Seconds\n";
+    gamerun::Result r = gamerun::run("--scene 1", script, folder);
+    const std::vector<std::string> expected = {
+        "weaponSystem.Timestopper = false",
+        "inGameUiManager.once = false",
+        "inGameUiManager.PraticeMode = false",
+        "GameManager.Playerfire = false",
+        "inGameUiManager.PraticeMode = true",
+        "GameManager.Playerfire = true",
+        "LevelManager.levelTimer_Seconds = 60",
+        "weaponSystem.Timestopper = true",
+        "inGameUiManager.once = true",
+        "LevelManager.levelTimer_Seconds = 59",
+    };
+    std::vector<std::string> got;
+    for (auto& l : r.lines())
+        if (l.rfind("log ", 0) != 0) got.push_back(l);
+    EXPECT_EQ(got, expected) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
 // Strings by their bytes: JSON escapes in and out, UTF-8 as it is, bytes that
 // are not UTF-8 as U+FFFD; the text of `type` as typed; floats at the edges.
 TEST(DriverValues, StringsAndNumbersAtTheirEdges) {
