@@ -428,7 +428,7 @@ std::shared_ptr<const Mesh> fireModel() {
                       one->positions[one->indices[t + 2]] + at, one->colors[i], one->normals[i]);
             }
         }
-        prism(m, 4, 0.018f, kFireModelHeight - 0.02f, kFireModelHeight + 0.06f, 0, [](float) { return kFuse; });
+        prism(m, 4, 0.018f, kFireModelHeight - 0.02f, kFireFuseTop, 0, [](float) { return kFuse; });
         return m.done();
     }();
     return mesh;

@@ -40,19 +40,17 @@ fh::GameObject& part(fh::GameObject& parent, std::string name, std::shared_ptr<c
 fh::GameObject& group(fh::GameObject& parent, std::string name, fh::Vec3 localPos = {},
                       fh::Vec3 localEuler = {});
 
-// Targets, standing on their base at the local origin. The models are drawn
-// larger than the colliders the rules give them, so they read from the
-// third-person view; `scale` shrinks a model (the opponents' racks stand close).
-constexpr float kMelonRadius = 0.24f;  // the model's
-constexpr float kMelonColliderRadius = 0.17f;
-constexpr float kChalkRadius = 0.045f;  // the collider's
-constexpr float kChalkHeight = 0.36f;
-constexpr float kChalkModelRadius = 0.19f;
+// Targets, standing on their base at the local origin. Each collider is the
+// model's own outline (a shot that touches what the player sees breaks it);
+// `scale` shrinks a model and its collider (the opponents' racks stand close).
+constexpr float kMelonRadius = 0.24f;
+constexpr float kChalkModelRadius = 0.19f;  // the corners of its six sides
 constexpr float kChalkModelHeight = 0.56f;
-constexpr float kFireRadius = 0.04f;  // the collider's
-constexpr float kFireHeight = 0.46f;
+constexpr float kChalkRadius = 0.175f;  // the collider's, between the sides' middles and their corners
 constexpr float kFireStickRadius = 0.085f;  // each of the model's three sticks
 constexpr float kFireModelHeight = 0.46f;
+constexpr float kFireFuseTop = kFireModelHeight + 0.06f;  // the wick stands above the sticks
+constexpr float kFireRadius = 0.17f;  // the collider's, round the three sticks
 fh::GameObject& watermelon(fh::GameObject& parent, float scale = 1);
 fh::GameObject& chalk(fh::GameObject& parent, float scale = 1);
 fh::GameObject& fireStick(fh::GameObject& parent, float scale = 1);

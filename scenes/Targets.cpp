@@ -31,24 +31,24 @@ void buildTarget(fh::GameObject& holder, TargetKind kind, Respawn respawn, int32
         case TargetKind::Watermelon: {
             meshes::watermelon(body, modelScale);
             auto& c = body.addComponent<fh::SphereCollider>();
-            c.radius = meshes::kMelonColliderRadius;
-            c.center = {0, meshes::kMelonColliderRadius, 0};
+            c.radius = meshes::kMelonRadius * modelScale;
+            c.center = {0, c.radius, 0};
             break;
         }
         case TargetKind::Chalk: {
             meshes::chalk(body, modelScale);
             auto& c = body.addComponent<fh::CylinderCollider>();
-            c.radius = meshes::kChalkRadius;
-            c.height = meshes::kChalkHeight;
-            c.center = {0, meshes::kChalkHeight / 2, 0};
+            c.radius = meshes::kChalkRadius * modelScale;
+            c.height = meshes::kChalkModelHeight * modelScale;
+            c.center = {0, c.height / 2, 0};
             break;
         }
         case TargetKind::FireStick: {
             meshes::fireStick(body, modelScale);
             auto& c = body.addComponent<fh::CylinderCollider>();
-            c.radius = meshes::kFireRadius;
-            c.height = meshes::kFireHeight;
-            c.center = {0, meshes::kFireHeight / 2, 0};
+            c.radius = meshes::kFireRadius * modelScale;
+            c.height = meshes::kFireFuseTop * modelScale;
+            c.center = {0, c.height / 2, 0};
             break;
         }
     }
