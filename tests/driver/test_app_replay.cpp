@@ -107,7 +107,9 @@ TEST(Replay, AnEditedReplayFailsToVerify) {
     score.duels[0].player += 500;
     writeFile(folder / "score.fhr", score.encode());
     gamerun::Result v = verify(folder / "score.fhr");
-    EXPECT_EQ(v.out, "replay: differs: recorded win 2100 to 300, played win 1600 to 300\n");
+    const std::string played = std::to_string(recorded.duels[0].player) + " to " + std::to_string(recorded.duels[0].opponent);
+    EXPECT_EQ(v.out, "replay: differs: recorded win " + std::to_string(score.duels[0].player) + " to " +
+                         std::to_string(recorded.duels[0].opponent) + ", played win " + played + "\n");
     EXPECT_EQ(v.status, 1);
 
     fh::Replay store = recorded;
