@@ -17,6 +17,10 @@ bool RunRecord::write(std::string& why) const {
             why = "a replay cannot keep a line of " + std::to_string(e.text.size()) + " bytes";
             return false;
         }
+    if (replay.frames > fh::Replay::kMaxFrames) {
+        why = "the run is too long for a replay (" + std::to_string(replay.frames) + " frames)";
+        return false;
+    }
     const std::string bytes = replay.encode();
     if (bytes.size() > fh::Replay::kMaxBytes) {
         why = "the run is too long for a replay (" + std::to_string(bytes.size()) + " bytes)";

@@ -139,7 +139,8 @@ void firstScreen(const fh::Replay& replay, int& w, int& h) {
     }
 }
 
-// A replay in the window, at the pace it was played.
+// A replay in the window, at the pace it was played; a checking run (a
+// verdict or a picture asked for) as fast as it draws, the same frames.
 int replayInWindow(const Options& o) {
     const std::optional<fh::Replay> replay = loadReplay(o);
     if (!replay) return 2;
@@ -158,9 +159,11 @@ int replayInWindow(const Options& o) {
         return 1;
     }
     engine->setBackend(backend.get());
+    const bool paced = !o.verify && !o.screenshot;
     auto due = std::chrono::steady_clock::now();
     while (!player->done()) {
         player->step();
+        if (!paced) continue;
         due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(fh::Time::unscaledDeltaTime()));
         std::this_thread::sleep_until(due);

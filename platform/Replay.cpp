@@ -302,8 +302,9 @@ bool Replay::decode(std::string_view bytes, Replay& out, std::string& why) {
     uint64_t frame = 0;
     for (size_t i = 0; i < events && r.ok(); ++i) {
         ReplayEvent e;
-        frame += r.varint();
-        if (frame > 0xFFFFFFFFu) r.fail("an event lies past the last frame a replay can have");
+        const uint64_t delta = r.varint();
+        if (delta > kMaxFrames || frame + delta > kMaxFrames) r.fail("an event lies past the last frame a replay can have");
+        frame += delta;
         e.frame = uint32_t(frame);
         const uint8_t kind = r.byte();
         if (r.ok() && kind >= kReplayEventKinds) r.fail("an event of unknown kind " + std::to_string(kind));
@@ -345,7 +346,9 @@ bool Replay::decode(std::string_view bytes, Replay& out, std::string& why) {
     }
 
     const uint64_t frames = r.varint();
-    if (r.ok() && (frames > 0xFFFFFFFFu || frames < frame)) r.fail("its events lie past its last frame");
+    if (r.ok() && frames > kMaxFrames)
+        r.fail("it runs longer than a replay can (" + std::to_string(kMaxFrames) + " frames)");
+    if (r.ok() && frames < frame) r.fail("its events lie past its last frame");
     out.frames = uint32_t(frames);
     const size_t duels = r.count(3, "duels");
     out.duels.reserve(duels);

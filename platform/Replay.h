@@ -76,6 +76,8 @@ struct Replay {
     static constexpr size_t kMaxBytes = 1 << 20;   // a file past this is refused unread
     static constexpr size_t kMaxString = 1 << 16;  // any one key, text or line
     static constexpr size_t kMaxTouches = 10;
+    // A replay plays in bounded time: 19 hours at 60 frames a second.
+    static constexpr uint32_t kMaxFrames = 1u << 22;
 
     std::string version;   // the game's version (gameVersion())
     std::string floatTag;  // the build it was played with (floatTag())

@@ -1,0 +1,27 @@
+# cmake -DBINARY=... -DFOLDER=... -DCOUNT=N -P VerifyReplays.cmake
+# Plays every replay of FOLDER headless with --verify; passes only when there
+# are COUNT of them and every one came out as it was recorded.
+file(GLOB replays "${FOLDER}/*.fhr")
+list(LENGTH replays found)
+set(verified 0)
+set(largest 0)
+foreach(replay IN LISTS replays)
+  execute_process(COMMAND "${BINARY}" --headless --replay "${replay}" --verify
+                  OUTPUT_VARIABLE line RESULT_VARIABLE status)
+  file(SIZE "${replay}" size)
+  if(size GREATER largest)
+    set(largest ${size})
+  endif()
+  if(status EQUAL 0 AND line MATCHES "^replay: verified: ")
+    math(EXPR verified "${verified} + 1")
+  else()
+    message("${replay}: ${line}")
+  endif()
+endforeach()
+message("replays: ${verified} of ${found} verified, the largest ${largest} bytes")
+if(NOT found EQUAL COUNT OR NOT verified EQUAL COUNT)
+  message(FATAL_ERROR "replays: ${COUNT} expected")
+endif()
+if(largest GREATER_EQUAL 65536)
+  message(FATAL_ERROR "replays: a duel's replay of 64 KB or more")
+endif()
