@@ -85,6 +85,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.replay = std::string(v);
         } else if (a == "--verify") {
             out.verify = true;
+        } else if (a == "--bullet-cam") {
+            if (!value(v)) return false;
+            if (v != "on" && v != "off") return fail(error, "--bullet-cam needs on or off");
+            out.bulletCam = v == "on";
         } else if (a == "--help" || a == "-h") {
             out.help = true;
             return true;
@@ -122,6 +126,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     return true;
 }
 
+bool bulletCamOn(const Options& o) { return o.bulletCam.value_or(!o.headless && !o.script && !o.bot); }
+
 const char* usageText() {
     return R"(usage: fernhollow [OPTIONS]
   Plays Fernhollow in a window, or runs it from a script (see docs/driver.md).
@@ -142,6 +148,8 @@ const char* usageText() {
   --record PATH       write the replay of this run to file PATH (with --bot: one file a duel in folder PATH)
   --replay FILE       play a recorded replay in the window (its own seed, store and inputs)
   --verify            with --replay: print how it came out against the recording; exit 0 only when the same
+  --bullet-cam on|off the replay of the player's best hit after the turn (default: on when
+                      played, off with --script or --bot)
   --help              print this and exit
 )";
 }

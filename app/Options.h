@@ -33,7 +33,14 @@ struct Options {
     // The window's size in pixels (--window WxH); 1280 x 720 otherwise.
     int windowWidth = 1280;
     int windowHeight = 720;
+    // --bullet-cam on|off: the replay of the player's best hit (a cutaway).
+    std::optional<bool> bulletCam;
 };
+
+// Whether the bullet camera plays: as --bullet-cam says; otherwise on in the
+// played game (a window or a page) and off in a run the driver or the bot
+// plays, so its output stays what it was.
+bool bulletCamOn(const Options& o);
 
 // Parses argv; on a bad option returns false with the reason in `error`.
 // --help ends the parsing: the options before it are not checked.

@@ -37,6 +37,7 @@ fh::EngineConfig configFor(const Options& o) {
     c.prefsPath = *o.prefs;
     c.adMode = o.ads;
     c.analyticsMode = o.analytics;
+    c.cutaways = bulletCamOn(o);
     if (o.screenWidth) {
         c.screenWidth = *o.screenWidth;
         c.screenHeight = *o.screenHeight;

@@ -12,6 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Template.h"
+#include "shooter/BulletCam.h"
 
 namespace {
 
@@ -129,4 +130,6 @@ void MoveBullet::fx_Destroy(fh::GameObject& target) {
     // Its popup shows what the hit added, not the kind's usual points.
     DuelEvents::brokenCopy.raise(*broken, scored);
     fh::destroy(broken, 5.0f);
+    // The bullet camera keeps the player's best hit to show it again.
+    if (auto* cam = BulletCam::instance.get()) cam->broke(gameObject(), *broken, scored);
 }

@@ -6,7 +6,8 @@
 // Reads: LevelManager::Instance (scoreDecider with the kind's points,
 // strikeRate, FireRight, Firewrong, Playerfire), GameManager::instance
 // (DestroyedObj), UiManager_GamePlay::instance (spawnDestroyedHere, the
-// broken templates), the stored hint keys.
+// broken templates), BulletCam::instance (told of every break), the stored
+// hint keys.
 // Tells (DuelEvents): the hit, its comment, the break and the broken copy;
 // the menu controller, the sound catalogue and the score popups act on them.
 // Read by: the shooters that spawn it, to set hitPoint (the player's weapons,

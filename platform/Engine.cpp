@@ -9,6 +9,7 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/Cutaway.h"
 #include "platform/EngineState.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -43,6 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), impl_(std::mak
     // First, so the store's opening lines reach the sink.
     attachEngineLog(impl_->state.log);
     impl_->state.random.seed(config_.seed);
+    impl_->state.cutaway.enabled = config_.cutaways;
     Screen::setSize(config_.screenWidth, config_.screenHeight);
     impl_->world = std::make_unique<World>();
     impl_->prefs = std::make_unique<PrefsStore>(config_.prefsPath);
@@ -132,6 +134,12 @@ void Engine::frame(float unscaledDt) {
     Recorder::frameTime(udt);
     if (!(udt >= 0)) udt = 0;
     udt = std::min(udt, Time::kMaxFrameTime);
+    // A held frame: the world's clocks and steps stand still while a cutaway plays.
+    if (Cutaway::advance(udt)) {
+        if (App::quitRequested()) quitNow();
+        if (backend_ && !impl_->quit) backend_->present();
+        return;
+    }
     t.frameCount++;
     t.unscaledDeltaTime = udt;
     t.deltaTime = udt * t.timeScale;

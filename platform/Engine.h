@@ -7,6 +7,9 @@
 //
 // One frame, in this order:
 //   1. the backend feeds input (the script driver feeds it between frames);
+//      while a cutaway plays (Cutaway.h) the frame is a held one instead:
+//      the cutaway advances by the real frame time and the backend draws it,
+//      and nothing below runs, until the frame in which it ends;
 //   2. time advances: unscaled dt (capped at 1/3 s), game dt = unscaled x scale;
 //   3. physics: as many fixed steps of 0.02 s of game time as the accumulated
 //      game time demands; each step: fixedUpdate() of every active component
@@ -65,6 +68,8 @@ struct EngineConfig {
     // The screen size until a backend reports its own (headless runs keep it).
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // Cutaways (instant replays shown while the world's time is held) may play.
+    bool cutaways = false;
 };
 
 // What a windowed backend plugs in; headless has none.

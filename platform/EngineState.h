@@ -1,5 +1,5 @@
 // The state behind the engine layer's static facades (App, Screen, Random,
-// Input, Audio, Vibration, RenderSettings, Log), held by each Engine: a new
+// Input, Audio, Vibration, RenderSettings, Log, Cutaway), held by each Engine: a new
 // engine starts from these defaults, and nothing of an earlier one survives
 // it. The facades reach it through Engine::current(). Only the engine layer's
 // own sources include this header; game code uses the facades.
@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/App.h"
 #include "platform/Audio.h"
+#include "platform/Cutaway.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -69,6 +71,14 @@ struct LogState {
     std::vector<std::pair<std::string, std::string>> missingWarned;
 };
 
+struct CutawayState {
+    bool enabled = false;
+    std::shared_ptr<const CutawayReel> reel;  // the playing one
+    float elapsed = 0;
+    CutawayFrame frame;
+    int started = 0;
+};
+
 struct EngineState {
     AppState app;
     RandomState random;
@@ -76,6 +86,7 @@ struct EngineState {
     AudioState audio;
     RenderState render;
     LogState log;
+    CutawayState cutaway;
 };
 
 // Log's side of an engine's start and end: lines go to the engine's log while

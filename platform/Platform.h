@@ -19,6 +19,8 @@
 //   Prefs.h      the preferences store
 //   Widgets.h    canvases, labels, images, buttons, sliders, text entry
 //   Render.h     cameras, meshes, lights, effects, sky
+//   Still.h      what scene objects showed at a moment, kept to draw again
+//   Cutaway.h    a recorded moment shown while the world's time is held
 //   Animator.h   animation controllers
 //   Input.h      touches and axes
 //   Audio.h      audio sources, vibration
@@ -34,6 +36,7 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/Cutaway.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -44,6 +47,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Sequence.h"
+#include "platform/Still.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"

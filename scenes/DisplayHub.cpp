@@ -28,6 +28,7 @@
 #include "scenes/MainSceneParts.h"
 #include "scenes/Targets.h"
 #include "scenes/Tuning.h"
+#include "shooter/BulletCam.h"
 #include "shooter/timeManager.h"
 #include "shooter/weaponSystem.h"
 
@@ -65,6 +66,19 @@ fh::Text& scoreBlock(fh::GameObject& panel, const char* scoreName, const char* l
 }
 
 // [SECTION] controls
+
+// The bullet camera's overlay: a thin letterbox, a small gold tag and the
+// way out, in the type scale's smallest sizes.
+void bulletCam(BulletCam& cam) {
+    cam.overlay.letterbox = 0.06f;
+    cam.overlay.tag = "REPLAY";
+    cam.overlay.tagSize = ui::kTypeControl;
+    cam.overlay.tagPlate = ui::kGold;
+    cam.overlay.tagInk = ui::kInk;
+    cam.overlay.hint = "Tap to skip";
+    cam.overlay.hintSize = ui::kTypeBody;
+    cam.overlay.hintInk = ui::kTextColour;
+}
 
 }  // namespace
 
@@ -376,6 +390,8 @@ void buildDisplayHub(MainSceneParts& p) {
     p.bulletHole = bulletHoleTemplate();
 
     fh::GameObject& broken = p.builder.create("spawnDestroyedHere");
+    // The bullet camera keeps the player's best hit where the broken copies go.
+    bulletCam(broken.addComponent<BulletCam>());
 
     // [SECTION] hub
     hub.senstivity_Slider = &sens;

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "shooter/BulletCam.h"
 #include "shooter/CamShake.h"
 #include "shooter/timeManager.h"
 
@@ -180,8 +181,10 @@ void PlayerWeapon::Shot() {
         auto* muzzle = attackPoint.get();
         if (ui && cam && muzzle) {
             const fh::Quat facing = fh::Quat::lookRotation(cam->transform().forward(), fh::Vec3::up());
-            if (auto* bullet = fh::spawn(ui->bullet_Template, muzzle->transform().position(), facing))
+            if (auto* bullet = fh::spawn(ui->bullet_Template, muzzle->transform().position(), facing)) {
                 if (auto* move = bullet->getComponent<MoveBullet>()) move->hitPoint = rayHit->point;
+                if (auto* replay = BulletCam::instance.get()) replay->follow(*bullet);
+            }
         }
         recoilRun_ = run(addRecoil());
         fh::spawn(bulletHole_Graphic, rayHit->point, fh::Quat::euler(0, 180, 0));

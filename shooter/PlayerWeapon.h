@@ -11,7 +11,8 @@
 // ended with the weapon.
 // Reads: LevelManager::Instance (the allowance, giveExtraBullet, runTimer,
 // switchTurns, Playerfire), UiManager_GamePlay::instance (fire_Button,
-// fireButton_fillImage, bullet_Template), timeManager::instance (slowMotion).
+// fireButton_fillImage, bullet_Template), timeManager::instance (slowMotion),
+// BulletCam::instance (told of every bullet fired).
 // Read by: nothing through this class; each weapon is read by its own name.
 #pragma once
 

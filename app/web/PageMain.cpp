@@ -46,6 +46,7 @@ fh::EngineConfig configFor(const Options& o) {
     c.fixedFrameTime = 1.0f / float(o.fps);
     c.prefsPath = o.prefs ? *o.prefs : std::string(fh::web::kStoreFolder) + "/prefs.sqlite3";
     c.adMode = o.ads;
+    c.cutaways = bulletCamOn(o);
     return c;
 }
 

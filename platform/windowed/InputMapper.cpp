@@ -11,6 +11,7 @@
 
 #include "platform/Ads.h"
 #include "platform/Controls.h"
+#include "platform/Cutaway.h"
 #include "platform/GameObject.h"
 #include "platform/windowed/UiLayout.h"
 
@@ -84,6 +85,8 @@ void InputMapper::focus(InputField* f) {
 
 void InputMapper::pointerDown(int64_t id, float x, float y, const UiLayout& layout) {
     screenH_ = layout.height();
+    // A press during a cutaway skips it, and is spent on that.
+    if (Cutaway::playing()) return Cutaway::skip();
     if (find(id)) return;
     Pointer p;
     p.id = id;
@@ -120,6 +123,11 @@ void InputMapper::pointerDown(int64_t id, float x, float y, const UiLayout& layo
 void InputMapper::pointerMove(int64_t id, float x, float y, const UiLayout& layout) {
     Pointer* p = find(id);
     if (!p) return;
+    // What a finger does during a cutaway moves nothing.
+    if (Cutaway::playing()) {
+        p->position = {x, y};
+        return;
+    }
     p->delta = p->delta + Vec2{x - p->position.x, p->position.y - y};
     p->position = {x, y};
     if (auto* s = p->slider.get()) slide(*s, x, layout);
@@ -128,6 +136,13 @@ void InputMapper::pointerMove(int64_t id, float x, float y, const UiLayout& layo
 void InputMapper::pointerUp(int64_t id, float x, float y, const UiLayout& layout) {
     Pointer* p = find(id);
     if (!p) return;
+    // A release during a cutaway reaches its control once the world goes on
+    // (no control hears anything while it is held), and is no click.
+    if (Cutaway::playing()) {
+        p->position = {x, y};
+        p->releaseHeld = true;
+        return;
+    }
     p->delta = p->delta + Vec2{x - p->position.x, p->position.y - y};
     p->position = {x, y};
     p->ended = true;
@@ -146,6 +161,7 @@ void InputMapper::mouseHover(float x, float y, const UiLayout& layout) {
 }
 
 void InputMapper::key(int32_t keycode, bool down) {
+    if (down && Cutaway::playing()) return Cutaway::skip();
     if (InputField* f = focus_.get(); f && down) {
         if (keycode == SDLK_BACKSPACE && !f->text.empty()) {
             Controls::type(*f, std::string_view(f->text).substr(0, lastCharStart(f->text)));
@@ -172,6 +188,8 @@ void InputMapper::key(int32_t keycode, bool down) {
 }
 
 bool InputMapper::clickPause() {
+    // A page sent to the background during a cutaway pauses the world behind it.
+    Cutaway::skip();
     if (ads_ && !ads_->showing().empty()) return false;
     for (const std::string& h : pauseHandlers_)
         if (Button* b = findButtonFor(h)) {
@@ -187,6 +205,7 @@ void InputMapper::updateAxes() {
 }
 
 void InputMapper::textInput(const char* utf8) {
+    if (Cutaway::playing()) return;
     if (InputField* f = focus_.get()) Controls::type(*f, f->text + utf8);
 }
 
@@ -233,6 +252,14 @@ void InputMapper::reset() {
 }
 
 void InputMapper::endFrame() {
+    // The world sees its touches as they stood until the cutaway is over.
+    if (Cutaway::playing()) return;
+    for (Pointer& p : pointers_) {
+        if (!p.releaseHeld) continue;
+        p.releaseHeld = false;
+        p.ended = true;
+        if (auto* b = p.button.get()) b->pointerUp();
+    }
     touches_.clear();
     int fingerId = 0;
     for (Pointer& p : pointers_) {

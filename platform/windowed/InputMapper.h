@@ -15,6 +15,9 @@
 // only when a key changes, so a script's axes stay); Escape clicks the shown
 // control bound to a pause handler (or leaves a focused text box).
 // Touches too are written only while a pointer is down or has just lifted.
+// While a cutaway plays (Cutaway.h) nothing reaches the world: the first
+// press of a pointer or key skips it, a release waits until it is over (and
+// clicks nothing), moves move nothing, and Input's touches stand still.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +72,7 @@ private:
         Ref<Button> button;
         Ref<Slider> slider;
         bool touch = false;  // a touch on the 3D view
+        bool releaseHeld = false;  // let go during a cutaway
     };
     Pointer* find(int64_t id);
     void slide(Slider& s, float x, const UiLayout& layout);

@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <iterator>
 
+#include "platform/Cutaway.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "platform/Still.h"
 #include "platform/World.h"
 
 namespace fh {
@@ -759,11 +761,11 @@ void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color ho
         // The sun's disc where its light comes from, in its colour at full strength.
         Vec3 toSun{0, -1, 0};
         Color disc{0, 0, 0, 1};
-        if (sun_) {
-            toSun = -(sun_->gameObject().transform().forward());
-            const float k = std::max({sun_->color.r, sun_->color.g, sun_->color.b, 1e-3f});
-            const float on = sun_->intensity > 0 ? 1.0f : 0.0f;
-            disc = {sun_->color.r / k * on, sun_->color.g / k * on, sun_->color.b / k * on, 1};
+        if (hasSun_) {
+            toSun = -sunForward_;
+            const Color c = sunColour_;
+            const float k = std::max({c.r, c.g, c.b, 1e-3f});
+            disc = {c.r / k, c.g / k, c.b / k, 1};
         }
         gl::UseProgram(skyFullProgram_);
         gl::Uniform3f(sfu_.forward, f.x, f.y, f.z);
@@ -807,7 +809,7 @@ void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color ho
 }
 
 bool Renderer::toScreen(Vec3 p, float& x, float& y) const {
-    if (!camera_ || viewW_ <= 0) return false;
+    if (!hasEye_ || viewW_ <= 0) return false;
     const float* m = viewProj_;
     const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
@@ -818,14 +820,68 @@ bool Renderer::toScreen(Vec3 p, float& x, float& y) const {
     return true;
 }
 
-void Renderer::collectShown(const World& world) {
+void Renderer::clearShown() {
     solid_.clear();
     seeThrough_.clear();
     points_.clear();
     particles_.clear();
+    keep_.clear();
     camera_ = nullptr;
     sun_ = nullptr;
+    hasEye_ = hasSun_ = false;
+}
+
+void Renderer::collectShown(const World& world) {
+    clearShown();
     for (auto& root : world.roots()) collect(*root);
+    if (camera_) {
+        const Transform& ct = camera_->gameObject().transform();
+        eye_ = {ct.position(), ct.rotation(), camera_->fieldOfView, camera_->nearClip, camera_->farClip};
+        hasEye_ = true;
+    }
+    if (sun_) {
+        const float k = std::max(0.0f, sun_->intensity);
+        sunForward_ = sun_->gameObject().transform().forward();
+        sunColour_ = {sun_->color.r * k, sun_->color.g * k, sun_->color.b * k, 1};
+        hasSun_ = true;
+    }
+}
+
+void Renderer::collectStill(const Still& still) {
+    for (const Still::Shape& s : still.shapes) {
+        if (!s.mesh || s.mesh->indices.empty() || s.color.a <= 0) continue;
+        Item item;
+        item.mesh = s.mesh.get();
+        std::copy(std::begin(s.model), std::end(s.model), item.model);
+        item.color = s.color;
+        item.unlit = s.unlit;
+        (s.color.a < 1 ? seeThrough_ : solid_).push_back(item);
+    }
+    for (const Still::Lamp& l : still.lamps) {
+        if (l.directional) {
+            if (hasSun_) continue;
+            sunForward_ = l.forward;
+            sunColour_ = l.color;
+            hasSun_ = true;
+        } else if (points_.size() < 4) {
+            points_.push_back({l.position, std::max(0.01f, l.range), l.color});
+        }
+    }
+    for (const Still::Particle& p : still.particles)
+        particles_.push_back({p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b,
+                              p.color.a});
+}
+
+void Renderer::collectCutaway(const CutawayFrame& frame) {
+    clearShown();
+    // The frame's meshes are the reel's, and live while it plays; the
+    // moving ones are built anew each frame, so they are held here.
+    if (frame.backdrop) collectStill(*frame.backdrop);
+    collectStill(frame.moving);
+    for (const Still::Shape& s : frame.moving.shapes) keep_.push_back(s.mesh);
+    const CutawayView& v = frame.view;
+    eye_ = {v.position, v.rotation, v.fieldOfView, v.nearClip, v.farClip};
+    hasEye_ = true;
 }
 
 void Renderer::drawShadows(size_t inViewEnd, size_t othersFrom, size_t othersEnd) {
@@ -859,7 +915,7 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     const int sx0 = std::clamp(int(std::floor(open.x0)) - m, 0, w), sx1 = std::clamp(int(std::ceil(open.x1)) + m, 0, w);
     const int sy0 = std::clamp(int(std::floor(open.y0)) - m, 0, h), sy1 = std::clamp(int(std::ceil(open.y1)) + m, 0, h);
     const bool none = open.x1 <= open.x0 || open.y1 <= open.y0;
-    if (!camera_ || w <= 0 || h <= 0 || none || sx1 <= sx0 || sy1 <= sy0) {
+    if (!hasEye_ || w <= 0 || h <= 0 || none || sx1 <= sx0 || sy1 <= sy0) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -872,12 +928,11 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    const Transform& ct = camera_->gameObject().transform();
-    const Vec3 camPos = ct.position();
-    const Quat camRot = ct.rotation();
-    const float fov = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
-    const float nearClip = std::max(1e-3f, camera_->nearClip);
-    const float farClip = std::max(nearClip * 2, camera_->farClip);
+    const Vec3 camPos = eye_.position;
+    const Quat camRot = eye_.rotation;
+    const float fov = std::clamp(eye_.fieldOfView, 1.0f, 179.0f);
+    const float nearClip = std::max(1e-3f, eye_.nearClip);
+    const float farClip = std::max(nearClip * 2, eye_.farClip);
     const float aspect = float(w) / float(h);
     const Mat4 viewProj = mul(perspective(fov, aspect, nearClip, farClip), viewMatrix(camPos, camRot));
     std::copy(std::begin(viewProj.m), std::end(viewProj.m), viewProj_);
@@ -886,10 +941,9 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
 
     Vec3 sunDir{0, 1, 0};
     Color sun{0, 0, 0, 1};
-    if (sun_) {
-        sunDir = -(sun_->gameObject().transform().forward());
-        const float k = std::max(0.0f, sun_->intensity);
-        sun = {sun_->color.r * k, sun_->color.g * k, sun_->color.b * k, 1};
+    if (hasSun_) {
+        sunDir = -sunForward_;
+        sun = sunColour_;
     }
     const Color ka = RenderSettings::ambientColor();
     const float ki = std::max(0.0f, RenderSettings::ambientIntensity());
@@ -897,10 +951,9 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     const float exposure = std::max(0.0f, RenderSettings::skyExposure());
     const Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor();
     // The sun casts shadows while it shines from above the horizon.
-    const bool shadows = full && sun_ && sun.r + sun.g + sun.b > 0 && sunDir.y > 0.02f;
+    const bool shadows = full && hasSun_ && sun.r + sun.g + sun.b > 0 && sunDir.y > 0.02f;
     if (shadows)
-        shadow_.fit(camPos, camRot, fov, aspect, nearClip, std::min(farClip, kShadowReach),
-                    sun_->gameObject().transform().forward());
+        shadow_.fit(camPos, camRot, fov, aspect, nearClip, std::min(farClip, kShadowReach), sunForward_);
 
     // What the camera sees; with shadows, also the solid things outside the
     // view that cast into it (drawn into the shadow map only). What is flat

@@ -1,5 +1,6 @@
 // Draws the 3D view of the world through the shown camera: the sky, every
-// shown MeshRenderer and the particles of every ParticleEffect. What is shown
+// shown MeshRenderer and the particles of every ParticleEffect (or, while a
+// cutaway plays, the stills of its frame through its view). What is shown
 // is collected first (no GL calls), then drawn; only within the pixels the
 // interface leaves open, when it covers the rest with opaque shapes.
 //
@@ -24,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -39,7 +41,9 @@ class World;
 class GameObject;
 class Camera;
 class Light;
+class Still;
 struct Mesh;
+struct CutawayFrame;
 
 class Renderer {
 public:
@@ -52,6 +56,8 @@ public:
     bool init(bool es);
     // Finds the shown camera, lights, meshes and particles of `world`.
     void collectShown(const World& world);
+    // Or takes a cutaway's frame: its stills through its view.
+    void collectCutaway(const CutawayFrame& frame);
     // Draws what collectShown() found into the bound framebuffer of w x h
     // pixels (the camera's aspect follows it), clearing all of it but drawing
     // only within `open` (pixels, y down): what lies outside is painted over.
@@ -111,7 +117,9 @@ private:
         float r, g, b, a;
     };
 
+    void clearShown();
     void collect(const GameObject& obj);
+    void collectStill(const Still& still);
     void bake(const Item& item, Vec3 sunDir, Color sun, Color ambient);
     void bakeLit(const Item& item, const Light3& light);
     void upload();
@@ -166,6 +174,18 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<ParticleInstance> particles_;
     const Camera* camera_ = nullptr;
+    // Where the view is drawn from: the shown camera's, or a cutaway's.
+    struct Eye {
+        Vec3 position;
+        Quat rotation;
+        float fieldOfView = 60, nearClip = 0.05f, farClip = 500;
+    };
+    Eye eye_;
+    bool hasEye_ = false;
+    Vec3 sunForward_;
+    Color sunColour_;  // colour x intensity
+    bool hasSun_ = false;
+    std::vector<std::shared_ptr<const Mesh>> keep_;
     float viewProj_[16] = {};  // of the last drawn view, with its size
     int viewW_ = 0, viewH_ = 0;
     const Light* sun_ = nullptr;

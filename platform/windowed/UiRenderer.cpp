@@ -2,11 +2,13 @@
 // [SECTION] shapes and text
 // [SECTION] widgets
 // [SECTION] ad stand-in
+// [SECTION] cutaway overlay
 #include "platform/windowed/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Cutaway.h"
 #include "platform/GameObject.h"
 #include "platform/windowed/Font.h"
 #include "platform/windowed/Pictures.h"
@@ -624,6 +626,39 @@ void UiRenderer::ads(const AdOverlay& a, int w, int h) {
     }
 }
 
+// [SECTION] cutaway overlay
+
+// Bars that slide in over the first fifth of a second, the tag on its
+// plate at the top left inside the bar's line, the hint at the bottom right;
+// both fade in with the bars.
+void UiRenderer::cutaway(const CutawayOverlay& c, float elapsed, int w, int h) {
+    const float s = float(h) / 1080.0f;
+    const float in = clamp01(elapsed / 0.2f);
+    const float ease = in * (2 - in);
+    const float bar = std::round(float(h) * std::clamp(c.letterbox, 0.0f, 0.25f) * ease);
+    if (bar >= 1) {
+        rect({0, 0, float(w), bar}, c.bars);
+        rect({0, float(h) - bar, float(w), float(h)}, c.bars);
+    }
+    auto faded = [ease](Color k) { return Color{k.r, k.g, k.b, k.a * ease}; };
+    const float margin = 40 * s;
+    if (!c.tag.empty()) {
+        const float px = c.tagSize * s;
+        const float padX = px * 0.45f, plateH = px * 1.25f;
+        const float textW = font_->measure(c.tag, px, Typeface::Display);
+        const ScreenRect plate{margin, bar + margin * 0.5f, margin + textW + 2 * padX, bar + margin * 0.5f + plateH};
+        rounded(plate, plateH * 0.22f, faded(c.tagPlate));
+        text(c.tag, plate, px, faded(c.tagInk), Text::Align::Center, false, Typeface::Display);
+    }
+    if (!c.hint.empty()) {
+        const float px = c.hintSize * s;
+        const float lineH = px * 1.4f;
+        const ScreenRect box{float(w) * 0.5f, float(h) - bar - margin * 0.5f - lineH, float(w) - margin,
+                             float(h) - bar - margin * 0.5f};
+        outlinedText(c.hint, box, px, faded(c.hintInk), Text::Align::Right, Typeface::Body);
+    }
+}
+
 void UiRenderer::build(const UiLayout& layout, const Button* hovered, const AdOverlay& overlay, double time) {
     // A frame whose glyphs filled the atlas is built again on a fresh one, so
     // no text of it is drawn without its letters.
@@ -642,7 +677,8 @@ void UiRenderer::buildOnce(const UiLayout& layout, const Button* hovered, const 
     const auto& nodes = layout.nodes();
     sunk_.clear();
     float dy = 0;
-    for (size_t i = 0; i < nodes.size(); ++i) {
+    if (cutaway_) cutaway(*cutaway_, cutawayElapsed_, layout.width(), layout.height());
+    for (size_t i = 0; i < (cutaway_ ? 0 : nodes.size()); ++i) {
         while (!sunk_.empty() && sunk_.back().first <= int(i)) {
             dy -= sunk_.back().second;
             sunk_.pop_back();

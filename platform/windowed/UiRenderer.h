@@ -1,6 +1,7 @@
 // Draws the interface over the 3D view in one upload: every laid-out widget
 // (images with their fill, text labels, buttons with their tint, sliders,
-// text entry boxes), then the ad stand-in's banner and full-screen test ad.
+// text entry boxes), or a playing cutaway's overlay instead, then the ad
+// stand-in's banner and full-screen test ad.
 // Plain shapes and text glyphs are drawn in runs, in order, each run with a
 // program of its own (only glyphs sample the font atlas); opaque shapes are
 // drawn without blending.
@@ -30,6 +31,7 @@
 namespace fh {
 
 class Font;
+struct CutawayOverlay;
 
 struct AdOverlay {
     std::string showing;  // the full-screen ad's unit, "" when none
@@ -48,6 +50,12 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool init(bool es, Font& font);
+    // While a cutaway plays, the frames built draw its overlay (and the ad
+    // stand-in's) instead of the laid-out widgets; nullptr for none.
+    void setCutaway(const CutawayOverlay* overlay, float elapsed) {
+        cutaway_ = overlay;
+        cutawayElapsed_ = elapsed;
+    }
     // Lays out the shapes and glyphs of a frame (no GL calls)...
     void build(const UiLayout& layout, const Button* hovered, const AdOverlay& ads, double time);
     // ...and draws them into the bound framebuffer of w x h pixels.
@@ -93,10 +101,13 @@ private:
     void image(const UiNode& n, const Image& img, Color c, const Button* button, bool hovered);
     void node(const UiNode& n, const Button* hovered, double time);
     void ads(const AdOverlay& ads, int w, int h);
+    void cutaway(const CutawayOverlay& c, float elapsed, int w, int h);
     void flush(int w, int h);
     void findOpen(int w, int h);
 
     Font* font_ = nullptr;
+    const CutawayOverlay* cutaway_ = nullptr;
+    float cutawayElapsed_ = 0;
     GLuint program_ = 0, shapeProgram_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
     GLint uScreen_ = -1, uTex_ = -1, uRows_ = -1, uShapeScreen_ = -1;
     static constexpr int kFirstRows = 256;
