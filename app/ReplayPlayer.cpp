@@ -58,6 +58,9 @@ std::string ReplayPlayer::refusal(const fh::Replay& replay) {
     if (replay.version != fh::gameVersion())
         return "recorded by version " + replay.version + " of the game, this is version " + fh::gameVersion() +
                ": it would not play the same";
+    if (!fh::floatsAgree(replay.floatTag, fh::floatTag()))
+        return "recorded on a build of other floats (" + replay.floatTag + "), this is " + fh::floatTag() +
+               ": play it on a " + replay.floatTag + " build";
     return {};
 }
 

@@ -10,7 +10,7 @@ RunRecord::RunRecord(fh::Engine& engine, int startScene, std::string path)
       watch_([this](const fh::ReplayDuel& d) { recorder_.duel(d.verdict, d.player, d.opponent); }),
       path_(std::move(path)) {}
 
-bool RunRecord::write(std::string& why) const {
+bool RunRecord::bytes(std::string& out, std::string& why) const {
     const fh::Replay replay = recorder_.replay();
     for (const fh::ReplayEvent& e : replay.events)
         if (e.text.size() > fh::Replay::kMaxString) {
@@ -21,11 +21,17 @@ bool RunRecord::write(std::string& why) const {
         why = "the run is too long for a replay (" + std::to_string(replay.frames) + " frames)";
         return false;
     }
-    const std::string bytes = replay.encode();
-    if (bytes.size() > fh::Replay::kMaxBytes) {
-        why = "the run is too long for a replay (" + std::to_string(bytes.size()) + " bytes)";
+    out = replay.encode();
+    if (out.size() > fh::Replay::kMaxBytes) {
+        why = "the run is too long for a replay (" + std::to_string(out.size()) + " bytes)";
         return false;
     }
+    return true;
+}
+
+bool RunRecord::write(std::string& why) const {
+    std::string bytes;
+    if (!this->bytes(bytes, why)) return false;
     // Written whole under another name first, so a reader never sees half a replay.
     const std::string part = path_ + ".part";
     {

@@ -13,6 +13,8 @@ public:
     RunRecord(fh::Engine& engine, int startScene, std::string path);
     // Writes the replay as it stands to the file; false with why in one line.
     bool write(std::string& why) const;
+    // The replay as it stands, as the file's bytes; false with why.
+    bool bytes(std::string& out, std::string& why) const;
     const std::string& path() const { return path_; }
 
 private:

@@ -385,4 +385,9 @@ const char* floatTag() {
 #endif
 }
 
+bool floatsAgree(std::string_view a, std::string_view b) {
+    const auto measured = [](std::string_view t) { return t == "x86_64-glibc" || t == "wasm32-emscripten"; };
+    return a == b || (measured(a) && measured(b));
+}
+
 }  // namespace fh

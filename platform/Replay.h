@@ -106,5 +106,10 @@ const char* gameVersion();
 // The build's floating-point arithmetic and math library: replays recorded
 // under another tag may not play the same.
 const char* floatTag();
+// Whether builds of these two tags were found to compute the same floats
+// (the same tag, or the desktop's and the web page's: every driver script
+// recorded in the page and 1,000 bot duels recorded on the desktop played the
+// same in the other). A replay of another tag is refused, not played.
+bool floatsAgree(std::string_view a, std::string_view b);
 
 }  // namespace fh

@@ -2,8 +2,8 @@
 // browser's IndexedDB, one running copy at a time, the first tap (sound,
 // fullscreen), the background, and fernhollow.run(line) for the driver.
 //
-// Address options: ?seed=N&scene=N&fps=N&ads=MODE are the game binary's own
-// options; ?driver makes the page a driven game (the driver's lines come from
+// Address options: ?seed=N&scene=N&fps=N&ads=MODE&record=PATH are the game
+// binary's own options (a recorded run's replay is read with fernhollow.replay()); ?driver makes the page a driven game (the driver's lines come from
 // fernhollow.run, nothing runs by itself); ?nosw leaves the service worker
 // out. A driven page may name a store of its own with ?prefs=PATH: a file in
 // the page's memory, as a test's throwaway store is (the console says so).
@@ -15,7 +15,7 @@
   const params = new URLSearchParams(location.search);
   const driven = params.has('driver');
   const args = driven ? ['--headless', '--script', '-'] : [];
-  for (const name of ['seed', 'scene', 'fps', 'ads', 'prefs']) {
+  for (const name of ['seed', 'scene', 'fps', 'ads', 'prefs', 'record']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
   // The page's own store (in IndexedDB) unless a driven page names another file.
@@ -70,6 +70,27 @@
       const lines = out.split('\n');
       if (lines[lines.length - 1] === '') lines.pop();
       return lines;
+    },
+    // The run's replay so far (?record=PATH), base64: the bytes of a file
+    // `fernhollow --replay` plays; '' when the run is not recorded.
+    replay() {
+      const size = Module._fh_replay();
+      const bytes = Module.HEAPU8.subarray(Module._fh_replay_data(), Module._fh_replay_data() + size);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    // A driven page plays a replay (base64) in place of its game, as
+    // --headless --replay --verify does; the line that says how it came out.
+    verifyReplay(base64) {
+      const text = atob(String(base64));
+      const at = Module._malloc(text.length + 1);
+      try {
+        for (let i = 0; i < text.length; ++i) Module.HEAPU8[at + i] = text.charCodeAt(i);
+        return Module.UTF8ToString(Module._fh_verify_replay(at, text.length));
+      } finally {
+        Module._free(at);
+      }
     },
     // Where a control, an object field or a tagged object ("tag:Chalk") is
     // drawn, in CSS pixels of the page: {x0, y0, x1, y1, x, y} (x, y its

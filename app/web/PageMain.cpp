@@ -12,6 +12,8 @@
 #include "app/Driver.h"
 #include "app/Fields.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
+#include "app/RunRecord.h"
 #include "app/ScriptReader.h"
 #include "platform/Component.h"
 #include "platform/Describe.h"
@@ -35,6 +37,12 @@ struct PageGame {
     std::ostringstream driverOut;
     std::unique_ptr<Driver> driver;
     std::string lastOutput;
+    // ?record: the replay of the run, and the bytes last handed to the page.
+    std::unique_ptr<RunRecord> record;
+    std::string replayBytes;
+    // The replay a driven page was given to check, and its verdict line.
+    fh::Replay checked;
+    std::string checkedLine;
 };
 PageGame game;
 
@@ -55,6 +63,7 @@ int run(const Options& o) {
     // A driven page prints the log among the driver's lines, as a script run does.
     if (!o.headless) fh::web::logToConsole();
     game.engine = std::make_unique<fh::Engine>(config);
+    if (o.record) game.record = std::make_unique<RunRecord>(*game.engine, o.scene, *o.record);
     game.engine->startScene(o.scene);
     if (o.headless) {
         game.driver = std::make_unique<Driver>(*game.engine, game.driverOut);
@@ -122,6 +131,46 @@ EMSCRIPTEN_KEEPALIVE const char* fh_driver_line(const char* line, size_t size) {
 
 // The longest driver line, in bytes.
 EMSCRIPTEN_KEEPALIVE size_t fh_driver_line_limit() { return script::kMaxLine; }
+
+// The replay of the run so far (?record), as a file's bytes: their number
+// (0 when the run is not recorded or cannot be kept), then fh_replay_data().
+EMSCRIPTEN_KEEPALIVE size_t fh_replay() {
+    game.replayBytes.clear();
+    std::string why;
+    if (game.record && !game.record->bytes(game.replayBytes, why)) {
+        EM_ASM({ console.error('fernhollow: ' + UTF8ToString($0)); }, why.c_str());
+        game.replayBytes.clear();
+    }
+    return game.replayBytes.size();
+}
+EMSCRIPTEN_KEEPALIVE const char* fh_replay_data() { return game.replayBytes.data(); }
+
+// A driven page plays the replay of `size` bytes at `bytes` in place of its
+// game, as --headless --replay --verify does; the line that says how it came
+// out. The page's game is the replay's from then on.
+EMSCRIPTEN_KEEPALIVE const char* fh_verify_replay(const char* bytes, size_t size) {
+    std::string why;
+    if (!game.driver) {
+        game.checkedLine = "replay: error: only a driven page checks replays";
+    } else if (!fh::Replay::decode(std::string_view(bytes, size), game.checked, why)) {
+        game.checkedLine = "replay: error: " + why;
+    } else if (std::string no = ReplayPlayer::refusal(game.checked); !no.empty()) {
+        game.checkedLine = "replay: refused: " + no;
+    } else {
+        game.record.reset();
+        game.driver.reset();
+        game.engine.reset();
+        game.engine = std::make_unique<fh::Engine>(ReplayPlayer::configFor(game.checked));
+        {
+            ReplayPlayer player(*game.engine, game.checked);
+            while (!player.done()) player.step();
+            player.verdict(game.checkedLine);
+        }
+        game.driver = std::make_unique<Driver>(*game.engine, game.driverOut);
+        game.driverOut.str({});
+    }
+    return game.checkedLine.c_str();
+}
 
 }  // extern "C"
 

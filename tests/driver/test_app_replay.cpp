@@ -143,6 +143,33 @@ TEST(Replay, AReplayOfAnotherVersionIsRefused) {
     }
 }
 
+// The desktop's and the web page's builds compute the same floats; a replay
+// of a build not known to agree is refused and names the build it needs.
+TEST(Replay, AReplayOfAnotherBuildsFloatsIsRefusedUnlessTheyAgree) {
+    const test_support::TempFolder folder("replay_floats");
+    const std::string file = folder / "run.fhr";
+    ASSERT_EQ(gamerun::runScriptFile("--scene 1 --record '" + file + "'", std::string(FH_SCRIPTS) + "/duel.txt", folder).status, 0);
+    const fh::Replay recorded = decodeFile(file);
+    EXPECT_EQ(recorded.floatTag, fh::floatTag());
+    const gamerun::Result own = verify(file);
+    EXPECT_EQ(own.status, 0) << own.out;
+
+    fh::Replay page = recorded;
+    page.floatTag = "wasm32-emscripten";
+    writeFile(folder / "page.fhr", page.encode());
+    const gamerun::Result fromThePage = verify(folder / "page.fhr");
+    EXPECT_EQ(fromThePage.out, own.out);
+    EXPECT_EQ(fromThePage.status, 0);
+
+    fh::Replay other = recorded;
+    other.floatTag = "riscv64-musl";
+    writeFile(folder / "other.fhr", other.encode());
+    const gamerun::Result v = verify(folder / "other.fhr");
+    EXPECT_EQ(v.out, std::string("replay: refused: recorded on a build of other floats (riscv64-musl), this is ") +
+                         fh::floatTag() + ": play it on a riscv64-musl build\n");
+    EXPECT_EQ(v.status, 2);
+}
+
 // Cut, garbled and hostile files: one line saying what is wrong, exit 2, no
 // crash and no allocation the file's numbers ask for.
 TEST(Replay, ABrokenFileGetsAOneLineError) {

@@ -6,6 +6,7 @@ build/app/fernhollow) for the driver scripts' headless output.
 
     /usr/bin/python3 -m unittest discover -s tests/web -v
 """
+import base64
 import http.server
 import json
 import os
@@ -852,6 +853,44 @@ class WebGame(unittest.TestCase):
             self.assertEqual(page, headless.splitlines(), name + " in the page")
         self.no_console_errors(p)
 
+
+    def test_a_replay_recorded_in_the_page_verifies_on_the_desktop_and_the_desktops_in_the_page(self):
+        # The two builds' math libraries differ; they were found to compute
+        # the same floats, so a replay of either plays the same in the other.
+        self.assertTrue(os.access(BINARY, os.X_OK), "no desktop binary at " + BINARY)
+        script = os.path.join(ROOT, "tests", "scripts", "duel.txt")
+        p = self.phone()
+        p.open(self.url("?driver&prefs=/tmp/driven.sqlite3&scene=1&seed=7&record=/tmp/run.fhr"))
+        with open(script) as f:
+            for line in f.read().split("\n"):
+                p.run(line)
+        with tempfile.TemporaryDirectory() as folder:
+            def verify(path):
+                r = subprocess.run([BINARY, "--headless", "--replay", path, "--verify"], capture_output=True,
+                                   text=True, timeout=600)
+                return r.returncode, r.stdout
+            page = os.path.join(folder, "page.fhr")
+            with open(page, "wb") as f:
+                f.write(base64.b64decode(p.js("return fernhollow.replay();")))
+            subprocess.run([BINARY, "--headless", "--scene", "1", "--seed", "7", "--prefs", folder + "/prefs.db",
+                            "--script", script, "--record", folder + "/desktop.fhr"], capture_output=True, timeout=600)
+            desktop = verify(folder + "/desktop.fhr")
+            self.assertEqual(desktop[0], 0, desktop[1])
+            self.assertTrue(desktop[1].startswith("replay: verified: win "), desktop[1])
+            self.assertEqual(verify(page), desktop)
+            # The other way: the bot's duels, recorded on the desktop, checked in the page.
+            bot = subprocess.run([BINARY, "--headless", "--bot", "20", "--seed", "9", "--prefs", folder + "/bot.db",
+                                  "--record", folder + "/duels"], capture_output=True, text=True, timeout=600)
+            self.assertEqual(bot.returncode, 0, bot.stdout)
+            duels = sorted(os.listdir(folder + "/duels"))
+            self.assertEqual(len(duels), 20)
+            for name in duels:
+                path = os.path.join(folder, "duels", name)
+                with open(path, "rb") as f:
+                    line = p.js("return fernhollow.verifyReplay(arguments[0]);", base64.b64encode(f.read()).decode())
+                self.assertEqual(line + "\n", verify(path)[1], name)
+                self.assertTrue(line.startswith("replay: verified: "), name + ": " + line)
+        self.no_console_errors(p)
 
     # ---- the page as a phone app ----------------------------------------------------
     def test_quitting_or_logging_out_ends_on_a_screen_that_says_so_and_plays_again(self):
