@@ -24,6 +24,10 @@ bool Cutaway::enabled() {
     return s && s->enabled;
 }
 
+void Cutaway::setEnabled(bool on) {
+    if (CutawayState* s = state()) s->enabled = on;
+}
+
 bool Cutaway::play(std::shared_ptr<const CutawayReel> reel) {
     CutawayState* s = state();
     if (!s || !s->enabled || s->reel || !reel || !(reel->length() > 0)) return false;

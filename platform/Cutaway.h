@@ -71,6 +71,9 @@ class Cutaway {
 public:
     // Whether cutaways may play in this engine (EngineConfig::cutaways).
     static bool enabled();
+    // Turns them on or off for the rest of the run (a setting); one playing
+    // plays on.
+    static void setEnabled(bool on);
     // Starts `reel`; false (and nothing happens) when cutaways are off, one
     // is playing, or the reel has no length.
     static bool play(std::shared_ptr<const CutawayReel> reel);

@@ -9,13 +9,13 @@ namespace {
 
 // The ride: how far behind, above and beside the bullet the camera rides,
 // and how far ahead of it it looks.
-constexpr float kBack = 0.6f;
-constexpr float kRise = 0.1f;
-constexpr float kSide = 0.06f;
+constexpr float kBack = 0.5f;
+constexpr float kRise = 0.09f;
+constexpr float kSide = 0.05f;
 constexpr float kAhead = 6;
 // Over the last third of the ride the camera falls back by this much, so the
 // target is seen whole as the bullet goes in.
-constexpr float kFallBack = 0.9f;
+constexpr float kFallBack = 1.0f;
 // The ride slows to this share of its pace over the last metres to the target.
 constexpr float kLastPace = 0.12f;
 constexpr float kSlowing = 3;
@@ -35,7 +35,7 @@ constexpr int kTrailParts = 5;
 constexpr float kTrailFade = 0.25f;
 
 const fh::Color kSlug{1, 0.86f, 0.45f, 1};
-const fh::Color kHalo{1, 0.72f, 0.32f, 0.35f};
+const fh::Color kHalo{1, 0.72f, 0.32f, 0.3f};
 const fh::Color kTrailColour{1, 0.93f, 0.75f, 0.6f};
 
 float smooth(float u) {
@@ -155,8 +155,8 @@ void BulletCamReel::drawBullet(float w, float fade, fh::Still& out) const {
     const fh::Quat q = fh::Quat::lookRotation(way_);
     const fh::Vec3 at = flightAt(w);
     if (fade >= 1) {
-        shape(out, ball(), at, q, {0.011f, 0.011f, 0.05f}, kSlug);
-        shape(out, ball(), at, q, {0.028f, 0.028f, 0.07f}, kHalo);
+        shape(out, ball(), at, q, {0.014f, 0.014f, 0.06f}, kSlug);
+        shape(out, ball(), at, q, {0.028f, 0.028f, 0.09f}, kHalo);
     }
     // The trail thins and fades towards its tail, and is never longer than the flight so far.
     const float trail = std::min(kTrail, fh::distance(at, flightAt(launch_)));
@@ -167,7 +167,7 @@ void BulletCamReel::drawBullet(float w, float fade, fh::Still& out) const {
         const fh::Vec3 mid = at - way_ * (part * (float(i) + 0.5f));
         fh::Color c = kTrailColour;
         c.a *= k * fade;
-        shape(out, bar(), mid, q, {0.009f * k + 0.002f, 0.009f * k + 0.002f, part}, c);
+        shape(out, bar(), mid, q, {0.012f * k + 0.003f, 0.012f * k + 0.003f, part}, c);
     }
 }
 

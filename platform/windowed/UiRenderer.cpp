@@ -716,7 +716,14 @@ void UiRenderer::buildOnce(const UiLayout& layout, const Button* hovered, const 
             dy += shift;
         }
     }
-    ads(overlay, layout.width(), layout.height());
+    // A cutaway is the whole screen's: the banner waits until it is over.
+    if (cutaway_) {
+        AdOverlay fullScreenOnly = overlay;
+        fullScreenOnly.banner = false;
+        ads(fullScreenOnly, layout.width(), layout.height());
+    } else {
+        ads(overlay, layout.width(), layout.height());
+    }
     findOpen(layout.width(), layout.height());
 }
 

@@ -50,8 +50,8 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool init(bool es, Font& font);
-    // While a cutaway plays, the frames built draw its overlay (and the ad
-    // stand-in's) instead of the laid-out widgets; nullptr for none.
+    // While a cutaway plays, the frames built draw its overlay instead of the
+    // laid-out widgets, and no banner; nullptr for none.
     void setCutaway(const CutawayOverlay* overlay, float elapsed) {
         cutaway_ = overlay;
         cutawayElapsed_ = elapsed;

@@ -49,8 +49,8 @@
 //      gradient sky); a page whose frames come slower than 20 a second under
 //      the full look falls back to the plain one
 //  [x] cutaways (Cutaway.h): while one plays, its stills through its view and
-//      its overlay (letterbox, tag, hint) instead of the scene and its
-//      widgets; the first press skips it; the mixer plays on what it has
+//      its overlay (letterbox, tag, hint) instead of the scene, its widgets
+//      and the banner; the first press skips it; the mixer plays on what it has
 //  [ ] textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;

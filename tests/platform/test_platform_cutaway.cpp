@@ -145,6 +145,12 @@ TEST(CutawayRefusals, NothingPlaysWhenOffWithoutALengthOrOverAnother) {
         EXPECT_FALSE(Cutaway::play(nullptr)) << c.why;
     }
     EXPECT_FALSE(Cutaway::playing()) << "no engine, no cutaway";
+    // The setting turned off in the run: refused; turned on: played.
+    Engine e(withCutaways(true));
+    Cutaway::setEnabled(false);
+    EXPECT_FALSE(Cutaway::play(std::make_shared<CountingReel>(1)));
+    Cutaway::setEnabled(true);
+    EXPECT_TRUE(Cutaway::play(std::make_shared<CountingReel>(1)));
 }
 
 TEST(Stills, KeepWhatIsShownAndBlendOneLookBetweenTwoMoments) {

@@ -1,7 +1,7 @@
 // The moments of play a player sees most, each reached the way a person
 // reaches it (through the window's pointer input, tests/windowed/duel_view.h):
 // the first duel's aim hint, the sight, a miss, the opponent's turn, and the
-// practice scene's round. Used by the in-play layout checks and by
+// practice scene's round; and the bullet camera's replay of a turn's best hit. Used by the in-play layout checks and by
 // tools/shots, which draws them after the menus.
 #pragma once
 
@@ -11,11 +11,13 @@
 #include <string>
 
 #include "duel/LevelManager.h"
+#include "platform/Cutaway.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Widgets.h"
 #include "platform/windowed/Windowed.h"
 #include "practice/inGameUiManagerPr.h"
+#include "shooter/BulletCam.h"
 #include "tests/windowed/duel_view.h"
 
 namespace duelscreens {
@@ -90,6 +92,37 @@ inline void walk(fh::Engine& engine, fh::WindowedBackend& backend,
             visit("p_sight");
         }
     }
+}
+
+// The bullet camera (turned on for it): a turn's three hits, a melon, the
+// fire stick and a chalk stick, then the replay of the best, the ride behind
+// the bullet and the hold on the burst; a tap ends it.
+inline void walkBulletCam(fh::Engine& engine, fh::WindowedBackend& backend,
+                          const std::function<void(const std::string&)>& visit) {
+    fh::Prefs::deleteAll();
+    duelview::returningPlayer();
+    fh::Prefs::setInt("AIM1", 1);  // the first-hit hint was seen before
+    engine.startScene(1);
+    const bool was = fh::Cutaway::enabled();
+    fh::Cutaway::setEnabled(true);
+    duelview::Player p(engine, backend);
+    if (p.toSight()) {
+        for (const char* tag : {"Watermelon", "FireStick", "Chalk"}) {
+            p.shootNearest(tag);
+            p.seconds(1);
+        }
+        for (int i = 0; i < 300 && !fh::Cutaway::playing(); ++i) p.frames(1);
+        const auto* cam = BulletCam::instance.get();
+        if (fh::Cutaway::playing() && cam && cam->replay()) {
+            const float ride = cam->replay()->chaseLength();
+            while (fh::Cutaway::playing() && fh::Cutaway::elapsed() < ride * 0.45f) p.frames(1);
+            visit("d_bullet_cam_ride");
+            while (fh::Cutaway::playing() && fh::Cutaway::elapsed() < ride + 1.0f) p.frames(1);
+            visit("d_bullet_cam_burst");
+            p.press(float(backend.width()) / 2, float(backend.height()) / 2);
+        }
+    }
+    fh::Cutaway::setEnabled(was);
 }
 
 }  // namespace duelscreens

@@ -113,6 +113,17 @@ public:
         return on;
     }
 
+    // One shot at the target tagged `tag` nearest the player along the range,
+    // once the fire control answers again; false when there is none or the
+    // aim does not come to rest on it.
+    bool shootNearest(const char* tag) {
+        for (int i = 0; i < 40 && !reachable("weaponSystem.onShootButton_Click"); ++i) seconds(0.25f);
+        fh::GameObject* target = nullptr;
+        for (fh::GameObject* t : fh::findAllWithTag(tag))
+            if (!target || t->transform().position().z < target->transform().position().z) target = t;
+        return target && aimAt(*target) && hold("weaponSystem.onShootButton_Click", 2);
+    }
+
     // A press and release at window pixel (x, y), then a frame.
     void press(float x, float y) {
         backend_.input().setAdState(&engine_.ads(), 0, backend_.options().adLength);

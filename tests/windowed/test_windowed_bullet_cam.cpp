@@ -58,28 +58,15 @@ protected:
         player = std::make_unique<duelview::Player>(*engine, backend());
     }
 
-    // The nearest target of `tag` to the player.
-    static GameObject* nearest(const char* tag) {
-        GameObject* best = nullptr;
-        for (GameObject* t : findAllWithTag(tag))
-            if (!best || t->transform().position().z < best->transform().position().z) best = t;
-        return best;
-    }
-
     // The player's turn: a melon, the fire stick, a chalk stick, each hit;
     // then frames until the turn is over. Where the fire stick stood.
     Vec3 playTurn() {
-        Vec3 stick;
         EXPECT_TRUE(player->toSight());
+        Vec3 stick;
+        for (GameObject* t : findAllWithTag("FireStick"))
+            if (stick == Vec3{} || t->transform().position().z < stick.z) stick = t->transform().position();
         for (const char* tag : {"Watermelon", "FireStick", "Chalk"}) {
-            for (int i = 0; i < 40 && !player->reachable("weaponSystem.onShootButton_Click"); ++i)
-                player->seconds(0.25f);
-            GameObject* target = nearest(tag);
-            EXPECT_NE(target, nullptr) << tag;
-            if (!target) return stick;
-            if (std::string(tag) == "FireStick") stick = target->transform().position();
-            EXPECT_TRUE(player->aimAt(*target)) << tag;
-            EXPECT_TRUE(player->hold("weaponSystem.onShootButton_Click", 2)) << tag;
+            EXPECT_TRUE(player->shootNearest(tag)) << tag;
             player->seconds(1);
         }
         for (int i = 0; i < 300 && LevelManager::Instance->player_Turn; ++i) player->frames(1);

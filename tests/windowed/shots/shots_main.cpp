@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     screens::walk(engine, [&](const screens::Screen& s) { take(s.name); });
     // Then the moments of play.
     duelscreens::walk(engine, backend, take);
+    duelscreens::walkBulletCam(engine, backend, take);
     const int rows = (int(thumbs.size()) + kColumns - 1) / kColumns;
     fh::FrameImage sheet;
     sheet.width = kColumns * (kThumbW + kGap) + kGap;
