@@ -19,8 +19,9 @@
 // rates do.
 //
 // For the software renderer on two cores: LP_NUM_THREADS=2 taskset -c 0,1
-// (bench/run runs it so). Ends with bench/run's lines: the mark, the duel
-// view's rate against the floor's, and the empty frame for reference.
+// (bench/run runs it so). Ends with bench/run's lines: the duel view's rate
+// against the floor's and against the empty frame's, for reference, and the
+// mark of what the look costs.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -103,12 +104,7 @@ int main(int argc, char** argv) {
     fh::Engine engine;
     engine.startScene(1);
     duelview::returningPlayer();
-    fh::WindowedOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = true;
-    options.sound = false;
-    fh::WindowedBackend backend(options);
+    fh::WindowedBackend backend(fh::WindowedOptions::offscreenSilent(1280, 720));
     if (!backend.open()) {
         std::printf("draw_bench: no window\n");
         return 1;
@@ -160,7 +156,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s%12.0f%14.3f%14.3f\n", "one layer (floor)", layerRound.fps, ms(layerRound.cpuMs),
                 ms(layerRound.mainMs));
     const double floor = layerRound.fps;
-    std::printf("%-20s%12.3f  (the mark: at least 0.6)\n", "duel / floor", floor > 0 ? duel / floor : 0);
+    std::printf("%-20s%12.3f\n", "duel / floor", floor > 0 ? duel / floor : 0);
     std::printf("%-20s%12.3f  (60 fps aim: %s)\n", "duel / empty", empty > 0 ? duel / empty : 0,
                 duel >= 60 ? "met" : "missed");
     std::printf("%-20s%12.3f  (one flat depth-tested quad over the screen, nothing else)\n", "floor / empty",
@@ -173,9 +169,13 @@ int main(int argc, char** argv) {
         };
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.2fx", empty > 0 ? duel / empty : 0);
-        bench::printMark("duel view fps / one-layer floor fps, " + std::to_string(backend.width()) + "x" +
+        // A software rasteriser's fill rate, not what a phone pays: for
+        // reference only (the overdraw rows count what a frame paints).
+        char perFloor[32];
+        std::snprintf(perFloor, sizeof perFloor, "%.2fx", floor > 0 ? duel / floor : 0);
+        bench::printInfo("duel view fps / one-layer floor fps, " + std::to_string(backend.width()) + "x" +
                              std::to_string(backend.height()) + ", " + backend.rendererName().substr(0, 8),
-                         fps(duel), fps(floor), floor > 0 ? duel / floor : 0, 0.6, true);
+                         fps(duel), fps(floor), perFloor);
         bench::printInfo("duel view fps / empty frame fps (clear and swap), for reference", fps(duel), fps(empty),
                          ratio);
         auto cpu = [&](double v) {

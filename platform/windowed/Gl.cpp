@@ -9,6 +9,7 @@ namespace fh::gl {
 
 #define FH_GL_DEFINE(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;
 FH_GL_FUNCTIONS(FH_GL_DEFINE)
+FH_GL_OPTIONAL_FUNCTIONS(FH_GL_DEFINE)
 #undef FH_GL_DEFINE
 
 bool load(std::string& missing) {
@@ -20,7 +21,16 @@ bool load(std::string& missing) {
     }
     FH_GL_FUNCTIONS(FH_GL_LOAD)
 #undef FH_GL_LOAD
+#define FH_GL_LOAD_OPTIONAL(UPPER, Name) Name = reinterpret_cast<PFNGL##UPPER##PROC>(SDL_GL_GetProcAddress("gl" #Name));
+    FH_GL_OPTIONAL_FUNCTIONS(FH_GL_LOAD_OPTIONAL)
+#undef FH_GL_LOAD_OPTIONAL
     return true;
+}
+
+bool hasOptional() {
+#define FH_GL_PRESENT(UPPER, Name) &&Name
+    return true FH_GL_OPTIONAL_FUNCTIONS(FH_GL_PRESENT);
+#undef FH_GL_PRESENT
 }
 
 namespace {

@@ -40,15 +40,24 @@
     X(VERTEXATTRIBDIVISOR, VertexAttribDivisor) X(VERTEXATTRIBPOINTER, VertexAttribPointer)         \
     X(VIEWPORT, Viewport)
 
+// Calls the game draws without; measuring uses them where the GL has them.
+#define FH_GL_OPTIONAL_FUNCTIONS(X)                                                                 \
+    X(GENQUERIES, GenQueries) X(DELETEQUERIES, DeleteQueries) X(BEGINQUERY, BeginQuery)             \
+    X(ENDQUERY, EndQuery) X(GETQUERYOBJECTUIV, GetQueryObjectuiv)
+
 namespace fh::gl {
 
 #define FH_GL_DECLARE(UPPER, Name) extern PFNGL##UPPER##PROC Name;
 FH_GL_FUNCTIONS(FH_GL_DECLARE)
+FH_GL_OPTIONAL_FUNCTIONS(FH_GL_DECLARE)
 #undef FH_GL_DECLARE
 
 // Loads every call from the current context; false (with the missing name in
-// `missing`) when one is absent.
+// `missing`) when one is absent. The optional ones are loaded where present
+// (nullptr where not).
 bool load(std::string& missing);
+// Whether the context has every optional call.
+bool hasOptional();
 
 // Compiles and links a program from shader bodies written for both GLSL 3.30
 // and GLSL ES 3.00 (the version line and precision are prepended); 0 on

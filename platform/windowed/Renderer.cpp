@@ -1013,7 +1013,12 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     meshesDrawn_ = solidInView + int(seeThrough_.size());
     if (!indices_.empty()) upload();
     shadowsDrawn_ = shadows && (castingInView > 0 || casterIndices > solidIndices);
-    if (shadowsDrawn_) drawShadows(castingInView, solidIndices, casterIndices);
+    if (shadowsDrawn_) {
+        if (counter_) counter_->begin(SampleCounter::Shadow);
+        drawShadows(castingInView, solidIndices, casterIndices);
+        if (counter_) counter_->end();
+    }
+    if (counter_) counter_->begin(SampleCounter::View);
     // The plain look is drawn straight into the window, unsmoothed.
     target_.begin(full ? w : 0, h);
     gl::Viewport(0, 0, w, h);
@@ -1097,6 +1102,7 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     target_.finish(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
+    if (counter_) counter_->end();
     // A software rasteriser starts on the 3D view while the interface is laid out.
     gl::Flush();
 }

@@ -31,6 +31,7 @@
 #include "platform/Math.h"
 #include "platform/windowed/Gl.h"
 #include "platform/windowed/Look.h"
+#include "platform/windowed/SampleCounter.h"
 #include "platform/windowed/ShadowMap.h"
 #include "platform/windowed/ViewTarget.h"
 #include "platform/windowed/UiLayout.h"
@@ -64,6 +65,9 @@ public:
     // Without a shown camera it clears to black.
     void draw(int w, int h, const ScreenRect& open);
     int drawCalls() const { return drawCalls_; }
+    // Counts the samples of the shadow map's and the view's draws into
+    // `counter` (nullptr: none) from the next draw() on.
+    void countWith(SampleCounter* counter) { counter_ = counter; }
     // Full by default; Plain for a weak device and for measuring what the rest costs.
     void setLook(Look look) { look_ = look; }
     Look look() const { return look_; }
@@ -130,6 +134,7 @@ private:
     void release();
 
     ViewTarget target_;
+    SampleCounter* counter_ = nullptr;
     GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLint meshViewProj_ = -1;
     Look look_ = Look::Full;

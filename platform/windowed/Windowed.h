@@ -107,6 +107,9 @@ struct WindowedOptions {
     std::string programCache = defaultProgramCache();
 
     static std::string defaultProgramCache();
+    // A window of w x h drawn offscreen and silent: frames drawn to be looked
+    // at or measured.
+    static WindowedOptions offscreenSilent(int w, int h);
 };
 
 // A drawn frame: RGBA bytes, top row first.
@@ -194,6 +197,16 @@ public:
     int warmUpDrawCalls() const;
     // Meshes in the last drawn 3D view (those off the screen are skipped).
     int meshesDrawn() const;
+    // Counts the fragments the frames drawn from now on shade, for measuring
+    // (occlusion queries: a desktop GL's only); false where it cannot.
+    bool countFragments(bool on);
+    // The fragments the last drawn frame shaded, counted as on: the 3D view's
+    // (the sky and any pass over the whole view with it), the interface's and
+    // the shadow map's; -1 where none was counted.
+    struct Fragments {
+        int64_t view = -1, interface = -1, shadow = -1;
+    };
+    Fragments fragmentsDrawn();
     // How the 3D view's edges are smoothed (Automatic: by 4x multisampling
     // where the GL has it, else by a filter), and how the last one was.
     void setAntialias(Antialias mode);

@@ -293,4 +293,43 @@ TEST_F(Render, AWarmUpReachesEveryDrawAndLeavesNoTrace) {
     EXPECT_TRUE(after.rgba == before.rgba);
 }
 
+// Counting the fragments a frame shades (for the overdraw rows of bench/run):
+// off, nothing is counted; on, a ball in the view adds about the pixels it
+// covers to the 3D view's count, a label counts in the interface's, and the
+// picture is the same as without counting.
+TEST_F(Render, FragmentsShadedAreCountedPassByPassAndLeaveThePictureAlone) {
+    auto build = [](bool ball) {
+        return [ball](SceneBuilder& b) {
+            camera(b);
+            if (ball) shape(b, "Ball", Mesh::sphere(0.5f, 16, 24), {0.9f, 0.2f, 0.2f, 1}, {0, 1, 0}, true);
+            GameObject& canvas = b.create("Canvas");
+            canvas.addComponent<Canvas>();
+            GameObject& label = b.create("Label", &canvas);
+            label.addComponent<UiRect>().size = {400, 100};
+            label.addComponent<Text>().text = "Ready";
+        };
+    };
+    backend().setAntialias(Antialias::None);
+    scene(build(true));
+    const FrameImage plain = frame();
+    const WindowedBackend::Fragments off = backend().fragmentsDrawn();
+    EXPECT_EQ(off.view, -1);
+    EXPECT_EQ(off.interface, -1);
+    if (!backend().countFragments(true)) GTEST_SKIP() << "this GL cannot count fragments";
+    const FrameImage& counted = frame();
+    EXPECT_TRUE(counted.rgba == plain.rgba) << "counting changed the picture";
+    const WindowedBackend::Fragments with = backend().fragmentsDrawn();
+    scene(build(false));
+    frame();
+    const WindowedBackend::Fragments without = backend().fragmentsDrawn();
+    backend().countFragments(false);
+    // The ball's disc: radius 0.5 at 5 m, a 60 degree view over kH pixels.
+    const double r = 0.5 / std::sqrt(25.0 - 0.25) / std::tan(30 * kDegToRad) * kH / 2;
+    const double disc = 3.14159265 * r * r;
+    EXPECT_NEAR(double(with.view - without.view), disc, disc * 0.15);
+    EXPECT_GT(with.interface, 0);
+    EXPECT_EQ(with.interface, without.interface);
+    EXPECT_GT(without.view, int64_t(kW) * kH / 4) << "the sky and the clear's horizon";
+}
+
 }  // namespace

@@ -59,12 +59,7 @@ int main(int argc, char** argv) {
     fh::Engine engine;
     // The pictures are the output; the game's log lines are not.
     fh::Log::setSink([](fh::LogLevel, std::string_view) {}, true);
-    fh::WindowedOptions o;
-    o.width = w;
-    o.height = h;
-    o.offscreen = true;
-    o.sound = false;
-    fh::WindowedBackend backend(o);
+    fh::WindowedBackend backend(fh::WindowedOptions::offscreenSilent(w, h));
     if (!backend.open()) {
         std::cerr << "shots: no offscreen window\n";
         return 1;
