@@ -70,10 +70,17 @@ class Game:
         """The coin display's text, as drawn (a JSON string)."""
         return self.p.value("get totalCoins.CoinCounter").strip('"')
 
+    def in_main_scene(self, what="the main scene"):
+        """Waits for the main scene and its first frames: the scene is loaded at
+        the end of a frame and its notices (the first run's welcome) are shown
+        at its start in the next, so a look in between finds the bare menu."""
+        until(lambda: self.p.run("scene") == ["scene 1"], 60, what)
+        self.p.frames(3)
+
     def to_menu(self, url):
         """Opens the game and passes the first-run notices to the main menu."""
         self.p.open(url)
-        until(lambda: self.p.run("scene") == ["scene 1"], 60, "the main scene")
+        self.in_main_scene()
         for notice in ("GameManager.okbutton", "inGameUiManager.privacybutton"):
             if until(lambda: self.reachable(notice) or self.reachable("inGameUiManager.MultiClick"), 20,
                      "the menu") and self.reachable(notice):
@@ -914,7 +921,7 @@ class WebGame(unittest.TestCase):
                 self.assertGreaterEqual(min(r["w"], r["h"]), 44, "a touch target")
                 p.tap(r["x"], r["y"])
                 p.wait_ready()
-                until(lambda: p.run("scene") == ["scene 1"], 60, "the main scene again")
+                g.in_main_scene("the main scene again")
                 until(lambda: g.reachable("GameManager.okbutton") or g.reachable("inGameUiManager.MultiClick"), 20,
                       "the menu")
                 self.assertEqual(g.reachable("GameManager.okbutton"), first_run,
@@ -943,7 +950,7 @@ class WebGame(unittest.TestCase):
                  "return {x: r.x + r.width / 2, y: r.y + r.height / 2};")
         p.tap(r["x"], r["y"])
         p.wait_ready()
-        until(lambda: p.run("scene") == ["scene 1"], 60, "the main scene again")
+        g.in_main_scene("the main scene again")
         until(lambda: g.reachable("GameManager.okbutton"), 20, "the first run's notice of an erased game")
         self.assertNotEqual(g.pref("PlayerPoints"), "9000")
 
