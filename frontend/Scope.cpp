@@ -70,7 +70,12 @@ void SightScope::update() {
 }
 
 SightScope& buildScope(fh::GameObject& canvas, fh::Camera& sight, std::initializer_list<fh::GameObject*> hiddenWhileUp) {
-    fh::GameObject& scope = ui::rect(canvas, "Scope", ui::kCentre, {}, {kView, kView});
+    // Centred where the sight's lens puts the view's centre, and as much
+    // smaller as it stands higher, so its round view keeps its margin.
+    // (Its own scale shrinks its offset too.)
+    const float lift = sight.lensShift * 1080, k = (kView - 2 * lift) / kView;
+    fh::GameObject& scope = ui::rect(canvas, "Scope", ui::kCentre, {0, lift / k}, {kView, kView});
+    scope.transform().setLocalScale({k, k, 1});
     // The lens: a faint green tint over the round view (a coated glass).
     shape(scope, "Lens", fh::Color{0.25f, 0.75f, 0.3f, 0.035f}, {}, {kView, kView}, fh::Image::Shape::Ellipse);
     reticle(scope);

@@ -231,7 +231,7 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
     if (z <= nearClip) return {0.5f, 0.5f, z};
     const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 16.0f / 9.0f;
     const float ty = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * kDegToRad / 2), tx = ty * aspect;
-    const float nx = dot(d, q * Vec3::right()) / z / tx, ny = dot(d, q * Vec3::up()) / z / ty;
+    const float nx = dot(d, q * Vec3::right()) / z / tx, ny = dot(d, q * Vec3::up()) / z / ty + 2 * lensShift;
     return {(nx + 1) / 2, (ny + 1) / 2, z};
 }
 

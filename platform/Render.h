@@ -53,6 +53,10 @@ public:
     int depth = 0;
     Color background{0.45f, 0.62f, 0.85f, 1};
     bool enabled = true;
+    // How far above the screen's middle the view's centre stands, as a share
+    // of the screen's height (a shifted lens: the view keeps its field and
+    // lifts what it looks at clear of a band along the bottom).
+    float lensShift = 0;
 
     // The camera drawn this frame, or nullptr.
     static Camera* shown();

@@ -115,6 +115,7 @@ void buildOpponent(fh::GameObject& root, Difficulty d) {
     auto& cam = tpsCam.addComponent<fh::Camera>();
     cam.depth = tuning::cameras::aiEndOfTurn;
     cam.fieldOfView = tuning::cameras::fieldOfView;
+    cam.lensShift = tuning::cameras::viewLift;
     tpsCam.setActive(false);
 
     // The gun arm; the muzzle lies on its forward axis, so the ray always passes the pivot.
@@ -163,7 +164,9 @@ void buildOpponentView(MainSceneParts& p) {
     fh::GameObject& tpsCam = p.builder.create("AI_TpsCam");
     tpsCam.transform().setLocalPosition(at + tuning::opponent::lookAtOffset);
     tpsCam.transform().setLocalEulerAngles(tuning::opponent::lookAtAngles);
-    tpsCam.addComponent<fh::Camera>().depth = tuning::cameras::aiTps;
+    auto& tps = tpsCam.addComponent<fh::Camera>();
+    tps.depth = tuning::cameras::aiTps;
+    tps.lensShift = tuning::cameras::viewLift;
     tpsCam.setActive(false);
     p.aiTpsCam = &tpsCam;
 
@@ -171,7 +174,9 @@ void buildOpponentView(MainSceneParts& p) {
     fh::GameObject& rig = p.builder.create("AI_FpsController");
     rig.transform().setLocalPosition(at + tuning::opponent::shoulder);
     fh::GameObject& cam = meshes::group(rig, "AI_FpsCam", tuning::opponent::sightOffset, tuning::opponent::sightAngles);
-    cam.addComponent<fh::Camera>().depth = tuning::cameras::aiSight;
+    auto& sight = cam.addComponent<fh::Camera>();
+    sight.depth = tuning::cameras::aiSight;
+    sight.lensShift = tuning::cameras::sightLift;
     cam.setActive(false);
     rig.setActive(false);
     p.aiFpsCam = &cam;

@@ -78,13 +78,14 @@ void buildPlayerRig(MainSceneParts& p) {
     p.tpsController = &tps;
 
     fh::GameObject& tpsCam = meshes::group(rig, "Tps_Cam", tpsCamOffset, {tpsCamPitch, 0, 0});
-    addCamera(tpsCam, tuning::cameras::tps, tuning::cameras::fieldOfView);
+    addCamera(tpsCam, tuning::cameras::tps, tuning::cameras::fieldOfView).lensShift = tuning::cameras::viewLift;
     p.tpsCam = &tpsCam;
 
     // The sight camera sits at local (0, 0) of its eye, so the shake jitters it about its rest.
     fh::GameObject& eye = meshes::group(rig, "Eye", {0, eyeHeight - rigPosition.y, 0});
     fh::GameObject& fpsCam = meshes::group(eye, "Fps_Cam");
     p.fpsCamera = &addCamera(fpsCam, tuning::cameras::sight, sightFieldOfView);
+    p.fpsCamera->lensShift = tuning::cameras::sightLift;
     p.camShake = &fpsCam.addComponent<CamShake>();
     p.fpsCam = &fpsCam;
 

@@ -63,6 +63,13 @@ constexpr int aiTps = 2;        // the scene's look at the opponent (hand-over s
 constexpr int aiSight = 3;      // the opponent's sight (hand-over step 4)
 constexpr int aiEndOfTurn = 4;  // the opponent template's own camera, at its turn's end
 constexpr float fieldOfView = 55;
+// The duel's views stand clear of the ad banner's band along the bottom
+// (100 of the layout's 1080): the third-person views lift what was at the
+// screen's foot to the band's top, the sights centre their round view in
+// the room above the band.
+constexpr float bannerShare = 100.0f / 1080;
+constexpr float viewLift = bannerShare;
+constexpr float sightLift = bannerShare / 2;
 }  // namespace cameras
 
 // The light of the main scene. The first duel's cutscene dims the sun and

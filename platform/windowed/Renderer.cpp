@@ -227,11 +227,13 @@ Mat4 viewMatrix(Vec3 p, Quat q) {
     return v;
 }
 
-Mat4 perspective(float fovYDeg, float aspect, float n, float f) {
+// `shift`: how far up the view's centre moves, in the screen's -1..1.
+Mat4 perspective(float fovYDeg, float aspect, float n, float f, float shift) {
     const float t = 1.0f / std::tan(fovYDeg * kDegToRad * 0.5f);
     Mat4 p{};
     p.m[0] = t / aspect;
     p.m[5] = t;
+    p.m[9] = -shift;
     p.m[10] = (f + n) / (n - f);
     p.m[11] = -1;
     p.m[14] = 2 * f * n / (n - f);
@@ -680,9 +682,11 @@ void Renderer::findOccluders(const float* viewProj, int w, int h) {
 // drawn; those keep their colours exactly. In each column of cells, the rows
 // that solid boxes cover across the whole column are cut out (scissored):
 // those pixels would be painted over.
-void Renderer::drawSky(Quat camRot, float fov, int w, int h, Color top, Color hor, float exposure, bool full) {
+void Renderer::drawSky(Quat camRot, float fov, float shift, int w, int h, Color top, Color hor, float exposure,
+                       bool full) {
     const float ty = std::tan(fov * kDegToRad * 0.5f), tx = ty * float(w) / float(h);
-    const Vec3 f = camRot * Vec3::forward(), r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty;
+    // The ray through the screen's middle: the view's centre, less the lens's shift.
+    const Vec3 r = camRot * Vec3::right() * tx, u = camRot * Vec3::up() * ty, f = camRot * Vec3::forward() - u * shift;
     // The view ray's height is linear over the screen, so a cell reaches
     // above the horizon when one of its corners does.
     auto above = [&](int x, int y) {
@@ -836,7 +840,8 @@ void Renderer::collectShown(const World& world) {
     for (auto& root : world.roots()) collect(*root);
     if (camera_) {
         const Transform& ct = camera_->gameObject().transform();
-        eye_ = {ct.position(), ct.rotation(), camera_->fieldOfView, camera_->nearClip, camera_->farClip};
+        eye_ = {ct.position(), ct.rotation(), camera_->fieldOfView, camera_->nearClip, camera_->farClip,
+                camera_->lensShift};
         hasEye_ = true;
     }
     if (sun_) {
@@ -934,7 +939,8 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     const float nearClip = std::max(1e-3f, eye_.nearClip);
     const float farClip = std::max(nearClip * 2, eye_.farClip);
     const float aspect = float(w) / float(h);
-    const Mat4 viewProj = mul(perspective(fov, aspect, nearClip, farClip), viewMatrix(camPos, camRot));
+    const float shift = 2 * std::clamp(eye_.lensShift, -0.5f, 0.5f);
+    const Mat4 viewProj = mul(perspective(fov, aspect, nearClip, farClip, shift), viewMatrix(camPos, camRot));
     std::copy(std::begin(viewProj.m), std::end(viewProj.m), viewProj_);
     viewW_ = w;
     viewH_ = h;
@@ -953,7 +959,7 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     // The sun casts shadows while it shines from above the horizon.
     const bool shadows = full && hasSun_ && sun.r + sun.g + sun.b > 0 && sunDir.y > 0.02f;
     if (shadows)
-        shadow_.fit(camPos, camRot, fov, aspect, nearClip, std::min(farClip, kShadowReach), sunForward_);
+        shadow_.fit(camPos, camRot, fov, aspect, shift, nearClip, std::min(farClip, kShadowReach), sunForward_);
 
     // What the camera sees; with shadows, also the solid things outside the
     // view that cast into it (drawn into the shadow map only). What is flat
@@ -1034,7 +1040,7 @@ void Renderer::draw(int w, int h, const ScreenRect& open) {
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
     findOccluders(viewProj.m, w, h);
-    drawSky(camRot, fov, w, h, top, hor, exposure, full);
+    drawSky(camRot, fov, shift, w, h, top, hor, exposure, full);
     if (!whole) {
         gl::Enable(GL_SCISSOR_TEST);
         gl::Scissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);

@@ -130,7 +130,7 @@ private:
     // The casters' triangles: [0, inViewEnd) and [othersFrom, othersEnd).
     void drawShadows(size_t inViewEnd, size_t othersFrom, size_t othersEnd);
     void findOccluders(const float* viewProj, int w, int h);
-    void drawSky(Quat camRot, float fov, int w, int h, Color top, Color horizon, float exposure, bool full);
+    void drawSky(Quat camRot, float fov, float shift, int w, int h, Color top, Color horizon, float exposure, bool full);
     void release();
 
     ViewTarget target_;
@@ -184,6 +184,7 @@ private:
         Vec3 position;
         Quat rotation;
         float fieldOfView = 60, nearClip = 0.05f, farClip = 500;
+        float lensShift = 0;  // Camera::lensShift
     };
     Eye eye_;
     bool hasEye_ = false;

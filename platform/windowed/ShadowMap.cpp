@@ -52,7 +52,7 @@ bool ShadowMap::init(bool es) {
     return complete;
 }
 
-void ShadowMap::fit(Vec3 camPos, Quat camRot, float fovY, float aspect, float nearClip, float reach,
+void ShadowMap::fit(Vec3 camPos, Quat camRot, float fovY, float aspect, float shift, float nearClip, float reach,
                     Vec3 sunForward) {
     // The sun's axes: it looks along its forward; any up not along it.
     const Vec3 f = normalize(sunForward);
@@ -67,7 +67,8 @@ void ShadowMap::fit(Vec3 camPos, Quat camRot, float fovY, float aspect, float ne
     const float depth[2] = {nearClip, std::max(reach, nearClip * 2)};
     for (int i = 0; i < 8; ++i) {
         const float d = depth[i >> 2];
-        corner[i] = camPos + cf * d + cr * (d * tx * (i & 1 ? 1.0f : -1.0f)) + cu * (d * ty * (i & 2 ? 1.0f : -1.0f));
+        corner[i] = camPos + cf * d + cr * (d * tx * (i & 1 ? 1.0f : -1.0f)) +
+                    cu * (d * ty * ((i & 2 ? 1.0f : -1.0f) - shift));
     }
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     int n = 0;

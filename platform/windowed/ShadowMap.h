@@ -25,8 +25,10 @@ public:
     // Needs a current context; false when the depth target cannot be made.
     bool init(bool es);
     // Fits the sun's box around the camera's view up to `reach` along it,
-    // for a sun shining along `sunForward`.
-    void fit(Vec3 camPos, Quat camRot, float fovY, float aspect, float nearClip, float reach, Vec3 sunForward);
+    // for a sun shining along `sunForward`; `shift` moves the view's centre
+    // up the screen (in its -1..1), as a shifted lens does.
+    void fit(Vec3 camPos, Quat camRot, float fovY, float aspect, float shift, float nearClip, float reach,
+             Vec3 sunForward);
     // The world to clip space of the sun's view (column-major).
     const float* viewProj() const { return viewProj_; }
     // The world to the map's texture space, its depth in z (column-major).

@@ -179,4 +179,11 @@ inline void returningPlayer() {
     fh::Prefs::setString("PlayerName", "Zoë");
 }
 
+// Where the sight's scope (its round view's square) was laid out last.
+inline fh::ScreenRect scopeRect(const fh::UiLayout& layout) {
+    for (const fh::UiNode& n : layout.nodes())
+        if (n.object->name == "Scope") return n.rect;
+    return {};
+}
+
 }  // namespace duelview

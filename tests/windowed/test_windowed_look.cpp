@@ -222,13 +222,11 @@ TEST_F(RangeLook, TheScopesEdgeHasNoBands) {
             player->frames(1);
             const FrameImage& f = shown();
             keep(f, "look_scope_" + std::to_string(w) + (slow ? "_slow" : ""));
-            // The lens's radius, as the duel's canvas scales it.
-            const GameObject* canvas = nullptr;
-            for (auto& root : engine->world().roots())
-                if (root->name == "GameCanvas") canvas = root.get();
-            ASSERT_TRUE(canvas && canvas->getComponent<Canvas>());
-            const float radius = 520 * UiLayout::canvasScale(*canvas->getComponent<Canvas>(), w, h);
-            const Vec2 mid{w / 2.0f, h / 2.0f};
+            // The lens, as laid out.
+            const ScreenRect lens = duelview::scopeRect(backend().layout());
+            ASSERT_GT(lens.width(), 0);
+            const float radius = lens.width() / 2;
+            const Vec2 mid{(lens.x0 + lens.x1) / 2, (lens.y0 + lens.y1) / 2};
             int largest = 0;
             float at = 0;
             // Along radii between the reticle's posts, from well inside the
@@ -278,11 +276,12 @@ TEST_F(RangeLook, TheScopesSurroundHidesTheMessagePlate) {
     const FrameImage& f = backend().lastFrame();
     keep(f, "look_scope_plate");
     const ScreenRect box = backend().layout().rectOf(plate);
-    const float radius = 520 * UiLayout::canvasScale(Canvas{}, kW, kH);
+    const ScreenRect lens = duelview::scopeRect(backend().layout());
+    const float radius = lens.width() / 2, cx = (lens.x0 + lens.x1) / 2, cy = (lens.y0 + lens.y1) / 2;
     int over = 0;
     for (int y = int(box.y0) + 1; y < int(box.y1); ++y)
         for (int x = int(box.x0) + 1; x < int(box.x1); ++x) {
-            if (std::hypot(x + 0.5f - kW / 2.0f, y + 0.5f - kH / 2.0f) < radius + 2) continue;
+            if (std::hypot(x + 0.5f - cx, y + 0.5f - cy) < radius + 2) continue;
             if (backend().layout().hitTest(x + 0.5f, y + 0.5f).any()) continue;
             ++over;
             EXPECT_LT(diff(f.at(x, y), {0.02f, 0.02f, 0.025f, 1}), 0.01f) << x << " " << y;

@@ -8,6 +8,7 @@
 #include "duel/UiManager_GamePlay.h"
 #include "frontend/MatchSummary.h"
 #include "frontend/inGameUiManager.h"
+#include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
@@ -31,7 +32,8 @@ bool onScreen(const Camera& cam, Vec3 p, Vec2& out) {
     const float z = dot(d, q * Vec3::forward());
     if (z <= cam.nearClip) return false;
     const float ty = std::tan(cam.fieldOfView * kDegToRad / 2), tx = ty * float(kW) / float(kH);
-    const float nx = dot(d, q * Vec3::right()) / z / tx, ny = dot(d, q * Vec3::up()) / z / ty;
+    // The lens's shift lifts the whole view.
+    const float nx = dot(d, q * Vec3::right()) / z / tx, ny = dot(d, q * Vec3::up()) / z / ty + 2 * cam.lensShift;
     out = {(nx + 1) / 2 * kW, (1 - ny) / 2 * kH};
     return std::fabs(nx) < 0.95f && std::fabs(ny) < 0.95f;
 }
@@ -128,16 +130,20 @@ TEST_F(Scenes, TheSightShowsTheTargetsOnTheRange) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->gameObject().name, "Fps_Cam");
     // Each watermelon within the lens, off its darkest edge: its green within
-    // a few pixels of where it stands (the reticle's lines may cross that
-    // very pixel), unless a control covers it.
-    const float clear = kH / 2.0f * 1040 / 1080 * 0.75f;
+    // a few pixels of where it stands, unless a control covers it.
+    const ScreenRect lens = duelview::scopeRect(backend().layout());
+    const float clear = lens.width() / 2 * 0.75f;
+    const Vec2 mid{(lens.x0 + lens.x1) / 2, (lens.y0 + lens.y1) / 2};
     auto green = [](Color c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; };
     int seen = 0;
     for (GameObject* melon : findAllWithTag("Watermelon")) {
         Vec2 p;
         const Vec3 centre = melon->transform().position() + Vec3{0, 0.17f, 0};
         if (!onScreen(*cam, centre, p) || backend().layout().hitTest(p.x, p.y).any()) continue;
-        if (std::hypot(p.x - kW / 2.0f, p.y - kH / 2.0f) > clear) continue;
+        if (std::hypot(p.x - mid.x, p.y - mid.y) > clear) continue;
+        // Off the reticle's heavy posts, which run through the middle row and column.
+        if (std::fabs(p.y - mid.y) < 6) p.y += p.y < mid.y ? -6 : 6;
+        if (std::fabs(p.x - mid.x) < 6) p.x += p.x < mid.x ? -6 : 6;
         EXPECT_GT(count(f, p, 3, green), 10) << melon->name;
         ++seen;
     }
@@ -350,8 +356,12 @@ TEST_F(Scenes, TheSightIsAScope) {
             if (root->name == "GameCanvas") canvas = root.get();
         ASSERT_TRUE(canvas && canvas->getComponent<Canvas>());
         const float k = UiLayout::canvasScale(*canvas->getComponent<Canvas>(), w, h);
-        const float radius = 520 * k;  // the round view
-        const Vec2 mid{w / 2.0f, h / 2.0f};
+        // The round view, where the sight's lens centres it.
+        const ScreenRect lens = duelview::scopeRect(backend().layout());
+        const float radius = lens.width() / 2;
+        const Vec2 mid{(lens.x0 + lens.x1) / 2, (lens.y0 + lens.y1) / 2};
+        EXPECT_NEAR(mid.y, h / 2.0f - Camera::shown()->lensShift * h, 1) << "the crosshair on the view's centre";
+        EXPECT_LT(lens.y1, UiLayout::bannerRect(BannerPosition::BottomCenter, w, h).y0) << "clear of the banner";
         // The surround: left and right of the view, and the corners.
         for (Vec2 p : {Vec2{mid.x - radius - 8, mid.y}, Vec2{mid.x + radius + 8, mid.y - 180 * k}, Vec2{12, 12},
                        Vec2{w - 12.0f, h - 12.0f}, Vec2{mid.x - radius * 0.8f, mid.y + radius * 0.75f}})

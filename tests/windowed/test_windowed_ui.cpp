@@ -602,6 +602,50 @@ TEST_F(Ui, AWorldPointLandsWhereTheCameraDrawsIt) {
     EXPECT_LT(cam->worldToViewportPoint({0, 1, -6}).z, 0) << "behind the camera";
 }
 
+// A shifted lens lifts the whole view: a box is drawn higher by the shift's
+// share of the screen, where worldToViewportPoint and toScreen put it, and
+// the horizon with it.
+TEST_F(Ui, AShiftedLensLiftsTheViewWhereTheCameraSaysItIs) {
+    for (float shift : {0.0f, 0.1f, -0.05f}) {
+        SCOPED_TRACE(shift);
+        engine = std::make_unique<Engine>();
+        Camera* cam = nullptr;
+        GameObject* box = nullptr;
+        scene([&](SceneBuilder& b) {
+            cam = &camera(b);
+            cam->lensShift = shift;
+            b.create("Sun").addComponent<Light>();
+            box = &b.create("Box");
+            box->transform().setLocalPosition({1, 1.5f, 3});
+            box->addComponent<MeshRenderer>().mesh = Mesh::box({0.6f, 0.6f, 0.6f});
+        });
+        const FrameImage with = frame();
+        box->setActive(false);
+        const FrameImage without = frame();
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (diff(with.at(x, y), without.at(x, y)) > 0.1f) sx += x + 0.5, sy += y + 0.5, ++n;
+        ASSERT_GT(n, 50);
+        const Vec2 plain = project({1, 1.5f, 3});
+        const Vec3 v = cam->worldToViewportPoint({1, 1.5f, 3});
+        Vec2 drawnAt;
+        ASSERT_TRUE(backend().toScreen({1, 1.5f, 3}, drawnAt));
+        // The box's middle: within a pixel or two of its drawn pixels' centroid (perspective).
+        EXPECT_NEAR(sx / n, plain.x, 2);
+        EXPECT_NEAR(sy / n, plain.y - shift * kH, 2);
+        EXPECT_NEAR(v.x * kW, plain.x, 0.5f);
+        EXPECT_NEAR((1 - v.y) * kH, plain.y - shift * kH, 0.5f);
+        EXPECT_NEAR(drawnAt.x, plain.x, 0.5f);
+        EXPECT_NEAR(drawnAt.y, plain.y - shift * kH, 0.5f);
+        // The level camera's horizon, lifted as much: under it the sky's
+        // ground colour, over it the lighter sky.
+        const int horizon = int(kH / 2.0f - shift * kH);
+        EXPECT_LT(diff(without.at(10, horizon + 6), without.at(10, kH - 4)), 0.02f);
+        EXPECT_GT(diff(without.at(10, horizon - 6), without.at(10, horizon + 6)), 0.04f);
+    }
+}
+
 // The 3D view is drawn only where opaque panels leave it open, and the
 // picture does not change for it: beside the panels every pixel is the one
 // drawn with no panel at all. A see-through panel, or one that does not

@@ -9,6 +9,7 @@
 
 #include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
+#include "platform/Ads.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
@@ -75,6 +76,37 @@ protected:
     }
     std::unique_ptr<duelview::Player> player;
 };
+
+// The third-person view's subject keeps clear of the ad banner at every
+// aspect: the shooter's torso, down to the belt, and every standing target
+// lie above the banner's band.
+TEST_F(RangeView, TheShooterAndTheTargetsStandClearOfTheBanner) {
+    ASSERT_TRUE(player->toDifficulty());
+    ASSERT_TRUE(player->click("inGameUiManager.Easy"));
+    player->seconds(0.5f);
+    player->skipAd();
+    GameObject* torso = nullptr;
+    for (auto& root : engine->world().roots())
+        if (root->name == "Player")
+            for (auto* mr : root->getComponentsInChildren<MeshRenderer>(true))
+                if (mr->gameObject().name == "Torso") torso = &mr->gameObject();
+    ASSERT_NE(torso, nullptr);
+    for (auto [w, h] : {std::pair{2340, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resize(w, h);
+        player->frames(2);
+        const Camera* cam = Camera::shown();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(cam->gameObject().name, "Tps_Cam");
+        const float bannerTop = UiLayout::bannerRect(BannerPosition::BottomCenter, w, h).y0;
+        float lowest = 0;
+        for (Vec3 p : torso->getComponent<MeshRenderer>()->mesh->positions)
+            lowest = std::max(lowest, (1 - cam->worldToViewportPoint(torso->transform().transformPoint(p)).y) * float(h));
+        EXPECT_LT(lowest, bannerTop) << "the torso's lowest point";
+        for (GameObject* t : standingTargets())
+            EXPECT_LT((1 - cam->worldToViewportPoint(t->transform().position()).y) * float(h), bannerTop) << t->name;
+    }
+}
 
 // Every target of the range stands out from the third-person view at 1280x720
 // by at least 12 pixels across and 20 up.
@@ -248,7 +280,8 @@ TEST_F(RangeView, NoViewEndsInTheVoidFrom4To3To21To9) {
         int voids = 0, below = 0;
         for (int y = 0; y < h; y += 2)
             for (int x = 0; x < w; x += 2) {
-                const Vec3 ray = normalize(q * Vec3{(2 * (x + 0.5f) / float(w) - 1) * tx, (1 - 2 * (y + 0.5f) / float(h)) * ty, 1});
+                const float ny = 1 - 2 * (y + 0.5f) / float(h) - 2 * cam->lensShift;  // less the lens's lift
+                const Vec3 ray = normalize(q * Vec3{(2 * (x + 0.5f) / float(w) - 1) * tx, ny * ty, 1});
                 if (ray.y > -0.05f) continue;  // a little under the horizon and down
                 ++below;
                 const Color c = f.at(x, y);
@@ -283,11 +316,12 @@ TEST_F(RangeView, EveryTargetInTheSightReadsThreeTimesLarger) {
     ASSERT_NE(Camera::shown(), nullptr);
     EXPECT_EQ(Camera::shown()->gameObject().name, "Fps_Cam");
     keep(backend().lastFrame(), "world_sight");
-    const float radius = 520 * UiLayout::canvasScale(Canvas{}, 1280, 720);  // the round view
+    const ScreenRect lens = duelview::scopeRect(backend().layout());  // the round view
+    const float radius = lens.width() / 2;
     int measured = 0;
     for (GameObject* t : standingTargets()) {
         const Vec3 v = Camera::shown()->worldToViewportPoint(t->transform().position());
-        const float dx = (v.x - 0.5f) * 1280, dy = (0.5f - v.y) * 720;
+        const float dx = v.x * 1280 - (lens.x0 + lens.x1) / 2, dy = (1 - v.y) * 720 - (lens.y0 + lens.y1) / 2;
         if (v.z <= 0 || dx * dx + dy * dy > radius * radius * 0.6f) continue;
         const Box box = drawnBox(backend(), *t, 200);
         SCOPED_TRACE(t->parent()->name + " " + t->name);
