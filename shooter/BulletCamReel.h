@@ -50,6 +50,7 @@ public:
     void frame(float t, fh::CutawayFrame& out) const override;
     const fh::CutawayOverlay& overlay() const override { return overlay_; }
 
+    const Shot& shot() const { return *shot_; }
     // Where the bullet was `t` seconds in, and whether it still flew.
     bool bulletAt(float t, fh::Vec3& at) const;
     // Seconds of the ride behind the bullet, up to the hit.

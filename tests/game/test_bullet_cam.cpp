@@ -3,6 +3,8 @@
 // frame of the world (points, clocks, the turns and the hand-over's views,
 // every stored key, the opponent's rounds) and prints the same lines; with
 // it on, the player's best hit was replayed before the hand-over went on.
+// And which hit it replays: the most points, the latest of equals, only the
+// player's and only in the player's turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +26,7 @@
 #include "scenes/Scenes.h"
 #include "shooter/BulletCam.h"
 #include "tests/TestSupport.h"
+#include "tests/game/test_duel_fixture.h"
 
 namespace {
 
@@ -134,5 +137,68 @@ TEST_P(BulletCamRules, TheDuelRunsTheSameWithTheReplayOnAndOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BulletCamRules, ::testing::Values(1u, 7u));
+
+// Which hit is replayed: the player's bullets are followed from the weapon,
+// the breaks told by the bullet; the turn's end starts the replay.
+struct Hit {
+    int bullet;
+    int32_t points;
+    bool followed;   // fired by the player's weapon (the opponent's are not)
+    bool afterTurn;  // broken once the turn had passed
+};
+struct ChoiceCase {
+    const char* name;
+    std::vector<Hit> hits;
+    int replayed;  // the bullet whose hit is replayed, -1 for none
+};
+
+class BulletCamChoice : public duel_test::DuelFixture, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(BulletCamChoice, TheMostPointsTheLatestOfEqualsAndOnlyThePlayersTurn) {
+    const ChoiceCase& c = GetParam();
+    duel_test::Rig r;
+    BulletCam* cam = nullptr;
+    fh::EngineConfig config;
+    config.cutaways = true;
+    startScene(
+        [&](fh::SceneBuilder& b) {
+            duel_test::buildRig(b, r);
+            cam = &b.create("BulletCam").addComponent<BulletCam>();
+        },
+        config);
+    armRig(r, false);
+    std::vector<fh::GameObject*> bullets;
+    for (int i = 0; i < 3; ++i) {
+        fh::GameObject& bullet = fh::createObject("Bullet");
+        bullet.transform().setPosition({0, 1, 0});
+        bullets.push_back(&bullet);
+    }
+    for (const Hit& h : c.hits)
+        if (h.followed) cam->follow(*bullets[size_t(h.bullet)]);
+    frames(2);
+    for (const Hit& h : c.hits) {
+        if (h.afterTurn) r.lm->player_Turn = false;
+        fh::GameObject& bullet = *bullets[size_t(h.bullet)];
+        bullet.transform().setPosition({0, 1, 10});
+        cam->broke(bullet, fh::createObject("Broken", r.brokenParent), h.points);
+    }
+    r.lm->player_Turn = false;
+    frames(1);
+    ASSERT_EQ(bool(cam->replay()), c.replayed >= 0) << c.name;
+    EXPECT_EQ(fh::Cutaway::playing(), c.replayed >= 0) << c.name;
+    if (c.replayed >= 0) {
+        EXPECT_EQ(cam->replay()->shot().bullet.get(), bullets[size_t(c.replayed)]) << c.name;
+        EXPECT_LE(cam->replay()->length(), 4.0f) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hits, BulletCamChoice,
+    ::testing::Values(
+        ChoiceCase{"the most points", {{0, 100, true, false}, {1, 1000, true, false}, {2, 500, true, false}}, 1},
+        ChoiceCase{"the latest of equals", {{0, 500, true, false}, {1, 500, true, false}, {2, 100, true, false}}, 1},
+        ChoiceCase{"not the opponent's", {{0, 100, true, false}, {1, 1000, false, false}}, 0},
+        ChoiceCase{"not after the turn", {{0, 100, true, false}, {1, 1000, true, true}}, 0},
+        ChoiceCase{"no hit, no replay", {}, -1}));
 
 }  // namespace
