@@ -116,8 +116,9 @@ void AudioMixer::takePending() {
 }
 
 void AudioMixer::mix(float* out, int frames) {
-    takePending();
     std::fill(out, out + size_t(frames) * 2, 0.0f);
+    if (held_) return;
+    takePending();
     for (Voice& v : playing_) {
         const auto& s = v.clip->samples;
         const double n = double(s.size());

@@ -8,8 +8,11 @@
 // source, clip, kind and rank) while it stays close to the game's, so sound
 // runs on smoothly between frames, and jumps to the game's position when a
 // voice restarts. Clips are resampled (linear) for their rate and pitch.
+// Held (while a cutaway holds the world), it plays silence and every voice
+// waits where it stood, as the game's own voices do.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -49,6 +52,8 @@ public:
 
     // Audio thread (or tests): `frames` stereo frames into `out`.
     void mix(float* out, int frames);
+    // Game thread: holds every voice where it is, or lets them go on.
+    void setHeld(bool held) { held_ = held; }
     size_t playingVoices() const { return playing_.size(); }
 
 private:
@@ -59,6 +64,7 @@ private:
     unsigned device_ = 0;
     std::mutex lock_;
     bool pendingFresh_ = false;
+    std::atomic<bool> held_{false};
     std::vector<Voice> staging_, pending_, incoming_, playing_;
 };
 

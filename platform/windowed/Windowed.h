@@ -50,7 +50,7 @@
 //      the full look falls back to the plain one
 //  [x] cutaways (Cutaway.h): while one plays, its stills through its view and
 //      its overlay (letterbox, tag, hint) instead of the scene, its widgets
-//      and the banner; the first press skips it; the mixer plays on what it has
+//      and the banner; the first press skips it; the world's sounds wait
 //  [ ] textures on meshes
 //
 // One frame: the Engine calls pollInput() before it steps and present() after;

@@ -89,6 +89,17 @@ TEST(AudioMixer, PitchAndRateSetTheSpeedAndClipsEndUnlessLooping) {
     EXPECT_EQ(looping.playingVoices(), 1u);
 }
 
+TEST(AudioMixer, HeldItIsSilentAndGoesOnWhereItStood) {
+    AudioMixer m(1000);
+    std::vector<AudioMixer::Voice> voices{voice(ramp(1000), 1, 1, true)};
+    m.submit(voices);
+    mix(m, 30);
+    m.setHeld(true);
+    for (float x : mix(m, 200)) EXPECT_EQ(x, 0.0f);
+    m.setHeld(false);
+    EXPECT_NEAR(mix(m, 1)[0], 0.030f, 1e-6f) << "on from the 30th sample";
+}
+
 TEST(AudioMixer, AKnownVoiceRunsOnSmoothlyAndARestartJumpsBack) {
     AudioMixer m(1000);
     const auto clip = ramp(1000);
