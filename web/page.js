@@ -10,16 +10,26 @@
 // A played page refuses ?prefs, as a driven one does for a path in the
 // page's own store: the page's one save is in the browser's storage, and a
 // store the page did not keep would drop every change.
+//
+// Replay links: #replay=DATA (a fragment: it never reaches a server) is a
+// replay file, deflated and in base64url. The page plays it on a store of
+// its own in memory, touching neither the player's save nor its lock, and
+// shows the verdict at the end; a link that cannot be played says why. From
+// either, PLAY FERNHOLLOW opens the normal game.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
-  const driven = params.has('driver');
-  const args = driven ? ['--headless', '--script', '-'] : [];
-  for (const name of ['seed', 'scene', 'fps', 'ads', 'prefs', 'record']) {
+  const kReplayTag = '#replay=';
+  const replayLink = location.hash.startsWith(kReplayTag) ? location.hash.slice(kReplayTag.length) : null;
+  const driven = params.has('driver') && replayLink === null;
+  const kReplayFile = '/replay.fhr';
+  const args = replayLink !== null ? ['--replay', kReplayFile] : driven ? ['--headless', '--script', '-'] : [];
+  for (const name of replayLink !== null ? [] : ['seed', 'scene', 'fps', 'ads', 'prefs', 'record']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
-  // The page's own store (in IndexedDB) unless a driven page names another file.
-  const ownStore = !params.has('prefs');
+  // The page's own store (in IndexedDB) unless a driven page names another
+  // file or the page plays a replay.
+  const ownStore = !params.has('prefs') && replayLink === null;
   const canvas = document.getElementById('canvas');
   const kStore = { name: '/save', version: 21, files: 'FILE_DATA' };
   // A path of the page's files as the game resolves it (from the root folder).
@@ -31,7 +41,7 @@
     }
     return '/' + parts.join('/');
   }
-  const refused = ownStore ? '' : !driven
+  const refused = ownStore || replayLink !== null ? '' : !driven
     ? 'The address names a store file (?prefs=' + params.get('prefs') + '): the page keeps its game in this '
       + "browser's storage only. Open it without ?prefs."
     : (normalPath(params.get('prefs')) + '/').startsWith(kStore.name + '/')
@@ -49,6 +59,56 @@
     console.error('fernhollow: ' + why);
   }
 
+  // ---- replay links ---------------------------------------------------------
+  // Bounds, checked before anything is unpacked or allocated: a replay file is
+  // at most kMaxReplay bytes (the game's own bound, Replay::kMaxBytes); a link's
+  // data at most kMaxLinkData characters, well within what browsers take in an
+  // address (a duel's link is a few tens of kilobytes).
+  const kMaxReplay = 1 << 20, kMaxLinkData = 1 << 18;
+  async function replayOfLink(data) {
+    if (data.length === 0) throw new Error('the link holds no replay');
+    if (data.length > kMaxLinkData) throw new Error('the link is longer than a replay link can be');
+    if (!/^[A-Za-z0-9_-]+$/.test(data) || data.length % 4 === 1) throw new Error('the link is damaged (it is not a replay link)');
+    const text = atob(data.replace(/-/g, '+').replace(/_/g, '/'));
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+    // Unpacked piece by piece, and refused as soon as it passes the bound.
+    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const pieces = [];
+    let size = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        size += value.length;
+        if (size > kMaxReplay) {
+          reader.cancel().catch(() => {});
+          throw new Error('the link unpacks to more than a replay can be');
+        }
+        pieces.push(value);
+      }
+    } catch (e) {
+      if (e instanceof Error && e.message.startsWith('the link')) throw e;
+      throw new Error('the link is damaged or cut short (it does not unpack)');
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const piece of pieces) { bytes.set(piece, at); at += piece.length; }
+    return bytes;
+  }
+  // The normal game, at the same address without the replay.
+  document.getElementById('replay-play').addEventListener('click', () => {
+    history.replaceState(null, '', location.pathname + location.search);
+    location.reload();
+  });
+  function replayNotice(state, title, line) {
+    notice('loading', false);
+    document.getElementById('replay-what').textContent = title;
+    document.getElementById('replay-why').textContent = line;
+    notice('replay', true);
+    fernhollow.watched = { state, line };
+    if (state === 'refused') console.warn('fernhollow: replay refused: ' + line);
+  }
   let readyResolve;
   const fernhollow = window.fernhollow = {
     // Resolves once the game runs (driven: once its scene is built).
@@ -114,6 +174,7 @@
     // saving(): a save running or to come; storeProblem: why progress is not being saved ('' while it is)
     soundStarted: false,
     sound: [],        // what the sound did on each hide and show: 'stopped', 'playing'
+    watched: null,    // on a replay link: {state: 'playing', 'ended', 'differs' or 'refused', line}
   };
 
   // ---- the store in IndexedDB --------------------------------------------
@@ -437,6 +498,7 @@
     },
     preRun: [() => {
       FS.mkdir(kStore.name);
+      if (replayBytes) FS.writeFile(kReplayFile, replayBytes);
       if (!ownStore) {
         console.warn('fernhollow: the store ' + params.get('prefs') + " is kept in this page's memory only: nothing is saved");
         return;
@@ -463,6 +525,10 @@
       endedSaving(erased);
     },
     fhFailed: failed,
+    fhReplayEnded(line, same) {
+      replayNotice(same ? 'ended' : 'differs', same ? 'The replay played as it was recorded.' : 'The replay did not play as it was recorded.', line);
+    },
+    fhReplayRefused: (line) => replayNotice('refused', 'This replay link cannot be played.', line),
   };
   window.addEventListener('error', (e) => { if (!fernhollow.firstFrameAt && !driven) failed(String(e.message)); });
 
@@ -627,7 +693,12 @@
     });
   }
 
-  if (refused) failed(refused);
+  let replayBytes = null;
+  if (replayLink !== null) {
+    fernhollow.watched = { state: 'playing', line: '' };
+    replayOfLink(replayLink).then((bytes) => { replayBytes = bytes; startGame(); },
+      (e) => replayNotice('refused', 'This replay link cannot be played.', e.message));
+  } else if (refused) failed(refused);
   else if (ownStore) startAlone();
   else startGame();
 

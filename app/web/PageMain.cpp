@@ -19,8 +19,10 @@
 #include "platform/Describe.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/windowed/UiLayout.h"
 #include "platform/web/Page.h"
@@ -43,8 +45,63 @@ struct PageGame {
     // The replay a driven page was given to check, and its verdict line.
     fh::Replay checked;
     std::string checkedLine;
+    // A page opened on a replay link plays the replay instead, on its own store in memory.
+    fh::Replay replay;
+    std::unique_ptr<ReplayPlayer> player;
+    double due = 0;  // seconds, when the next recorded frame is due; 0 before the first
 };
 PageGame game;
+
+// The game's drawing on the page's canvas; false (the page told) without WebGL2.
+bool openCanvas(const fh::WindowedOptions& wo) {
+    game.backend = std::make_unique<fh::WindowedBackend>(wo);
+    if (!game.backend->open()) {
+        EM_ASM({ if (Module.fhFailed) Module.fhFailed("no WebGL2"); });
+        return false;
+    }
+    game.engine->setBackend(game.backend.get());
+    return true;
+}
+
+// The recorded frames at the pace they were played; the verdict at the end.
+void replayFrame(void*) {
+    const double now = emscripten_get_now() / 1000.0;
+    const bool first = game.due == 0;
+    if (first) game.due = now;
+    // A few frames at most per animation frame: a slow page plays on slower.
+    for (int i = 0; i < 4 && !game.player->done() && now >= game.due; ++i) {
+        game.player->step();
+        game.due += fh::Time::unscaledDeltaTime();
+    }
+    if (now - game.due > 0.25) game.due = now;
+    if (first) EM_ASM({ if (Module.fhFramed) Module.fhFramed(); });
+    if (!game.player->done()) return;
+    emscripten_cancel_main_loop();
+    std::string line;
+    const bool same = game.player->verdict(line);
+    EM_ASM({ Module.fhReplayEnded(UTF8ToString($0), $1 !== 0); }, line.c_str(), same ? 1 : 0);
+}
+
+int refuseReplay(const std::string& why) {
+    EM_ASM({ Module.fhReplayRefused(UTF8ToString($0)); }, why.c_str());
+    return 0;
+}
+
+// The page on a replay link: the replay's own engine and store, nothing of
+// the player's; no input but the recorded one.
+int runReplay(const std::string& path) {
+    fh::web::logToConsole();
+    std::string why;
+    if (!ReplayPlayer::load(path, game.replay, why)) return refuseReplay(why);
+    if (std::string no = ReplayPlayer::refusal(game.replay); !no.empty()) return refuseReplay(no);
+    game.engine = std::make_unique<fh::Engine>(ReplayPlayer::configFor(game.replay));
+    game.player = std::make_unique<ReplayPlayer>(*game.engine, game.replay);
+    fh::WindowedOptions wo;
+    wo.replaying = true;
+    if (!openCanvas(wo)) return 1;
+    emscripten_set_main_loop_arg(replayFrame, nullptr, 0, 0);
+    return 0;
+}
 
 // The configuration a headless run of the same options gets; the store is
 // in the page's own storage unless the page names another file.
@@ -59,6 +116,7 @@ fh::EngineConfig configFor(const Options& o) {
 }
 
 int run(const Options& o) {
+    if (o.replay) return runReplay(*o.replay);
     const fh::EngineConfig config = configFor(o);
     // A driven page prints the log among the driver's lines, as a script run does.
     if (!o.headless) fh::web::logToConsole();
@@ -71,12 +129,7 @@ int run(const Options& o) {
     }
     fh::WindowedOptions wo;
     wo.soundOnTap = true;
-    game.backend = std::make_unique<fh::WindowedBackend>(wo);
-    if (!game.backend->open()) {
-        EM_ASM({ if (Module.fhFailed) Module.fhFailed("no WebGL2"); });
-        return 1;
-    }
-    game.engine->setBackend(game.backend.get());
+    if (!openCanvas(wo)) return 1;
     fh::web::runPlayLoop(*game.engine, *game.backend);
     return 0;
 }

@@ -16,12 +16,14 @@ import tempfile
 import threading
 import time
 import unittest
+import zlib
 
 from browser import PHONE, ROOT, Phone, Server
 
 SITE = os.environ.get("FH_WEB_SITE", os.path.join(ROOT, "build-web", "site"))
 BINARY = os.environ.get("FH_BINARY", os.path.join(ROOT, "build", "app", "fernhollow"))
 LOBBY = ("inGameUiManager.winlosepanellobby", "inGameUiManager.closeTie")
+MAX_REPLAY_LINK_DATA = 1 << 18  # the page's bound on a replay link's data
 REMATCH = ("inGameUiManager.WinRematch", "inGameUiManager.winlosepanelRematch")
 
 
@@ -138,6 +140,12 @@ class Game:
         self.p.frames(2)
         assert self.p.value("get weaponSystem.bulletLefts_Megazine") != before, "FIRE did not fire"
         return aimed, view
+
+
+def link_data(raw):
+    """A replay link's data: `raw` deflated, in base64url."""
+    pack = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return base64.urlsafe_b64encode(pack.compress(raw) + pack.flush()).decode().rstrip("=")
 
 
 class PageSite:
@@ -1016,6 +1024,45 @@ class WebGame(unittest.TestCase):
         p.frames(2)
         self.assertAlmostEqual(float(p.value("get " + slider)), top / 2, delta=top * 0.1)
         self.no_console_errors(p)
+
+    # ---- replay links ----------------------------------------------------------
+    def replay_state(self, p):
+        return p.js("return window.fernhollow && fernhollow.watched;")
+
+    def open_link(self, p, data):
+        # Another address first: a fragment alone would not load the page again.
+        p.open("about:blank", ready=False)
+        p.open(self.url("#replay=" + data), ready=False)
+
+    def test_a_broken_or_hostile_link_says_so_and_offers_the_game(self):
+        zeros = zlib.compressobj(9, zlib.DEFLATED, -15)
+        bomb = zeros.compress(bytes(4 << 20)) + zeros.flush()
+        whole = link_data(b"FHRP\x01" + bytes(range(256)) * 20)
+        cases = [
+            ("not base64", "not*a*link!"),
+            ("empty", ""),
+            ("cut", whole[: len(whole) // 2]),
+            ("not a replay", link_data(b"hello, world " * 100)),
+            ("a replay cut", link_data(b"FHRP\x01\x05")),
+            ("unpacks past the bound", base64.urlsafe_b64encode(bomb).decode().rstrip("=")),
+            ("longer than a link", "A" * (MAX_REPLAY_LINK_DATA + 4)),
+        ]
+        p = self.phone()
+        g = Game(p)
+        for name, data in cases:
+            with self.subTest(name):
+                self.open_link(p, data)
+                state = until(lambda: (self.replay_state(p) or {}).get("state") not in (None, "playing")
+                              and self.replay_state(p), 120, "the refusal")
+                self.assertEqual(state["state"], "refused")
+                self.assertTrue(state["line"], "a line that says why")
+                self.assertTrue(p.js("return document.getElementById('replay').classList.contains('shown');"))
+        # PLAY FERNHOLLOW: the normal game.
+        r = p.js("return document.getElementById('replay-play').getBoundingClientRect().toJSON();")
+        p.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+        p.wait_ready()
+        until(lambda: p.run("scene") == ["scene 1"], 60, "the normal game")
+        self.assertIsNone(self.replay_state(p))
 
 
 if __name__ == "__main__":
