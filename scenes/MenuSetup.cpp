@@ -23,6 +23,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
+#include "platform/Share.h"
 #include "platform/Time.h"
 #include "scenes/MenuParts.h"
 
@@ -337,6 +338,25 @@ void buildDifficulty(MenuParts& m) {
                  fh::Color{0.8f, 0.22f, 0.2f, 1});
 }
 
+// SHARE, where the build can share the duel's replay (the web page copies a
+// link that plays it), with a strip that says what came of it.
+void shareButton(MenuParts& m, fh::GameObject& panel) {
+    if (!fh::Share::offered()) return;
+    fh::Button& b = ui::button(panel, "Share.replay", "SHARE", ui::kBottomRight, {-200, 330}, {300, 110});
+    ui::onClick(b, "Share.replay", [] { fh::Share::request(); });
+    menu::clickSound(b);
+    auto say = menu::notice(*m.look, panel, ui::kTop, {0, -235}, {900, 90});
+    // Taken while this SHARE is shown: the answer is the shown result screen's.
+    m.look->add(b.gameObject(), [say] {
+        switch (fh::Share::take()) {
+            case fh::Share::Answer::None: break;
+            case fh::Share::Answer::Copied: say("Link copied", ui::kTextColour); break;
+            case fh::Share::Answer::Shown: say("Copy the link shown", ui::kTextColour); break;
+            case fh::Share::Answer::TooLong: say("This duel is too long to share", ui::kTextColour); break;
+        }
+    });
+}
+
 void buildResults(MenuParts& m, Betscenario& bet) {
     IG& g = m.menus;
     fh::GameObject& p12 = m.panel(Panel::Win);
@@ -373,6 +393,8 @@ void buildResults(MenuParts& m, Betscenario& bet) {
     fh::Button& lobby = menu::button(p30, "inGameUiManager.closeTie", "LOBBY", ui::kBottom, {220, 150}, {380, 110},
                                      g, &IG::closeTie, kBackColour);
     menu::bind(lobby, "inGameUiManager.winlosepanellobby", g, &IG::winlosepanellobby);
+
+    for (Panel screen : {Panel::Win, Panel::Lose, Panel::Tie}) shareButton(m, m.panel(screen));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 // replay file, deflated and in base64url. The page plays it on a store of
 // its own in memory, touching neither the player's save nor its lock, and
 // shows the verdict at the end; a link that cannot be played says why. From
-// either, PLAY FERNHOLLOW opens the normal game.
+// either, PLAY FERNHOLLOW opens the normal game. SHARE on a result screen
+// makes such a link of the run so far and copies it.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -65,6 +66,11 @@
   // data at most kMaxLinkData characters, well within what browsers take in an
   // address (a duel's link is a few tens of kilobytes).
   const kMaxReplay = 1 << 20, kMaxLinkData = 1 << 18;
+  const base64url = (bytes) => {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  };
   async function replayOfLink(data) {
     if (data.length === 0) throw new Error('the link holds no replay');
     if (data.length > kMaxLinkData) throw new Error('the link is longer than a replay link can be');
@@ -96,6 +102,11 @@
     for (const piece of pieces) { bytes.set(piece, at); at += piece.length; }
     return bytes;
   }
+  async function linkOfReplay(bytes) {
+    const packed = await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
+    const data = base64url(new Uint8Array(packed));
+    return data.length > kMaxLinkData ? null : location.origin + location.pathname + kReplayTag + data;
+  }
   // The normal game, at the same address without the replay.
   document.getElementById('replay-play').addEventListener('click', () => {
     history.replaceState(null, '', location.pathname + location.search);
@@ -109,6 +120,30 @@
     fernhollow.watched = { state, line };
     if (state === 'refused') console.warn('fernhollow: replay refused: ' + line);
   }
+  // SHARE: the link copied, or shown selected for the player to copy.
+  const sharedLink = document.getElementById('shared-link');
+  document.getElementById('shared-done').addEventListener('click', () => notice('shared', false));
+  async function shareReplay(bytes) {
+    let link = null;
+    try {
+      link = await linkOfReplay(bytes);
+    } catch (e) {
+      console.warn('fernhollow: the replay could not be packed: ' + why(e));
+    }
+    fernhollow.sharedLink = link;
+    if (!link) { Module._fh_page_shared(3); return; }
+    try {
+      await navigator.clipboard.writeText(link);
+      Module._fh_page_shared(1);
+    } catch (e) {
+      sharedLink.value = link;
+      notice('shared', true);
+      sharedLink.focus();
+      sharedLink.select();
+      Module._fh_page_shared(2);
+    }
+  }
+
   let readyResolve;
   const fernhollow = window.fernhollow = {
     // Resolves once the game runs (driven: once its scene is built).
@@ -175,6 +210,7 @@
     soundStarted: false,
     sound: [],        // what the sound did on each hide and show: 'stopped', 'playing'
     watched: null,    // on a replay link: {state: 'playing', 'ended', 'differs' or 'refused', line}
+    sharedLink: null, // the last link SHARE made (null: the run was too long for one)
   };
 
   // ---- the store in IndexedDB --------------------------------------------
@@ -468,8 +504,9 @@
 
   // No browser gestures on the game: no long-press menu, no selection, no
   // double-tap or pinch zoom, no pull-to-refresh.
+  // The link SHARE shows can be selected and copied.
   for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart']) {
-    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+    document.addEventListener(type, (e) => { if (e.target !== sharedLink) e.preventDefault(); }, { passive: false });
   }
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
@@ -525,6 +562,7 @@
       endedSaving(erased);
     },
     fhFailed: failed,
+    fhShareReplay: (bytes) => { shareReplay(bytes); },
     fhReplayEnded(line, same) {
       replayNotice(same ? 'ended' : 'differs', same ? 'The replay played as it was recorded.' : 'The replay did not play as it was recorded.', line);
     },

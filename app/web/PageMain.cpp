@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
+#include "platform/Share.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "platform/windowed/UiLayout.h"
@@ -39,7 +40,8 @@ struct PageGame {
     std::ostringstream driverOut;
     std::unique_ptr<Driver> driver;
     std::string lastOutput;
-    // ?record: the replay of the run, and the bytes last handed to the page.
+    // The replay of the run (a played page's always, for SHARE; a driven one's
+    // with ?record), and the bytes last handed to the page.
     std::unique_ptr<RunRecord> record;
     std::string replayBytes;
     // The replay a driven page was given to check, and its verdict line.
@@ -61,6 +63,18 @@ bool openCanvas(const fh::WindowedOptions& wo) {
     }
     game.engine->setBackend(game.backend.get());
     return true;
+}
+
+// SHARE: the run's replay as it stands once the frame of the press is over,
+// so the replay ends on a whole frame. The page makes the link and answers.
+void shareNow(void*) {
+    std::string bytes, why;
+    if (!game.record || !game.record->bytes(bytes, why)) {
+        fh::Log::warning("share: " + why);
+        fh::Share::answer(fh::Share::Answer::TooLong);
+        return;
+    }
+    EM_ASM({ Module.fhShareReplay(HEAPU8.slice($0, $0 + $1)); }, bytes.data(), bytes.size());
 }
 
 // The recorded frames at the pace they were played; the verdict at the end.
@@ -94,6 +108,8 @@ int runReplay(const std::string& path) {
     std::string why;
     if (!ReplayPlayer::load(path, game.replay, why)) return refuseReplay(why);
     if (std::string no = ReplayPlayer::refusal(game.replay); !no.empty()) return refuseReplay(no);
+    // The recorded page offered SHARE: the same screens, and nothing to share.
+    fh::Share::offer([] {});
     game.engine = std::make_unique<fh::Engine>(ReplayPlayer::configFor(game.replay));
     game.player = std::make_unique<ReplayPlayer>(*game.engine, game.replay);
     fh::WindowedOptions wo;
@@ -121,7 +137,8 @@ int run(const Options& o) {
     // A driven page prints the log among the driver's lines, as a script run does.
     if (!o.headless) fh::web::logToConsole();
     game.engine = std::make_unique<fh::Engine>(config);
-    if (o.record) game.record = std::make_unique<RunRecord>(*game.engine, o.scene, *o.record);
+    if (o.record || !o.headless) game.record = std::make_unique<RunRecord>(*game.engine, o.scene, o.record.value_or(""));
+    if (!o.headless) fh::Share::offer([] { emscripten_async_call(shareNow, nullptr, 0); });
     game.engine->startScene(o.scene);
     if (o.headless) {
         game.driver = std::make_unique<Driver>(*game.engine, game.driverOut);

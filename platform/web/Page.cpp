@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Share.h"
 #include "platform/Time.h"
 #include "platform/windowed/InputMapper.h"
 #include "platform/windowed/Windowed.h"
@@ -165,6 +166,13 @@ EMSCRIPTEN_KEEPALIVE void fh_page_shown() {
 // Whether the page's copy of the store in the browser's storage is kept: 0
 // while it cannot be read or written (the game shows that it is not saving).
 EMSCRIPTEN_KEEPALIVE void fh_page_store_kept(int kept) { fh::Prefs::setFileKept(kept != 0); }
+
+// What came of a SHARE (platform/Share.h): 1 the link is copied, 2 it is
+// shown to copy (the clipboard was refused), 3 it is too long for a link.
+EMSCRIPTEN_KEEPALIVE void fh_page_shared(int answer) {
+    using A = fh::Share::Answer;
+    fh::Share::answer(answer == 1 ? A::Copied : answer == 2 ? A::Shown : A::TooLong);
+}
 
 // The player's first tap: the browser lets sound start now. 1 once it plays.
 EMSCRIPTEN_KEEPALIVE int fh_page_tapped() {

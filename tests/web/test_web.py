@@ -1034,6 +1034,60 @@ class WebGame(unittest.TestCase):
         p.open("about:blank", ready=False)
         p.open(self.url("#replay=" + data), ready=False)
 
+    def play_a_duel(self, p, g):
+        g.to_menu(self.url())
+        p.run("setpref OnlyFirstTime 1")
+        p.run("setpref FirstGame 1")
+        g.start_duel()
+        g.tap("UiManager_GamePlay.AimButton")
+        until(lambda: p.value("get playerController.isFPS") == "true", 20, "the sight")
+        p.frames(20)
+        for tag in ("Watermelon", "Chalk", "FireStick"):
+            g.shoot(tag)
+        until(lambda: any(g.reachable(h) for h in LOBBY), 180, "the verdict")
+        player, ai = int(g.pref("Playerscore")), int(g.pref("AIscore"))
+        return ("win" if player > ai else "loss" if player < ai else "tie"), player, ai
+
+    def test_a_shared_duel_plays_again_from_its_link_to_the_same_verdict_and_the_save_stays(self):
+        p = self.phone()
+        g = Game(p)
+        p.cdp("Browser.grantPermissions", {"origin": self.server.url.rstrip("/"),
+                                           "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        verdict, player, ai = self.play_a_duel(p, g)
+        coins = g.pref("PlayerPoints")
+        g.tap("Share.replay")
+        link = until(lambda: p.js("return fernhollow.sharedLink;"), 30, "the link")
+        self.assertTrue(link.startswith(self.url("#replay=")), link)
+        self.assertLess(len(link), MAX_REPLAY_LINK_DATA)
+        copied = p.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.readText().then(done, (e) => done('refused: ' + e));")
+        self.assertEqual(copied, link, "the link is on the clipboard")
+        self.saved(p)
+        self.no_console_errors(p)
+
+        # A fresh tab, beside the game, which keeps its save and its lock.
+        first = p.driver.current_window_handle
+        p.driver.switch_to.new_window("tab")
+        p.landscape()
+        p.open(link, ready=False)
+        until(lambda: (self.replay_state(p) or {}).get("state") not in (None, "playing"), 600, "the replay's end")
+        self.assertEqual(self.replay_state(p), {"state": "ended", "line": f"replay: verified: {verdict} {player} to {ai}"})
+        self.assertTrue(p.js("return document.getElementById('replay').classList.contains('shown');"))
+        self.no_console_errors(p)
+
+        # The game's tab closed, PLAY FERNHOLLOW opens the player's own game, its coins as they were.
+        p.driver.switch_to.window(first)
+        p.driver.close()
+        p.driver.switch_to.window(p.driver.window_handles[0])
+        p.landscape()
+        r = p.js("return document.getElementById('replay-play').getBoundingClientRect().toJSON();")
+        p.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+        p.wait_ready()
+        until(lambda: p.run("scene") == ["scene 1"], 60, "the normal game")
+        self.assertEqual(p.js("return location.hash;"), "")
+        self.assertEqual(g.pref("PlayerPoints"), coins, "the player's coins after watching the replay")
+
     def test_a_broken_or_hostile_link_says_so_and_offers_the_game(self):
         zeros = zlib.compressobj(9, zlib.DEFLATED, -15)
         bomb = zeros.compress(bytes(4 << 20)) + zeros.flush()

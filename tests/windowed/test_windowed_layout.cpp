@@ -30,6 +30,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
+#include "platform/Share.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/windowed/Font.h"
@@ -178,6 +179,12 @@ std::vector<std::string> problemsOfEveryScreen(Font& font, const std::function<v
     return found;
 }
 
+// The screens as the web page shows them: SHARE on the result screens.
+struct ShareOffered {
+    ShareOffered() { Share::offer([] {}); }
+    ~ShareOffered() { Share::offer({}); }
+};
+
 std::string listed(const std::vector<std::string>& found) {
     std::string all;
     for (const std::string& f : found) all += "  " + f + "\n";
@@ -187,6 +194,7 @@ std::string listed(const std::vector<std::string>& found) {
 }  // namespace
 
 TEST(LayoutCheck, EveryScreenReadsAtThreeWindowSizes) {
+    const ShareOffered share;
     Font font;
     ASSERT_TRUE(font.load(WindowedOptions{}.fontPath));
     ASSERT_TRUE(font.loadDisplay(WindowedOptions{}.displayFontPath));
@@ -381,7 +389,8 @@ protected:
 }  // namespace
 
 TEST_F(Marks, EveryScreenMeetsTheMarksForTypeContrastAndTouchAtThreeSizes) {
-    size_t screensSeen = 0;
+    const ShareOffered share;
+    size_t screensSeen = 0, sharesSeen = 0;
     for (const Size& size : kSizes) {
         backend().resize(size.w, size.h);
         std::vector<std::string> found;
@@ -389,6 +398,7 @@ TEST_F(Marks, EveryScreenMeetsTheMarksForTypeContrastAndTouchAtThreeSizes) {
         screens::walk(*engine, [&](const screens::Screen& s) {
             for (const std::string& p : misses(size.w, size.h, worst)) found.push_back(s.name + ": " + p);
             ++screensSeen;
+            if (Button* b = findButtonFor("Share.replay"); b && b->gameObject().activeInHierarchy()) ++sharesSeen;
         });
         std::string all;
         for (const std::string& f : found) all += "  " + f + "\n";
@@ -399,4 +409,5 @@ TEST_F(Marks, EveryScreenMeetsTheMarksForTypeContrastAndTouchAtThreeSizes) {
                   << "), least room between two " << percent(worst.gap) << " (" << worst.gapWhat << ")\n";
     }
     EXPECT_GT(screensSeen, 3 * 30u);
+    EXPECT_EQ(sharesSeen, 3 * 3u) << "SHARE on the win, loss and tie screens at each size";
 }
