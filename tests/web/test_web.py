@@ -65,6 +65,11 @@ class Game:
             self.p.tap(r["x"], r["y"])
             self.p.frames(2)
 
+    def skip_ad_break(self):
+        """Skips the interstitial a control's ad break shows, once an ad is loaded."""
+        self.p.frames(2)
+        self.skip_ads()
+
     def pref(self, key):
         return self.p.value("pref " + key) if self.p.run("pref " + key)[0].find(" = ") > 0 else None
 
@@ -755,6 +760,7 @@ class WebGame(unittest.TestCase):
         g.to_menu(self.url())
         game = p.driver.current_window_handle
         g.tap("inGameUiManager.SettingMain")
+        g.skip_ad_break()
         with PageSite() as site:
             # (site address, the address of the tab the PRIVACY control opens; None: none opens)
             cases = [(site.url + "policy", site.url + "policy/?page_id=1101"),
@@ -1008,6 +1014,7 @@ class WebGame(unittest.TestCase):
         g = Game(p)
         g.to_menu(self.url())
         g.tap("inGameUiManager.SettingMain")
+        g.skip_ad_break()
         slider = "UiManager_GamePlay.MasterSlider"
         until(lambda: g.where(slider), 10, "the master volume slider")
         p.run("slide UiManager_GamePlay.ChangeMastersound 1000")  # to its right end
