@@ -18,7 +18,23 @@ void buildMatchSummaries(MenuParts& m) {
         summary.outcome = s.outcome;
         if (drawnName) summary.opponentName = fh::Ref<fh::Text>(drawnName);
         summary.scores = &ui::label(panel, "FinalScores", "", ui::kCentre, {0, s.y}, {1100, 80}, 52);
-        summary.coins = &ui::label(panel, "CoinsResult", "", ui::kCentre, {0, s.y - 90}, {700, 80}, 60, ResultSummary::kWonColour);
+        // What the duel did to the balance, then the balance it left in a pill
+        // like the top bar's, on one line; a win's coins fly from one to the other.
+        const float line = s.y - 90;
+        summary.coins = &ui::label(panel, "CoinsResult", "", ui::kCentre, {-240, line}, {520, 80}, 60,
+                                   ResultSummary::kWonColour);
+        fh::GameObject& pill = ui::rect(panel, "BalancePill", ui::kCentre, {250, line}, {400, 104});
+        pill.addComponent<fh::Image>().color = fh::Color{0.10f, 0.13f, 0.20f, 1};
+        ui::picture(pill, "CoinIcon", "coin", ui::kLeft, {52, 0}, {64, 64});
+        summary.balance = &ui::display(pill, "Balance", "", ui::kCentre, {40, 0}, {290, 84}, ui::kTypeHeading, ui::kGold);
+        summary.flyFrom = {-240, line};
+        summary.flyTo = {250 - 200 + 52, line};
+        for (int i = 0; i < 6; ++i) {
+            fh::Image& coin = ui::picture(panel, "FlyingCoin", "coin", ui::kCentre, summary.flyFrom, {56, 56});
+            coin.raycastTarget = false;
+            coin.gameObject().setActive(false);
+            summary.flying.push_back(coin.gameObject().ref());
+        }
     }
     // The opponent's turn carries its name.
     if (auto* aiPanel = m.p.gamePlayPanelAi)

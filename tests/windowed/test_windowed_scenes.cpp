@@ -210,7 +210,25 @@ TEST_F(Scenes, TheOpponentsTurnAndTheWinScreen) {
     for (int i = 0; i < 120 && !panelShown(Panel::Win); ++i) player->seconds(0.5f);
     ASSERT_TRUE(panelShown(Panel::Win));
     player->skipAd();
-    player->seconds(ResultSummary::kCountFor + 0.3f);  // the figures have counted up
+    // Mid-count: coins in flight from the figure into the balance, which
+    // counts up to what the duel left; once counted, the coins are in.
+    auto shownNamed = [&](const char* kind, const char* name) {
+        std::vector<Component*> found;
+        for (auto* c : engine->world().componentsOfClass(kind))
+            if (c->gameObject().name == name && c->gameObject().activeInHierarchy()) found.push_back(c);
+        return found;
+    };
+    player->seconds(ResultSummary::kCountFor * 0.4f);
+    EXPECT_FALSE(shownNamed(Image::kClassName, "FlyingCoin").empty());
+    ASSERT_EQ(shownNamed(Text::kClassName, "Balance").size(), 1u);
+    auto* balance = static_cast<Text*>(shownNamed(Text::kClassName, "Balance").front());
+    const int32_t midway = std::stoi(balance->text), left = Prefs::getInt("PlayerPoints");
+    EXPECT_LT(midway, left);
+    EXPECT_GE(midway, left - 500);
+    keep(shown(), "win_screen_coins");
+    player->seconds(ResultSummary::kCountFor * 0.6f + 0.3f);  // the figures have counted up
+    EXPECT_TRUE(shownNamed(Image::kClassName, "FlyingCoin").empty());
+    EXPECT_EQ(balance->text, std::to_string(left));
     const FrameImage& win = shown();
     keep(win, "win_screen");
     // Both final scores, the opponent's name, the coins won.
