@@ -17,6 +17,7 @@
 #include "frontend/OneShotMusic.h"
 #include "frontend/RandomPlayers.h"
 #include "frontend/SceneLook.h"
+#include "frontend/SearchRoulette.h"
 #include "frontend/Ui.h"
 #include "frontend/inGameUiManager.h"
 #include "platform/Animator.h"
@@ -180,7 +181,7 @@ void playerCard(MenuParts& m, fh::GameObject& panel, float x, fh::Ref<fh::Text>&
     pa.PlayerPic = menu::kPlayerPictures;
     pa.PlayerImage = &avatar;
     // As many of the widest letters as a name may have fit on one line.
-    nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 30, -150}, {340, 70}, 38);
+    nameLabel = &ui::label(panel, "PlayerName", "", ui::kCentre, {x + 45, -150}, {330, 70}, 38);
     fh::Image& flag = ui::picture(panel, "PlayerFlag", "", ui::kCentre, {x - 170, -150}, {66, 44});
     menu::flagFor(*m.look, flag, [] { return fh::Prefs::getString(keys::CountryName); });
 }
@@ -204,18 +205,29 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
     rp.MatchImages = menu::kOpponentPictures;
     rp.music = m.oneShot;
 
-    // The search animation spins until the opponent is found.
+    // The search, until the opponent is found: faces flick past in the
+    // opponent's frame, which beats gently, and rings pulse out from it.
     ui::card(p3, "OpponentCard", ui::kCentre, {500, 20}, {440, 520});
     fh::GameObject& search = ui::rect(p3, "ImagesAnim", ui::kCentre, {500, 80}, {300, 300});
-    fh::GameObject& spinner = ui::rect(search, "Spinner", ui::kCentre, {}, {220, 220});
-    spinner.addComponent<fh::Image>().color = fh::Color{0.5f, 0.5f, 0.6f, 1};
+    auto& roulette = search.addComponent<SearchRoulette>();
+    for (int i = 0; i < 2; ++i) {
+        fh::Image& ring = ui::image(search, "Pulse", kGold, ui::kCentre, {}, {324, 324});
+        ring.shape = fh::Image::Shape::Ellipse;
+        ring.raycastTarget = false;
+        roulette.rings.push_back(ring.gameObject().ref());
+    }
+    fh::GameObject& spinner = ui::rect(search, "Spinner", ui::kCentre, {}, {324, 324});
+    ui::image(spinner, "Frame", ui::kMuted, ui::kCentre, {}, {324, 324}).shape = fh::Image::Shape::Ellipse;
+    fh::Image& face = ui::image(spinner, "Face", fh::Color::white(), ui::kCentre, {}, {300, 300});
+    roulette.portrait = &face;
+    for (int i = 0; i < 8; ++i) roulette.faces.push_back("avatar_search_" + std::to_string(i));
     ui::label(search, "Searching", "SEARCHING...", ui::kCentre, {0, -230}, {400, 60}, 38, ui::kMuted);
     auto& spin = search.addComponent<fh::Animator>();
     fh::AnimClip c;
     c.name = "Spin";
     c.length = 1;
     c.tracks.push_back(fh::AnimTrack{"Spinner", fh::AnimTrack::Property::LocalScale,
-                                     {fh::AnimKey{0, {1, 1, 1}}, fh::AnimKey{0.5f, {0.6f, 0.6f, 1}},
+                                     {fh::AnimKey{0, {1, 1, 1}}, fh::AnimKey{0.5f, {0.94f, 0.94f, 1}},
                                       fh::AnimKey{1, {1, 1, 1}}}});
     spin.clips.push_back(c);
     spin.rule = [](fh::Animator&) { return std::string("Spin"); };
@@ -226,7 +238,7 @@ void buildMatching(MenuParts& m, Betscenario& bet) {
     fh::Image& ai = ui::image(p3, "aiImage", fh::Color::white(), ui::kCentre, {500, 80}, {300, 300});
     ai.gameObject().setActive(false);
     rp.aiImage = &ai;
-    rp.NameText = &ui::label(p3, "NameText", "", ui::kCentre, {530, -150}, {340, 70}, 46);
+    rp.NameText = &ui::label(p3, "NameText", "", ui::kCentre, {545, -150}, {330, 70}, 46);
     fh::Image& flag = ui::picture(p3, "OpponentFlag", "", ui::kCentre, {330, -150}, {66, 44});
     fh::Ref<fh::Text> opponent(rp.NameText.get());
     menu::flagFor(*m.look, flag, [opponent] { return opponentCountry(opponent.get() ? opponent->text : ""); });

@@ -10,6 +10,7 @@
 #include "economy/rewardTimer.h"
 #include "economy/totalCoins.h"
 #include "frontend/Betscenario.h"
+#include "frontend/SearchRoulette.h"
 #include "platform/App.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -202,6 +203,43 @@ TEST_F(MenuFrames, TheMenusStandOnTheRangeAndAMenuOverAnotherHidesIt) {
     EXPECT_EQ(backend().layout().rectOf(&play->gameObject()).width(), 0);
     EXPECT_NE(backend().layout().hitTest(x, y).button, play);
     EXPECT_GT(backend().meshesDrawn(), 20) << "and the range behind the ranks";
+}
+
+// While an opponent is being found, faces flick past in its frame (drawn
+// portraits, no grey square) and rings pulse out from it; once it is found,
+// its own picture stands there.
+TEST_F(MenuFrames, TheSearchForAnOpponentShowsFacesAndPulsingRings) {
+    ASSERT_TRUE(player->click("inGameUiManager.MultiClick"));
+    ASSERT_TRUE(player->click("inGameUiManager.play"));
+    ASSERT_TRUE(player->click("Betscenario.firstBet"));
+    ASSERT_TRUE(player->click("Betscenario.Betplay"));
+    player->seconds(0.2f);
+    SearchRoulette* search = first<SearchRoulette>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(search->gameObject().activeInHierarchy());
+    Image* face = search->portrait.get();
+    ASSERT_NE(face, nullptr);
+    const ScreenRect r = backend().layout().rectOf(&face->gameObject());
+    ASSERT_GT(r.width(), 10);
+    const std::string before = face->sprite;
+    const std::vector<Color> drawnBefore = pixels(drawn(), r);
+    std::vector<float> scales;
+    for (auto& ring : search->rings) scales.push_back(ring->transform().localScale().x);
+    player->seconds(SearchRoulette::kFaceFor * 2.5f);
+    EXPECT_NE(face->sprite, before) << "another face";
+    EXPECT_EQ(face->sprite.rfind("avatar", 0), 0u) << "a drawn portrait";
+    EXPECT_GT(differing(drawnBefore, pixels(drawn(), r)), int(r.width() * r.height() / 20));
+    for (size_t i = 0; i < scales.size(); ++i) {
+        const float s = search->rings[i]->transform().localScale().x;
+        EXPECT_NE(s, scales[i]) << "ring " << i << " pulses";
+        EXPECT_GE(s, 1.0f);
+        EXPECT_LE(s, 1 + SearchRoulette::kSpread);
+    }
+    int grey = 0;
+    for (const Color& c : pixels(drawn(), r)) grey += diff(c, Color{0.5f, 0.5f, 0.6f, 1}) < 0.03f;
+    EXPECT_LT(grey, int(r.width() * r.height() / 10)) << "no grey square";
+    player->seconds(4.2f);
+    EXPECT_FALSE(search->gameObject().activeInHierarchy()) << "found: the search is over";
 }
 
 TEST_F(MenuFrames, CaptionsStayInTheirControlsAndTitlesOffTheBalancesAtThreeSizes) {
