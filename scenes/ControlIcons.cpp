@@ -17,9 +17,13 @@ struct Icon {
     float width;  // the least width the word needs on the control (reference pixels)
 };
 
-// Pictures from the interface's body face: a turning arrow, two bars, a clock
-// face, waves.
+// Pictures from the interface's body face: a burst, a reticle, a turning
+// arrow, two bars, a clock face, waves.
 constexpr Icon kIcons[] = {
+    {"weaponSystem.onShootButton_Click", "\xE2\x9C\xB9", "FIRE", 220},
+    {"practiseweapon.onShootButton_Click", "\xE2\x9C\xB9", "FIRE", 220},
+    {"weaponSystem1.onShootButton_Click", "\xE2\x9C\xB9", "FIRE", 220},
+    {"UiManager_GamePlay.AimButton", "\xE2\x8A\x95", "AIM", 150},
     {"weaponSystem.onReloadButton_Click", "\xE2\x86\xBB", "RELOAD", 205},
     {"practiseweapon.onReloadButton_Click", "\xE2\x86\xBB", "RELOAD", 205},
     {"weaponSystem1.onReloadButton_Click", "\xE2\x86\xBB", "RELOAD", 205},

@@ -1,6 +1,6 @@
-// The in-duel controls, as a thumb and an eye need them: reload, pause, slow
-// motion and hold breath carry an icon over their word (fire and aim read by
-// their words), at a size a thumb hits and the word reads at; and the text
+// The in-duel controls, as a thumb and an eye need them: fire, aim, reload,
+// pause, slow motion and hold breath carry an icon over their word, at a
+// size a thumb hits and the word reads at; and the text
 // that stands on the 3D view with no plate under it gets an outline and a
 // shadow.
 #pragma once

@@ -69,9 +69,10 @@ void buildWeaponScene(fh::SceneBuilder& b) {
     const int rounds = tuning::practice::weapon1MegazineSize;
     fh::GameObject& mag = ui::rect(card, "Magazine", ui::kTop, {0, -250}, {600, 110});
     mag.addComponent<fh::Image>().color = fh::Color{0.05f, 0.06f, 0.09f, 1};
+    // The slots keep to the left; the count, right, stands clear of the last.
     for (int i = 0; i < rounds; ++i)
-        ui::image(mag, "Slot" + std::to_string(i), ui::kDisabled, ui::kLeft, {50.0f + 42.0f * float(i), 0}, {26, 70});
-    ui::label(mag, "Count", "0 / " + std::to_string(rounds), ui::kRight, {-100, 0}, {170, 80}, 48);
+        ui::image(mag, "Slot" + std::to_string(i), ui::kDisabled, ui::kLeft, {40.0f + 36.0f * float(i), 0}, {22, 70});
+    ui::label(mag, "Count", "0 / " + std::to_string(rounds), ui::kRight, {-95, 0}, {170, 80}, 48);
     ui::label(card, "MagazineLabel", "ROUNDS LEFT IN THE MAGAZINE", ui::kTop, {0, -330}, {620, 44}, 28, ui::kMuted);
 
     menu::button(card, "inGameUiManagerPr.RestartPractice", "PRACTICE AGAIN", ui::kBottom, {0, 250}, {480, 110},

@@ -411,3 +411,28 @@ TEST_F(Marks, EveryScreenMeetsTheMarksForTypeContrastAndTouchAtThreeSizes) {
     EXPECT_GT(screensSeen, 3 * 30u);
     EXPECT_EQ(sharesSeen, 3 * 3u) << "SHARE on the win, loss and tie screens at each size";
 }
+
+// The practice weapon's round-over card: the magazine's count ("0 / 10")
+// stands clear of its last round slot, at least 1% of the height apart.
+TEST(LayoutCheck, TheMagazinesCountStandsClearOfItsLastSlot) {
+    Font font;
+    ASSERT_TRUE(font.load(WindowedOptions{}.fontPath));
+    ASSERT_TRUE(font.loadDisplay(WindowedOptions{}.displayFontPath));
+    registerGameScenes();
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Engine engine;
+        Screen::setSize(size.w, size.h);
+        screens::open(engine, 3);
+        UiLayout layout;
+        layout.build(engine.world(), size.w, size.h, Camera::shown());
+        const UiNode *count = nullptr, *last = nullptr;
+        for (const UiNode& n : layout.nodes()) {
+            if (n.object->name == "Count" && n.object->getComponent<Text>()) count = &n;
+            if (n.object->name == "Slot9") last = &n;
+        }
+        ASSERT_TRUE(count && last);
+        const ScreenRect ink = inked(font, *count->object->getComponent<Text>(), *count);
+        EXPECT_GE(ink.x0 - last->rect.x1, 0.01f * float(size.h)) << where(ink) << " " << where(last->rect);
+    }
+}

@@ -58,8 +58,8 @@ TEST_F(PracticeLook, TheRoundsControlsAreTheDuels) {
         bool icon;
     };
     const Want wants[] = {
-        {"weaponSystem1.onShootButton_Click", "FIRE", false},
-        {"weaponSystem1.onAimButton_Click", "AIM", false},
+        {"weaponSystem1.onShootButton_Click", "FIRE", true},
+        {"weaponSystem1.onAimButton_Click", "AIM", true},
         {"weaponSystem1.onReloadButton_Click", "RELOAD", true},
         {"timeManager.doSlowMotion_breath", "BREATH", true},
         {"timeManager.doSlowMotion", "SLOW", true},
