@@ -23,6 +23,7 @@
 #include "economy/totalCoins.h"
 #include "flow/AudioManager.h"
 #include "flow/SliderBar.h"
+#include "frontend/DeviceWords.h"
 #include "frontend/MatchSummary.h"
 #include "frontend/OneShotMusic.h"
 #include "frontend/SceneLook.h"
@@ -389,11 +390,13 @@ void buildSettings(MenuParts& m, SceneLook& look) {
 
     fh::GameObject& p8 = m.panel(Panel::Tutorial);
     menu::title(p8, "HOW TO PLAY");
-    ui::label(p8, "Steps",
-              "Bet on a door, meet your opponent, pick a difficulty.\n"
-              "Tap AIM to look through the sight, hold FIRE to shoot.\n"
-              "Melon 100, chalk 500, fire stick 1000. Most points wins twice the bet.",
-              ui::kCentre, {0, 60}, {1500, 360}, 42);
+    fh::Text& steps = ui::label(p8, "Steps", "", ui::kCentre, {0, 60}, {1380, 360}, 42);
+    // Worded for the finger or the mouse and keys the player plays with.
+    auto& stepWords = steps.gameObject().addComponent<DeviceWords>();
+    const std::string bet = "Bet on a door, meet your opponent, pick a difficulty.\n";
+    const std::string points = "Melon 100, chalk 500, fire stick 1000. Most points wins twice the bet.";
+    stepWords.touch = bet + "Tap AIM to look through the sight, drag to aim, hold FIRE to shoot.\n" + points;
+    stepWords.keys = bet + "Click AIM to look through the sight, aim with the arrow keys, hold FIRE down to shoot.\n" + points;
     menu::button(p8, "inGameUiManager.Continue", "CONTROLS", ui::kBottom, {-200, 180}, kSmall, g, &IG::Continue,
                  ui::kSecondary);
     menu::button(p8, "inGameUiManager.Resume", "GOT IT", ui::kBottom, {200, 180}, kSmall, g, &IG::Resume, kGoColour);

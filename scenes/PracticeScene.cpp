@@ -15,6 +15,7 @@
 #include "duel/LevelManager.h"
 #include "duel/UiManager_GamePlay.h"
 #include "frontend/CountIn.h"
+#include "frontend/DeviceWords.h"
 #include "frontend/MatchSummary.h"
 #include "frontend/MessageSlot.h"
 #include "frontend/SceneLook.h"
@@ -247,8 +248,10 @@ void buildPracticeMenus(MainSceneParts& p, const std::vector<fh::GameObject*>& p
     menu::button(settings, "inGameUiManagerPr.SettingMainBB", "BACK", ui::kBottom, {280, ui::kBannerTop + 65}, kWide,
                  menus, &Pr::SettingMainBB, ui::kBackColour);
     menu::title(panel(PracticePanel::Controls), "CONTROLS");
-    ui::label(panel(PracticePanel::Controls), "Text", "AIM looks through the sight, hold FIRE to shoot, RELOAD fills the magazine.",
-              ui::kCentre, {0, 60}, {1500, 80}, 44);
+    fh::Text& controls = ui::label(panel(PracticePanel::Controls), "Text", "", ui::kCentre, {0, 60}, {1380, 180}, 44);
+    auto& controlWords = controls.gameObject().addComponent<DeviceWords>();
+    controlWords.touch = "Tap AIM to look through the sight, drag to aim, hold FIRE to shoot, tap RELOAD to fill the magazine.";
+    controlWords.keys = "Click AIM to look through the sight, aim with the arrow keys, hold FIRE down to shoot, click RELOAD to fill the magazine.";
     menu::button(panel(PracticePanel::Controls), "inGameUiManagerPr.ControlBack", "BACK", ui::kBottom, {0, ui::kBannerTop + 65}, kWide,
                  menus, &Pr::ControlBack, ui::kBackColour);
 
