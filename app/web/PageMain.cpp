@@ -40,8 +40,8 @@ struct PageGame {
     std::ostringstream driverOut;
     std::unique_ptr<Driver> driver;
     std::string lastOutput;
-    // The replay of the run (a played page's always, for SHARE; a driven one's
-    // with ?record), and the bytes last handed to the page.
+    // ?record: the replay of the run (what SHARE shares), and the bytes last
+    // handed to the page.
     std::unique_ptr<RunRecord> record;
     std::string replayBytes;
     // The replay a driven page was given to check, and its verdict line.
@@ -137,8 +137,9 @@ int run(const Options& o) {
     // A driven page prints the log among the driver's lines, as a script run does.
     if (!o.headless) fh::web::logToConsole();
     game.engine = std::make_unique<fh::Engine>(config);
-    if (o.record || !o.headless) game.record = std::make_unique<RunRecord>(*game.engine, o.scene, o.record.value_or(""));
-    if (!o.headless) fh::Share::offer([] { emscripten_async_call(shareNow, nullptr, 0); });
+    if (o.record) game.record = std::make_unique<RunRecord>(*game.engine, o.scene, *o.record);
+    // SHARE: a played page whose run is recorded (?record) can share it.
+    if (game.record && !o.headless) fh::Share::offer([] { emscripten_async_call(shareNow, nullptr, 0); });
     game.engine->startScene(o.scene);
     if (o.headless) {
         game.driver = std::make_unique<Driver>(*game.engine, game.driverOut);

@@ -1042,7 +1042,7 @@ class WebGame(unittest.TestCase):
         p.open(self.url("#replay=" + data), ready=False)
 
     def play_a_duel(self, p, g):
-        g.to_menu(self.url())
+        g.to_menu(self.url("?record=/run.fhr"))
         p.run("setpref OnlyFirstTime 1")
         p.run("setpref FirstGame 1")
         g.start_duel()
