@@ -78,6 +78,8 @@ public:
     // Every key in key order, with its integer or its string.
     void forEach(const std::function<void(const std::string& key, const int32_t* number, const std::string* text)>& fn) const;
     void deleteAll();
+    // deleteAll() was called in this run (a log-out erased the player's progress).
+    bool erased() const;
     // Writes the changes since the last commit in one transaction (and, while
     // the store cannot save, tries again now).
     void commit();

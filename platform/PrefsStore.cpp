@@ -447,6 +447,7 @@ struct PrefsStore::Impl {
     ValueMap values;
     KeySet changed;
     bool clearAll = false;  // deleteAll() since the last commit
+    bool erased = false;    // deleteAll() in this run
     SaveStatus status = SaveStatus::Saving;
     std::string problem;
     // The values read are the file's whole contents, so writing them all back
@@ -1002,6 +1003,7 @@ void PrefsStore::forEach(
 }
 
 void PrefsStore::deleteAll() {
+    impl_->erased = true;
     impl_->values.clear();
     impl_->changed.clear();
     impl_->clearAll = true;
@@ -1020,6 +1022,8 @@ void PrefsStore::commitFrame() {
     impl_->commit(false);
     gChanges.fetch_add(1, std::memory_order_relaxed);
 }
+
+bool PrefsStore::erased() const { return impl_->erased; }
 
 bool PrefsStore::dirty() const { return impl_->clearAll || !impl_->changed.empty(); }
 

@@ -103,8 +103,8 @@ void frame(void*) {
     noteStore(loop.engine->prefs().path());
     if (loop.engine->quitting()) {
         emscripten_cancel_main_loop();
-        // A log-out has cleared the store: the page says which way the game ended.
-        EM_ASM({ if (Module.fhQuit) Module.fhQuit($0 !== 0); }, Prefs::hasKey("PlayerPoints") ? 0 : 1);
+        // The page says which way the game ended: a log-out erased the store.
+        EM_ASM({ if (Module.fhQuit) Module.fhQuit($0 !== 0); }, loop.engine->prefs().erased() ? 1 : 0);
     }
 }
 

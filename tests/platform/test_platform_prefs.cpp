@@ -216,13 +216,16 @@ TEST_F(PrefsTest, DeleteAllClearsTheFileToo) {
         s.setInt("TpsErr", 1);
         s.setString("PlayerDifficulty", "Easy");
         s.commit();
+        EXPECT_FALSE(s.erased());
         s.deleteAll();
         EXPECT_FALSE(s.hasKey("TpsErr"));
         EXPECT_TRUE(s.dirty());
         s.setInt("welcome", 0);  // written after the clear: kept
         s.commit();
+        EXPECT_TRUE(s.erased()) << "the run's log-out stays said, whatever is written after it";
     }
     fh::PrefsStore s(path);
+    EXPECT_FALSE(s.erased()) << "a store opened after one is not erased";
     EXPECT_FALSE(s.hasKey("TpsErr"));
     EXPECT_FALSE(s.hasKey("PlayerDifficulty"));
     EXPECT_TRUE(s.hasKey("welcome"));
