@@ -524,7 +524,8 @@ class WebGame(unittest.TestCase):
         until(lambda: any("cannot keep the game" in l for l in p.logs()), 10, "the page to notice")
         until(lambda: p.js("return fernhollow.saves;") > saves and not p.js("return fernhollow.storeProblem;"), 20,
               "the store to be written back")
-        self.assertFalse(self.notice_shown(g))
+        # The game hears of the write at its next frame.
+        until(lambda: not self.notice_shown(g), 5, "the notice to go once the store is written")
         p.run("setpref PlayerName \"later\"")
         self.saved(p)
         g.to_menu(self.url())
